@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A whole-string wildcard pattern over Windows-1252 text, compared after upper-casing both sides:
+// "*" any run (also none), "?" any one character, "#" any one digit, "[list]" one character of the list
+// (ranges such as A-F allowed), "[!list]" one character not in it. Every name search uses it.
+class WildcardPattern {
+public:
+    // Nothing for a pattern the matcher rejects: an unclosed "[" or a descending range.
+    static std::optional<WildcardPattern> compile(std::string_view pattern);
+    // The pattern "*" + text + "*": text anywhere in the name, its own wildcards kept.
+    static std::optional<WildcardPattern> containing(std::string_view text);
+
+    bool matches(std::string_view text) const;
+
+private:
+    struct Token {
+        enum class Kind { AnyRun, AnyOne, Digit, Literal, Set } kind;
+        char literal = 0;
+        bool negated = false;
+        std::string ranges; // pairs of low, high bytes
+    };
+    bool matchesOne(const Token& t, char c) const;
+
+    std::vector<Token> m_tokens;
+};
+
+} // namespace velmora

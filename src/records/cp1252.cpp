@@ -1,0 +1,123 @@
+#include "records/cp1252.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velmora::cp1252 {
+namespace {
+
+// Code points of bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char32_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t codePoint(std::uint8_t b)
+{
+    return (b >= 0x80 && b <= 0x9F) ? HighControls[b - 0x80] : b;
+}
+
+int byteOf(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<int>(cp);
+    for (std::size_t i = 0; i < HighControls.size(); ++i)
+        if (HighControls[i] == cp)
+            return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr std::array<char, 256> makeUpperTable()
+{
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[i] = static_cast<char>(i);
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[c] = static_cast<char>(c - 32);
+    for (int c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7) // division sign
+            t[c] = static_cast<char>(c - 32);
+    t[0x9A] = static_cast<char>(0x8A); // š
+    t[0x9C] = static_cast<char>(0x8C); // œ
+    t[0x9E] = static_cast<char>(0x8E); // ž
+    t[0xFF] = static_cast<char>(0x9F); // ÿ
+    return t;
+}
+constexpr std::array<char, 256> UpperTable = makeUpperTable();
+
+} // namespace
+
+std::string toUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        appendUtf8(out, codePoint(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+std::string fromUtf8(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto b = static_cast<std::uint8_t>(utf8[i + k]);
+            ok = (b & 0xC0) == 0x80;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const int b = byteOf(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+char upper(char c)
+{
+    return UpperTable[static_cast<std::uint8_t>(c)];
+}
+
+std::string upper(std::string_view bytes)
+{
+    std::string out(bytes);
+    for (char& c : out)
+        c = upper(c);
+    return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace velmora::cp1252

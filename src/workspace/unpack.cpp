@@ -1,0 +1,145 @@
+#include "workspace/workspace.h"
+
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+// Any failure of an opening step; the caller turns it into the general opening message.
+struct OpenFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void require(bool condition, const char* what)
+{
+    if (!condition)
+        throw OpenFailure(what);
+}
+
+// Whole 65521-byte chunks from the save into dest, from its first byte on. Chunk bytes past the end of the save
+// are zero: they follow the range and are never used.
+void copyChunked(BinaryFile& save, std::int64_t start, std::int64_t length, BinaryFile& dest)
+{
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(ChunkSize));
+    for (std::int64_t k = 0; k * ChunkSize < length; ++k) {
+        const std::size_t got = save.readAt(start + k * ChunkSize, chunk);
+        require(got > 0 || save.lastError().empty(), "save unreadable");
+        std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(got), chunk.end(), std::uint8_t{0});
+        require(dest.writeAt(k * ChunkSize, chunk), "component not writable");
+    }
+}
+
+} // namespace
+
+OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
+{
+    if (m_open)
+        return {OpenOutcome::Status::Failed, OpenErrorMessage};
+    m_savePath = savePath;
+    BinaryFile save;
+    try {
+        require(save.open(savePath, BinaryFile::Mode::Read), "save not readable");
+        const std::int64_t saveSize = save.size();
+        require(saveSize >= 0, "save size unknown");
+        unpack(save, saveSize);
+    } catch (const OpenFailure&) {
+        closeFiles();
+        return {OpenOutcome::Status::Failed, OpenErrorMessage};
+    }
+    if (!m_open)
+        return {OpenOutcome::Status::Compressed, CompressedSaveMessage};
+    return {OpenOutcome::Status::Opened, {}};
+}
+
+void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
+{
+    ComponentFile& header2 = file(Component::Header2);
+    require(header2.file.open(componentPath(Component::Header2), BinaryFile::Mode::CreateOrUpdate), "Header2");
+    SaveHeader header;
+    const std::size_t got = save.readAt(0, header.bytes);
+    require(header2.file.writeAt(0, std::span(header.bytes).first(got)), "Header2 not writable");
+    require(got == header.bytes.size(), "save shorter than its header");
+    require(header2.file.readAt(0, header.bytes) == header.bytes.size(), "Header2 unreadable");
+    header2.records = 1;
+
+    const std::int64_t entryCount = header.get(header_fields::EntryCount);
+    require(entryCount >= 0 && DirectoryStart + entryCount * std::int64_t{SaveDirectoryEntry::Length} <= saveSize,
+            "directory outside the save");
+    ComponentFile& directory = file(Component::Header);
+    require(directory.file.open(componentPath(Component::Header), BinaryFile::Mode::CreateOrUpdate), "Header");
+    copyChunked(save, DirectoryStart, entryCount * std::int64_t{SaveDirectoryEntry::Length}, directory.file);
+    directory.records = static_cast<std::int32_t>(entryCount);
+
+    const std::int32_t compression = header.get(header_fields::CompressionCode);
+    if (compression == CompressedSave) {
+        closeFiles();
+        return;
+    }
+    require(compression == UncompressedSave, "unknown compression code");
+    m_createdFiles.push_back(componentPath(Component::Header2));
+    m_createdFiles.push_back(componentPath(Component::Header));
+
+    require(entryCount >= HighestUsedEntry, "directory too short");
+    for (const ComponentInfo& c : Components) {
+        if (c.entry == 0)
+            continue;
+        ComponentFile& target = file(c.id);
+        require(directory.file.readAt((c.entry - 1) * std::int64_t{SaveDirectoryEntry::Length}, target.entry.bytes)
+                    == SaveDirectoryEntry::Length,
+                "directory unreadable");
+        const std::int64_t offset = target.entry.get(directory_fields::DataOffset);
+        const std::int64_t size = target.entry.get(directory_fields::DataSize);
+        require(offset >= 0 && size >= 0 && offset + size <= saveSize, "entry outside the save");
+        require(target.file.open(componentPath(c.id), BinaryFile::Mode::CreateOrUpdate), "component not creatable");
+        copyChunked(save, offset, size, target.file);
+        m_createdFiles.push_back(componentPath(c.id));
+        target.records = c.recordLength > 0 ? static_cast<std::int32_t>(size / c.recordLength) : 0;
+    }
+    save.close();
+
+    std::uint8_t date[4] = {};
+    file(Component::HumanManager).file.readAt(GameDayOffset, date);
+    m_gameDay = loadLE<std::int16_t>(date);
+    m_gameYear = loadLE<std::int16_t>(date + 2);
+
+    m_nationCount = recordCount(Component::Nation);
+    m_clubCount = recordCount(Component::Club);
+    m_stadiumCount = recordCount(Component::Stadium);
+    m_staffCount = recordCount(Component::Staff);
+    require(m_staffCount <= MaxStaff, "too many people");
+
+    buildFullNameCache();
+    m_open = true;
+}
+
+void Workspace::buildFullNameCache()
+{
+    // Whole tables in one read each: a record-by-record read of 47001 people costs far more than the copy.
+    auto load = [this](Component c) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordCount(c)) * info(c).recordLength);
+        require(file(c).file.readAt(0, bytes) == bytes.size(), "component unreadable");
+        return bytes;
+    };
+    const std::vector<std::uint8_t> staff = load(Component::Staff);
+    const std::vector<std::uint8_t> forenames = load(Component::Firstnames);
+    const std::vector<std::uint8_t> surnames = load(Component::Secondnames);
+
+    auto name = [](const std::vector<std::uint8_t>& table, std::int32_t index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= table.size() / NameRecord::Length)
+            return std::string_view{};
+        const std::uint8_t* rec = table.data() + std::size_t(index) * NameRecord::Length;
+        return fieldText(rec + name_fields::NameText.offset, name_fields::NameText.width);
+    };
+
+    m_fullNames.assign(MaxStaff, std::string{});
+    for (std::int32_t i = 0; i < m_staffCount; ++i) {
+        const std::uint8_t* rec = staff.data() + std::size_t(i) * StaffRecord::Length;
+        const auto first = name(forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset));
+        const auto last = name(surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset));
+        std::string& full = m_fullNames[std::size_t(i)];
+        full.reserve(first.size() + 1 + last.size());
+        full.append(first).append(" ").append(last);
+    }
+}
+
+} // namespace velmora

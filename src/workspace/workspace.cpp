@@ -1,0 +1,100 @@
+#include "workspace/workspace.h"
+
+#include <system_error>
+
+namespace velmora {
+namespace {
+
+// Only these component files are ever changed; names, nations and the copies of header and directory are not.
+bool isWritable(Component c)
+{
+    switch (c) {
+    case Component::Club:
+    case Component::Stadium:
+    case Component::Staff:
+    case Component::NonPlayer:
+    case Component::Player:
+    case Component::Preferences: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Workspace::~Workspace()
+{
+    closeFiles();
+}
+
+std::filesystem::path Workspace::componentPath(Component c) const
+{
+    // The component name follows the save's own name directly: league.sav -> league.savStaff.dat.
+    std::filesystem::path p = m_savePath;
+    p += std::string(info(c).fileName);
+    return p;
+}
+
+std::int32_t Workspace::recordCount(Component c) const
+{
+    return file(c).records;
+}
+
+bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t> out)
+{
+    ComponentFile& f = file(c);
+    if (!m_open || index < 0 || index >= f.records || out.size() != std::size_t(info(c).recordLength))
+        return false;
+    return f.file.readAt(index * info(c).recordLength, out) == out.size();
+}
+
+std::optional<std::vector<std::uint8_t>> Workspace::readRecord(Component c, std::int64_t index)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(info(c).recordLength));
+    if (bytes.empty() || !readInto(c, index, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
+{
+    ComponentFile& f = file(c);
+    if (!m_open || !isWritable(c) || index < 0 || index >= f.records
+        || bytes.size() != std::size_t(info(c).recordLength))
+        return false;
+    return f.file.writeAt(index * info(c).recordLength, bytes);
+}
+
+std::string Workspace::nameText(Component table, std::int64_t index)
+{
+    NameRecord rec;
+    if (table != Component::Firstnames && table != Component::Secondnames && table != Component::CommonNames)
+        return {};
+    if (!readInto(table, index, rec.bytes))
+        return {};
+    return rec.text(name_fields::NameText);
+}
+
+void Workspace::closeFiles()
+{
+    for (ComponentFile& f : m_files) {
+        f.file.close();
+        f.records = 0;
+        f.entry = {};
+    }
+    m_open = false;
+}
+
+void Workspace::CloseWorkspace()
+{
+    closeFiles();
+    for (const std::filesystem::path& p : m_createdFiles) {
+        std::error_code ignored; // a file already gone is skipped
+        std::filesystem::remove(p, ignored);
+    }
+    m_createdFiles.clear();
+    m_fullNames.clear();
+    m_clubCount = m_nationCount = m_stadiumCount = m_staffCount = 0;
+    m_gameDay = m_gameYear = 0;
+}
+
+} // namespace velmora

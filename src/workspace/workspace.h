@@ -1,0 +1,142 @@
+#pragma once
+
+#include "records/records.h"
+#include "workspace/binary_file.h"
+#include "workspace/container.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// What saving must write besides the always-written people entries.
+struct DirtyFlags {
+    bool ClubsChanged = false;
+};
+
+// Display names by staff index, forename + " " + surname; built once when a save opens.
+using FullNameCache = std::vector<std::string>;
+
+inline constexpr const char* CompressedSaveMessage =
+    "Save game isn't Uncompressed! Load Game in Velmora and Change Setting to Uncompress then Save.";
+inline constexpr const char* OpenErrorMessage =
+    "Error opening Your SaveGame. Please email me Velmora Version and Editor Version and I'll try to fix it.";
+
+struct OpenOutcome {
+    enum class Status { Opened, Compressed, Failed };
+    Status status = Status::Failed;
+    std::string message; // empty when opened
+    bool opened() const { return status == Status::Opened; }
+};
+
+struct SaveOutcome {
+    bool written = false;
+    std::string message; // why the save was not written; empty when written
+};
+
+template <class R>
+struct ComponentOf;
+template <> struct ComponentOf<StaffRecord> { static constexpr Component value = Component::Staff; };
+template <> struct ComponentOf<PlayerRecord> { static constexpr Component value = Component::Player; };
+template <> struct ComponentOf<NonPlayerRecord> { static constexpr Component value = Component::NonPlayer; };
+template <> struct ComponentOf<ClubRecord> { static constexpr Component value = Component::Club; };
+template <> struct ComponentOf<NationRecord> { static constexpr Component value = Component::Nation; };
+template <> struct ComponentOf<StadiumRecord> { static constexpr Component value = Component::Stadium; };
+template <> struct ComponentOf<PreferencesRecord> { static constexpr Component value = Component::Preferences; };
+template <> struct ComponentOf<SaveDirectoryEntry> { static constexpr Component value = Component::Header; };
+
+// An open save: its component files beside it, the record counts, the game date and the name cache. Every read
+// and write of a record goes through here; writes all pass through writeRecord.
+class Workspace {
+public:
+    Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace();
+
+    // Copies the header, the directory and the used entries of the save into component files and opens them.
+    // Files an attempt wrote stay recorded in CreatedFiles even when it fails, as they stay on disk.
+    OpenOutcome UnpackSaveGame(const std::filesystem::path& savePath);
+
+    // Copies the whole records of the edited component files back into their entries of the save.
+    SaveOutcome ReconstructSaveGame();
+
+    // Closes every file and deletes every recorded component file once.
+    void CloseWorkspace();
+
+    bool isOpen() const { return m_open; }
+
+    std::optional<std::vector<std::uint8_t>> readRecord(Component c, std::int64_t index);
+    // The one place where a record reaches a component file.
+    bool writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
+
+    template <class R>
+    std::optional<R> read(std::int64_t index)
+    {
+        R r;
+        if (!readInto(ComponentOf<R>::value, index, r.bytes))
+            return std::nullopt;
+        return r;
+    }
+    template <class R>
+    bool write(std::int64_t index, const R& r)
+    {
+        return writeRecord(ComponentOf<R>::value, index, r.bytes);
+    }
+
+    // Name text of a name table's record; empty for an index outside the table.
+    std::string nameText(Component table, std::int64_t index);
+
+    // Whole records of a component: its entry's DataSize div the record length.
+    std::int32_t recordCount(Component c) const;
+
+    const std::filesystem::path& SavePath() const { return m_savePath; }
+    std::filesystem::path componentPath(Component c) const;
+    const std::vector<std::filesystem::path>& CreatedFiles() const { return m_createdFiles; }
+
+    std::int32_t ClubCount() const { return m_clubCount; }
+    std::int32_t NationCount() const { return m_nationCount; }
+    std::int32_t StadiumCount() const { return m_stadiumCount; }
+    std::int32_t StaffCount() const { return m_staffCount; }
+    std::int16_t GameDay() const { return m_gameDay; }
+    std::int16_t GameYear() const { return m_gameYear; }
+    const velmora::FullNameCache& FullNameCache() const { return m_fullNames; }
+
+    DirtyFlags& dirtyFlags() { return m_dirty; }
+    const DirtyFlags& dirtyFlags() const { return m_dirty; }
+
+private:
+    struct ComponentFile {
+        BinaryFile file;
+        SaveDirectoryEntry entry; // empty for the header and the directory copies
+        std::int32_t records = 0;
+    };
+
+    bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
+    void unpack(BinaryFile& save, std::int64_t saveSize);
+    void buildFullNameCache();
+    void closeFiles();
+
+    ComponentFile& file(Component c) { return m_files[static_cast<std::size_t>(c)]; }
+    const ComponentFile& file(Component c) const { return m_files[static_cast<std::size_t>(c)]; }
+
+    bool m_open = false;
+    std::filesystem::path m_savePath;
+    std::array<ComponentFile, ComponentCount> m_files;
+    std::vector<std::filesystem::path> m_createdFiles;
+    std::int32_t m_clubCount = 0;
+    std::int32_t m_nationCount = 0;
+    std::int32_t m_stadiumCount = 0;
+    std::int32_t m_staffCount = 0;
+    std::int16_t m_gameDay = 0;
+    std::int16_t m_gameYear = 0;
+    velmora::FullNameCache m_fullNames;
+    DirtyFlags m_dirty;
+};
+
+} // namespace velmora
