@@ -1,0 +1,53 @@
+#include "person/wildcard.h"
+#include "records/cp1252.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+struct MatchCase {
+    const char* pattern;
+    const char* text; // UTF-8 here, matched as Windows-1252
+    bool matches;
+};
+
+const MatchCase MatchCases[] = {
+    {"abc", "ABC", true},          {"abc", "abcd", false},        {"a*c", "ac", true},
+    {"a*c", "abbbc", true},        {"a*c", "abbbd", false},       {"*", "", true},
+    {"?", "", false},              {"a?c", "abc", true},          {"a?c", "ac", false},
+    {"#", "7", true},              {"#", "x", false},             {"a#", "a1", true},
+    {"[abc]", "b", true},          {"[abc]", "d", false},         {"[a-f]x", "Dx", true},
+    {"[a-f]", "g", false},         {"[!a-f]", "g", true},         {"[!a-f]", "c", false},
+    {"[*]", "*", true},            {"[?]", "x", false},           {"a[]b", "ab", true},
+    {"*ÉDOUARD*", "le Édouard", true}, {"*é*", "RENÉ", true},     {"*ß*", "STRASSE", false},
+    {"*ss*", "Straße", false},     {"*ÿ*", "Ÿves", true},         {"*š*", "ŠKODA", true},
+    {"*a*b*c*", "xaxbxcx", true},  {"*a*b*c*", "xaxcxbx", false}, {"***", "anything", true},
+    {"!", "!", true},              {"]", "]", true},              {"*   *", "Jo   Smith", true},
+};
+
+TEST(WildcardPattern, Matches)
+{
+    for (const MatchCase& c : MatchCases) {
+        const auto p = WildcardPattern::compile(cp1252::fromUtf8(c.pattern));
+        ASSERT_TRUE(p.has_value()) << c.pattern;
+        EXPECT_EQ(p->matches(cp1252::fromUtf8(c.text)), c.matches) << c.pattern << " against " << c.text;
+    }
+}
+
+TEST(WildcardPattern, RejectsUnclosedListsAndDescendingRanges)
+{
+    for (const char* bad : {"[abc", "ab[", "[z-a]", "x[!"})
+        EXPECT_FALSE(WildcardPattern::compile(bad).has_value()) << bad;
+}
+
+TEST(WildcardPattern, ContainingKeepsTheUsersWildcards)
+{
+    const auto p = WildcardPattern::containing("j?n");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_TRUE(p->matches("Bob Jones"));
+    EXPECT_FALSE(p->matches("Bob Jnes"));
+}
+
+} // namespace
+} // namespace velmora

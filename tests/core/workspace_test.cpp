@@ -1,0 +1,331 @@
+#include "test_support.h"
+
+#include "workspace/workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        original = MakeSampleSave(smallWorld(), &facts);
+        savePath = writeSave(dir, original);
+    }
+
+    void open()
+    {
+        const OpenOutcome outcome = ws.UnpackSaveGame(savePath);
+        ASSERT_TRUE(outcome.opened()) << outcome.message;
+    }
+
+    TempDir dir;
+    SampleFacts facts;
+    Bytes original;
+    std::filesystem::path savePath;
+    Workspace ws;
+};
+
+// The byte ranges that saving may write: whole records of the six written entries.
+std::vector<std::pair<std::int64_t, std::int64_t>> writableRanges(const Bytes& save, bool clubs)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    const std::pair<int, int> written[] = {{17, 110}, {19, 68}, {20, 70}, {18, 52}, {7, 581}, {16, 78}};
+    for (auto [entry, length] : written) {
+        if (!clubs && (entry == 7 || entry == 16))
+            continue;
+        const EntryRange r = entryOf(save, entry);
+        ranges.push_back({r.offset, r.offset + r.size / length * length});
+    }
+    return ranges;
+}
+
+TEST_F(WorkspaceTest, OpeningDerivesCountsDateAndNames)
+{
+    open();
+    EXPECT_EQ(ws.StaffCount(), facts.staff);
+    EXPECT_EQ(ws.ClubCount(), facts.clubs);
+    EXPECT_EQ(ws.NationCount(), facts.nations);
+    EXPECT_EQ(ws.StadiumCount(), facts.stadiums);
+    EXPECT_EQ(ws.GameDay(), facts.gameDay);
+    EXPECT_EQ(ws.GameYear(), facts.gameYear);
+
+    const FullNameCache& names = ws.FullNameCache();
+    ASSERT_EQ(names.size(), std::size_t(MaxStaff));
+    // Person 0 has the 51-byte forename without NUL, 1 has no forename, 2 no name at all.
+    const std::string surname0 = ws.nameText(Component::Secondnames, ws.read<StaffRecord>(0)->get(staff_fields::SurnameIndex));
+    EXPECT_EQ(names[0], std::string(51, 'W') + " " + surname0);
+    const std::string surname1 = ws.nameText(Component::Secondnames, ws.read<StaffRecord>(1)->get(staff_fields::SurnameIndex));
+    EXPECT_EQ(names[1], " " + surname1);
+    EXPECT_EQ(names[2], " ");
+    EXPECT_TRUE(names[std::size_t(facts.staff)].empty());
+    EXPECT_TRUE(names.back().empty());
+}
+
+TEST_F(WorkspaceTest, ComponentFilesHoldTheirEntriesInWholeChunks)
+{
+    open();
+    EXPECT_EQ(dir.files().size(), 14u); // the save and its 13 components
+    for (const ComponentInfo& c : Components) {
+        SCOPED_TRACE(std::string(c.fileName));
+        const Bytes bytes = readFile(ws.componentPath(c.id));
+        if (c.id != Component::Header2) { // the header copy is its 12 bytes, not a chunk
+            EXPECT_EQ(bytes.size() % ChunkSize, 0u);
+        }
+        EntryRange r{DirectoryStart, s32At(original, 8) * std::int64_t{268}};
+        if (c.id == Component::Header2)
+            r = {0, 12};
+        else if (c.entry > 0)
+            r = entryOf(original, c.entry);
+        ASSERT_GE(bytes.size(), std::size_t(r.size));
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + r.size, original.begin() + r.offset));
+    }
+    EXPECT_EQ(ws.CreatedFiles().size(), 13u);
+}
+
+TEST_F(WorkspaceTest, SavingWithoutEditsLeavesTheSaveIdentical)
+{
+    open();
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(savePath), original);
+    ws.dirtyFlags().ClubsChanged = true;
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(savePath), original);
+}
+
+// Overwrite every record of every writable component, save, and see exactly the whole-record ranges change.
+void overwriteEverything(Workspace& ws, std::uint8_t fill)
+{
+    for (Component c : {Component::Club, Component::Stadium, Component::Staff, Component::NonPlayer,
+                        Component::Player, Component::Preferences}) {
+        const Bytes bytes(std::size_t(info(c).recordLength), fill);
+        for (std::int32_t i = 0; i < ws.recordCount(c); ++i)
+            ASSERT_TRUE(ws.writeRecord(c, i, bytes));
+        EXPECT_FALSE(ws.writeRecord(c, ws.recordCount(c), bytes)) << "past the last record";
+    }
+}
+
+void expectOnlyRangesChanged(const Bytes& before, const Bytes& after, bool clubs, std::uint8_t fill)
+{
+    ASSERT_EQ(after.size(), before.size());
+    const auto ranges = writableRanges(before, clubs);
+    for (std::size_t pos = 0; pos < before.size(); ++pos) {
+        bool inside = false;
+        for (auto [from, to] : ranges)
+            inside = inside || (std::int64_t(pos) >= from && std::int64_t(pos) < to);
+        if (inside ? after[pos] != fill : after[pos] != before[pos])
+            FAIL() << "byte " << pos << (inside ? " was not written" : " changed outside the written records");
+    }
+}
+
+TEST_F(WorkspaceTest, SavingWritesOnlyWholeRecordsOfTheWrittenEntries)
+{
+    open();
+    overwriteEverything(ws, 0xAB);
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    expectOnlyRangesChanged(original, readFile(savePath), false, 0xAB);
+
+    ws.dirtyFlags().ClubsChanged = true;
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    expectOnlyRangesChanged(original, readFile(savePath), true, 0xAB);
+}
+
+TEST_F(WorkspaceTest, ReadOnlyComponentsRefuseWrites)
+{
+    open();
+    for (Component c : {Component::Header2, Component::Header, Component::Firstnames, Component::Secondnames,
+                        Component::CommonNames, Component::Nation, Component::HumanManager}) {
+        const Bytes bytes(std::size_t(std::max(info(c).recordLength, 1)), 0);
+        EXPECT_FALSE(ws.writeRecord(c, 0, bytes)) << info(c).fileName;
+    }
+    EXPECT_FALSE(ws.writeRecord(Component::Staff, -1, Bytes(110)));
+    EXPECT_FALSE(ws.writeRecord(Component::Staff, 0, Bytes(109))) << "a record of the wrong length";
+    EXPECT_FALSE(ws.read<StaffRecord>(ws.StaffCount()).has_value());
+    EXPECT_FALSE(ws.read<StaffRecord>(-1).has_value());
+}
+
+TEST_F(WorkspaceTest, EveryRecordTypeRewrittenUnchangedIsIdentical)
+{
+    open();
+    auto rewrite = [&](auto record, Component c) {
+        using R = decltype(record);
+        const Bytes before = readFile(ws.componentPath(c));
+        for (std::int32_t i = 0; i < ws.recordCount(c); ++i) {
+            auto r = ws.read<R>(i);
+            ASSERT_TRUE(r.has_value());
+            // Decoding and re-encoding every field must give back the same bytes.
+            R copy = *r;
+            for (const Field& f : R::Layout) {
+                if (f.kind == FieldKind::Text)
+                    copy.setText(f, r->text(f));
+                else if (f.kind != FieldKind::Reserved)
+                    for (int k = 0; k < f.count; ++k)
+                        copy.set(f, r->get(f, k), k);
+            }
+            ASSERT_EQ(copy.bytes, r->bytes) << info(c).fileName << " record " << i;
+            ASSERT_TRUE(ws.write(i, *r));
+        }
+        EXPECT_EQ(readFile(ws.componentPath(c)), before) << info(c).fileName;
+    };
+    rewrite(StaffRecord{}, Component::Staff);
+    rewrite(PlayerRecord{}, Component::Player);
+    rewrite(NonPlayerRecord{}, Component::NonPlayer);
+    rewrite(ClubRecord{}, Component::Club);
+    rewrite(StadiumRecord{}, Component::Stadium);
+    rewrite(PreferencesRecord{}, Component::Preferences);
+}
+
+TEST_F(WorkspaceTest, ClosingDeletesEveryComponentFileOnce)
+{
+    // A failed attempt first: its files stay recorded, and the good open records the same paths again.
+    Bytes broken = original;
+    setS32At(broken, dataSizeField(20), -1);
+    writeFile(savePath, broken);
+    EXPECT_EQ(ws.UnpackSaveGame(savePath).status, OpenOutcome::Status::Failed);
+    const std::size_t afterFailure = ws.CreatedFiles().size();
+    EXPECT_GT(afterFailure, 2u);
+
+    writeFile(savePath, original);
+    open();
+    EXPECT_EQ(ws.CreatedFiles().size(), afterFailure + 13);
+    ws.CloseWorkspace();
+    EXPECT_TRUE(ws.CreatedFiles().empty());
+    EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
+    EXPECT_EQ(readFile(savePath), original);
+}
+
+TEST_F(WorkspaceTest, CompressedSaveLeavesOnlyTheHeaderCopies)
+{
+    Bytes compressed = original;
+    setS32At(compressed, 0, CompressedSave);
+    writeFile(savePath, compressed);
+    const OpenOutcome outcome = ws.UnpackSaveGame(savePath);
+    EXPECT_EQ(outcome.status, OpenOutcome::Status::Compressed);
+    EXPECT_EQ(outcome.message, CompressedSaveMessage);
+    EXPECT_FALSE(ws.isOpen());
+    EXPECT_TRUE(ws.CreatedFiles().empty());
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
+    EXPECT_EQ(readFile(savePath), compressed);
+}
+
+TEST_F(WorkspaceTest, ReopeningOverwritesComponentsFromTheirStartAndKeepsLongerTails)
+{
+    const std::filesystem::path staffFile = dir.path() / "league.savStaff.dat";
+    const Bytes old(std::size_t(ChunkSize) * 3, 0xEE);
+    writeFile(staffFile, old);
+    open();
+    const Bytes now = readFile(staffFile);
+    ASSERT_EQ(now.size(), old.size());
+    const EntryRange staff = entryOf(original, 17);
+    const std::size_t copied = std::size_t((staff.size + ChunkSize - 1) / ChunkSize * ChunkSize);
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + staff.size, original.begin() + staff.offset));
+    EXPECT_TRUE(std::all_of(now.begin() + std::ptrdiff_t(copied), now.end(), [](std::uint8_t b) { return b == 0xEE; }));
+}
+
+struct ContainerCase {
+    const char* name;
+    int entry;        // entry whose size is changed, 0 for none
+    std::int32_t size;
+    std::int32_t entryCount; // of the sample; 0 for the default
+    std::size_t expectedFileLength;
+    std::int32_t expectedRecords;
+};
+
+class ContainerEdges : public ::testing::TestWithParam<ContainerCase> {};
+
+TEST_P(ContainerEdges, ComponentLengthsAndCounts)
+{
+    const ContainerCase& c = GetParam();
+    SampleOptions options = smallWorld();
+    options.fillerBytes = 200000; // room for the enlarged entries inside the file
+    if (c.entryCount)
+        options.entryCount = c.entryCount;
+    Bytes save = MakeSampleSave(options);
+    if (c.entry)
+        setS32At(save, dataSizeField(c.entry), c.size);
+    TempDir dir;
+    const auto path = writeSave(dir, save);
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
+    if (c.entry == 0) {
+        // A directory longer than one chunk is copied whole.
+        const Bytes header = readFile(ws.componentPath(Component::Header));
+        EXPECT_EQ(header.size(), c.expectedFileLength);
+        EXPECT_TRUE(std::equal(header.begin(), header.begin() + c.entryCount * 268, save.begin() + 12));
+        EXPECT_EQ(ws.recordCount(Component::Header), c.expectedRecords);
+    } else {
+        const Component comp = c.entry == 16 ? Component::Stadium : Component::Nation;
+        EXPECT_EQ(readFile(ws.componentPath(comp)).size(), c.expectedFileLength);
+        EXPECT_EQ(ws.recordCount(comp), c.expectedRecords);
+    }
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(path), save);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContainerEdges,
+    ::testing::Values(ContainerCase{"MultiChunkDirectory", 0, 0, 300, 2 * 65521, 300},
+                      ContainerCase{"EmptyEntry", 16, 0, 0, 0, 0},
+                      ContainerCase{"OneByteEntry", 15, 1, 0, 65521, 0},
+                      ContainerCase{"ExactChunk", 15, 65521, 0, 65521, 65521 / 290},
+                      ContainerCase{"ChunkAndOne", 15, 65522, 0, 2 * 65521, 65522 / 290}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkspaceLimits, AWorldOfExactlyTheMostPeopleOpens)
+{
+    TempDir dir;
+    SampleOptions options;
+    options.staff = MaxStaff;
+    options.fillerBytes = 0;
+    const auto path = writeSave(dir, MakeSampleSave(options));
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
+    EXPECT_EQ(ws.StaffCount(), MaxStaff);
+    EXPECT_FALSE(ws.FullNameCache().back().empty());
+}
+
+class SaveFailure : public WorkspaceTest {};
+
+TEST_F(SaveFailure, AMissingSaveIsReportedAndSavingWorksOnceItIsBack)
+{
+    open();
+    ws.dirtyFlags().ClubsChanged = true;
+    overwriteEverything(ws, 0x5A);
+    std::filesystem::remove(savePath);
+    const SaveOutcome failed = ws.ReconstructSaveGame();
+    EXPECT_FALSE(failed.written);
+    EXPECT_NE(failed.message.find("not written"), std::string::npos) << failed.message;
+    EXPECT_FALSE(std::filesystem::exists(savePath)) << "a missing save must not be created anew";
+    EXPECT_TRUE(ws.isOpen());
+    EXPECT_TRUE(ws.dirtyFlags().ClubsChanged);
+
+    writeFile(savePath, original);
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    expectOnlyRangesChanged(original, readFile(savePath), true, 0x5A);
+}
+
+TEST_F(SaveFailure, ASaveThatIsADirectoryIsReported)
+{
+    open();
+    std::filesystem::remove(savePath);
+    std::filesystem::create_directory(savePath);
+    EXPECT_FALSE(ws.ReconstructSaveGame().written);
+    std::filesystem::remove(savePath);
+    writeFile(savePath, original);
+    EXPECT_TRUE(ws.ReconstructSaveGame().written);
+}
+
+TEST_F(SaveFailure, AShortenedSaveIsNotWrittenAtAll)
+{
+    open();
+    const Bytes shorter(original.begin(), original.begin() + std::ptrdiff_t(original.size() / 2));
+    writeFile(savePath, shorter);
+    EXPECT_FALSE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(savePath), shorter);
+}
+
+} // namespace
+} // namespace velmora::test
