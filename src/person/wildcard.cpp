@@ -47,6 +47,22 @@ std::optional<WildcardPattern> WildcardPattern::compile(std::string_view raw)
         }
         p.m_tokens.push_back(std::move(t));
     }
+
+    const auto& tokens = p.m_tokens;
+    p.m_leadingStar = !tokens.empty() && tokens.front().kind == Token::Kind::AnyRun;
+    p.m_trailingStar = !tokens.empty() && tokens.back().kind == Token::Kind::AnyRun;
+    for (std::size_t i = 0; i < tokens.size();) {
+        if (tokens[i].kind == Token::Kind::AnyRun) {
+            ++i;
+            continue;
+        }
+        Segment seg{i, 0, {}, true};
+        for (; i < tokens.size() && tokens[i].kind != Token::Kind::AnyRun; ++i, ++seg.count) {
+            seg.isLiteral = seg.isLiteral && tokens[i].kind == Token::Kind::Literal;
+            seg.literal += tokens[i].literal;
+        }
+        p.m_segments.push_back(std::move(seg));
+    }
     return p;
 }
 
@@ -76,28 +92,70 @@ bool WildcardPattern::matchesOne(const Token& t, char c) const
     return false;
 }
 
-bool WildcardPattern::matches(std::string_view text) const
+bool WildcardPattern::segmentAt(const Segment& s, std::string_view text, std::size_t pos) const
 {
-    // Every token but "*" takes exactly one character, so backtracking to the last "*" suffices.
-    std::size_t ti = 0, pi = 0;
-    std::size_t starToken = std::string::npos, starText = 0;
-    while (ti < text.size()) {
-        if (pi < m_tokens.size() && m_tokens[pi].kind == Token::Kind::AnyRun) {
-            starToken = pi++;
-            starText = ti;
-        } else if (pi < m_tokens.size() && matchesOne(m_tokens[pi], cp1252::upper(text[ti]))) {
-            ++pi;
-            ++ti;
-        } else if (starToken != std::string::npos) {
-            pi = starToken + 1;
-            ti = ++starText;
-        } else {
+    if (pos + s.count > text.size())
+        return false;
+    if (s.isLiteral)
+        return text.compare(pos, s.count, s.literal) == 0;
+    for (std::size_t k = 0; k < s.count; ++k)
+        if (!matchesOne(m_tokens[s.first + k], text[pos + k]))
             return false;
-        }
+    return true;
+}
+
+std::size_t WildcardPattern::findSegment(const Segment& s, std::string_view text, std::size_t from) const
+{
+    if (s.isLiteral)
+        return text.find(s.literal, from);
+    for (std::size_t pos = from; pos + s.count <= text.size(); ++pos)
+        if (segmentAt(s, text, pos))
+            return pos;
+    return std::string_view::npos;
+}
+
+bool WildcardPattern::matches(std::string_view raw) const
+{
+    // Upper-case once into a buffer; names are short, so the stack usually holds them.
+    char local[128];
+    std::string heap;
+    char* buffer = local;
+    if (raw.size() > sizeof local) {
+        heap.resize(raw.size());
+        buffer = heap.data();
     }
-    while (pi < m_tokens.size() && m_tokens[pi].kind == Token::Kind::AnyRun)
-        ++pi;
-    return pi == m_tokens.size();
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        buffer[i] = cp1252::upper(raw[i]);
+    const std::string_view text(buffer, raw.size());
+
+    if (m_tokens.empty())
+        return text.empty();
+    if (m_segments.empty())
+        return true; // only "*"
+    // Every token but "*" takes exactly one character, so each run between stars can take its leftmost place.
+    std::size_t first = 0, last = m_segments.size();
+    std::size_t pos = 0, end = text.size();
+    if (!m_leadingStar) {
+        if (!segmentAt(m_segments[0], text, 0))
+            return false;
+        pos = m_segments[0].count;
+        ++first;
+        if (!m_trailingStar && m_segments.size() == 1)
+            return pos == end;
+    }
+    if (!m_trailingStar) {
+        const Segment& tail = m_segments[--last];
+        if (tail.count > end - pos || !segmentAt(tail, text, end - tail.count))
+            return false;
+        end -= tail.count;
+    }
+    for (std::size_t k = first; k < last; ++k) {
+        const std::size_t at = findSegment(m_segments[k], text.substr(0, end), pos);
+        if (at == std::string_view::npos)
+            return false;
+        pos = at + m_segments[k].count;
+    }
+    return true;
 }
 
 } // namespace velmora

@@ -26,9 +26,20 @@ private:
         bool negated = false;
         std::string ranges; // pairs of low, high bytes
     };
+    // A run of one-character tokens between two "*".
+    struct Segment {
+        std::size_t first = 0, count = 0; // tokens
+        std::string literal;              // the run's text when every token is a plain character
+        bool isLiteral = true;
+    };
     bool matchesOne(const Token& t, char c) const;
+    bool segmentAt(const Segment& s, std::string_view text, std::size_t pos) const;
+    std::size_t findSegment(const Segment& s, std::string_view text, std::size_t from) const;
 
     std::vector<Token> m_tokens;
+    std::vector<Segment> m_segments;
+    bool m_leadingStar = false;
+    bool m_trailingStar = false;
 };
 
 } // namespace velmora

@@ -42,24 +42,6 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-constexpr std::array<char, 256> makeUpperTable()
-{
-    std::array<char, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[i] = static_cast<char>(i);
-    for (int c = 'a'; c <= 'z'; ++c)
-        t[c] = static_cast<char>(c - 32);
-    for (int c = 0xE0; c <= 0xFE; ++c)
-        if (c != 0xF7) // division sign
-            t[c] = static_cast<char>(c - 32);
-    t[0x9A] = static_cast<char>(0x8A); // š
-    t[0x9C] = static_cast<char>(0x8C); // œ
-    t[0x9E] = static_cast<char>(0x8E); // ž
-    t[0xFF] = static_cast<char>(0x9F); // ÿ
-    return t;
-}
-constexpr std::array<char, 256> UpperTable = makeUpperTable();
-
 } // namespace
 
 std::string toUtf8(std::string_view bytes)
@@ -95,11 +77,6 @@ std::string fromUtf8(std::string_view utf8)
         i += static_cast<std::size_t>(extra) + 1;
     }
     return out;
-}
-
-char upper(char c)
-{
-    return UpperTable[static_cast<std::uint8_t>(c)];
 }
 
 std::string upper(std::string_view bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,32 @@ std::string toUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252; a character the code page lacks, or malformed UTF-8, becomes '?'.
 std::string fromUtf8(std::string_view utf8);
 
+namespace detail {
+constexpr std::array<char, 256> makeUpperTable()
+{
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[std::size_t(i)] = static_cast<char>(i);
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[std::size_t(c)] = static_cast<char>(c - 32);
+    for (int c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7) // the division sign
+            t[std::size_t(c)] = static_cast<char>(c - 32);
+    t[0x9A] = static_cast<char>(0x8A); // š
+    t[0x9C] = static_cast<char>(0x8C); // œ
+    t[0x9E] = static_cast<char>(0x8E); // ž
+    t[0xFF] = static_cast<char>(0x9F); // ÿ
+    return t;
+}
+inline constexpr std::array<char, 256> UpperTable = makeUpperTable();
+} // namespace detail
+
 // Upper-casing of the code page's letters: a-z, the accented small letters, š œ ž ÿ. ß and µ have no capital.
-char upper(char c);
+// Inline: the name search upper-cases every character of every name.
+inline char upper(char c)
+{
+    return detail::UpperTable[static_cast<std::uint8_t>(c)];
+}
 std::string upper(std::string_view bytes);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);

@@ -23,6 +23,11 @@ const MatchCase MatchCases[] = {
     {"*ÉDOUARD*", "le Édouard", true}, {"*é*", "RENÉ", true},     {"*ß*", "STRASSE", false},
     {"*ss*", "Straße", false},     {"*ÿ*", "Ÿves", true},         {"*š*", "ŠKODA", true},
     {"*a*b*c*", "xaxbxcx", true},  {"*a*b*c*", "xaxcxbx", false}, {"***", "anything", true},
+    {"ab*ab", "ab", false},        {"ab*ab", "abab", true},       {"*ab*ab*", "xabyabz", true},
+    {"*aab", "aaab", true},        {"a*", "a", true},             {"*a", "ba", true},
+    {"*a", "ab", false},           {"?b*", "abc", true},          {"*[0-9]x*", "ab7xz", true},
+    {"*[0-9]x", "7x8", false},     {"a?*?c", "abc", false},       {"a?*?c", "abxc", true},
+    {"", "", true},                {"", "a", false},
     {"!", "!", true},              {"]", "]", true},              {"*   *", "Jo   Smith", true},
 };
 

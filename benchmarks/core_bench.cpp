@@ -1,0 +1,95 @@
+// Opening, saving and searching the default 47001-person world, each beside copying the same save with cp.
+// Usage: velmora_core_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
+
+#include "person/person_search.h"
+#include "sample/sample_world.h"
+#include "workspace/workspace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millis(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+    std::vector<double> runs;
+    double median()
+    {
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    }
+    double min() { return *std::min_element(runs.begin(), runs.end()); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "velmora-bench";
+    fs::create_directories(dir);
+    fs::path save = dir / "world.sav";
+    if (argc > 1) {
+        save = argv[1];
+    } else {
+        std::string error;
+        if (!velmora::WriteSampleSave(save, velmora::SampleOptions{}, nullptr, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    const std::string copy = "cp '" + save.string() + "' '" + (dir / "copy.sav").string() + "'";
+
+    Figures cp, open, saving, search;
+    velmora::PersonResults results;
+    velmora::MessageLog log;
+    for (int i = 0; i < runs; ++i) {
+        cp.runs.push_back(millis([&] {
+            if (std::system(copy.c_str()) != 0)
+                std::exit(1);
+        }));
+        velmora::Workspace ws;
+        open.runs.push_back(millis([&] {
+            if (!ws.UnpackSaveGame(save).opened())
+                std::exit(1);
+        }));
+        saving.runs.push_back(millis([&] {
+            if (!ws.ReconstructSaveGame().written)
+                std::exit(1);
+        }));
+        velmora::PersonSearch people;
+        for (int k = 0; k < 20; ++k)
+            search.runs.push_back(millis([&] {
+                people.SearchPeople("son", ws.FullNameCache(), ws.StaffCount(), results, log);
+            }));
+        ws.CloseWorkspace();
+    }
+    fs::remove(dir / "copy.sav");
+
+    const double cpMedian = cp.median();
+    std::printf("save: %s (%.1f MB), %d runs\n", save.string().c_str(), double(fs::file_size(save)) / 1e6, runs);
+    std::printf("%-28s %9s %9s %9s\n", "", "min ms", "median ms", "x cp");
+    std::printf("%-28s %9.2f %9.2f %9.2f\n", "cp of the save", cp.min(), cpMedian, 1.0);
+    std::printf("%-28s %9.2f %9.2f %9.2f   (target <= 1.5)\n", "open (with name cache)", open.min(), open.median(),
+                open.median() / cpMedian);
+    std::printf("%-28s %9.2f %9.2f %9.2f   (target <= 1.0)\n", "save", saving.min(), saving.median(),
+                saving.median() / cpMedian);
+    std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n", "name search \"son\"", search.min(), search.median(),
+                "-");
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "test_support.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace velmora::test {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+CliRun runCli(const std::string& arguments)
+{
+    CliRun run;
+    const std::string command = std::string(VELMORA_CLI) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string quoted(const std::filesystem::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const CliRun made = runCli("sample " + quoted(dir.path() / "w.sav") + " --staff 400 --seed 5");
+        ASSERT_EQ(made.exitCode, 0) << made.out;
+        const auto doc = nlohmann::json::parse(made.out);
+        EXPECT_EQ(doc["staff"], 400);
+        EXPECT_TRUE(doc["messages"].empty());
+        save = dir.path() / "w.sav";
+        original = readFile(save);
+    }
+    TempDir dir;
+    std::filesystem::path save;
+    Bytes original;
+};
+
+TEST_F(Cli, InfoSaveAndSearchLeaveOnlyTheUnchangedSave)
+{
+    const CliRun info = runCli("info " + quoted(save));
+    ASSERT_EQ(info.exitCode, 0);
+    const auto doc = nlohmann::json::parse(info.out);
+    EXPECT_EQ(doc["staff"], 400);
+    EXPECT_EQ(doc["game_year"], 2026);
+    for (const char* key : {"clubs", "nations", "stadiums", "game_day", "messages"})
+        EXPECT_TRUE(doc.contains(key)) << key;
+
+    EXPECT_EQ(runCli("save " + quoted(save)).exitCode, 0);
+
+    const CliRun found = runCli("search " + quoted(save) + " ' 17 '");
+    ASSERT_EQ(found.exitCode, 0);
+    const auto rows = nlohmann::json::parse(found.out)["rows"];
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["staff"], 17);
+
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    EXPECT_EQ(readFile(save), original);
+}
+
+TEST_F(Cli, MessagesAndNoMatchesAreReported)
+{
+    const CliRun none = runCli("search " + quoted(save) + " qqqqqq");
+    EXPECT_EQ(none.exitCode, 0);
+    const auto rows = nlohmann::json::parse(none.out)["rows"];
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["text"], "No Matches");
+    EXPECT_TRUE(rows[0]["staff"].is_null());
+
+    const CliRun shortText = runCli("search " + quoted(save) + " ab");
+    EXPECT_EQ(shortText.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(shortText.out)["messages"][0], "This specified text is too short to search.");
+}
+
+TEST_F(Cli, ASaveThatCannotBeOpenedSaysWhy)
+{
+    Bytes compressed = original;
+    setS32At(compressed, 0, 4);
+    writeFile(save, compressed);
+    const CliRun run = runCli("info " + quoted(save));
+    EXPECT_EQ(run.exitCode, 1);
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["messages"][0],
+              "Save game isn't Uncompressed! Load Game in Velmora and Change Setting to Uncompress then Save.");
+    EXPECT_FALSE(doc.contains("staff"));
+}
+
+TEST(CliUsage, AWrongCommandLineExitsWithTwoAndPrintsNothing)
+{
+    for (const char* args : {"", "bogus", "info", "search onlyone", "sample x --staff 0", "info a b"}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+    }
+}
+
+} // namespace
+} // namespace velmora::test
