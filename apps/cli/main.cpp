@@ -35,7 +35,8 @@ json messagesOf(const MessageLog& log)
 int finish(json doc, const MessageLog& log)
 {
     doc["messages"] = messagesOf(log);
-    std::cout << doc.dump(2) << '\n';
+    // A path given on the command line need not be valid UTF-8; replace rather than fail.
+    std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
     return log.messages().empty() ? 0 : 1;
 }
 
@@ -49,8 +50,15 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
         log.show(opened.message);
         return finish(json::object(), log);
     }
-    json doc = operation(ws, log);
-    ws.CloseWorkspace();
+    struct CleanUp {
+        Workspace& ws;
+        ~CleanUp() { ws.CloseWorkspace(); }
+    };
+    json doc;
+    {
+        CleanUp cleanUp{ws}; // also when the operation throws
+        doc = operation(ws, log);
+    }
     return finish(std::move(doc), log);
 }
 

@@ -274,6 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ContainerCase{"ChunkAndOne", 15, 65522, 0, 2 * 65521, 65522 / 290}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WorkspaceLimits, TheLastChunkMayReadPastTheEndOfTheSave)
+{
+    SampleOptions options = smallWorld();
+    options.entryCount = HighestUsedEntry; // the human-manager entry ends the file
+    options.fillerBytes = 0;
+    const Bytes save = MakeSampleSave(options);
+    const EntryRange last = entryOf(save, HighestUsedEntry);
+    ASSERT_EQ(std::size_t(last.offset + last.size), save.size());
+    TempDir dir;
+    const auto path = writeSave(dir, save);
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
+    const Bytes copy = readFile(ws.componentPath(Component::HumanManager));
+    EXPECT_EQ(copy.size(), std::size_t(ChunkSize));
+    EXPECT_TRUE(std::equal(copy.begin(), copy.begin() + last.size, save.begin() + last.offset));
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(path), save);
+}
+
 TEST(WorkspaceLimits, AWorldOfExactlyTheMostPeopleOpens)
 {
     TempDir dir;
