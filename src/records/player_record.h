@@ -50,6 +50,17 @@ struct NonPlayerRecord : Record<68> {
 };
 static_assert(tilesRecord(NonPlayerRecord::Layout, 68));
 
+// The rating boxes txtRatings(0) to txtRatings(4) list current and potential ability, then home, world and current
+// reputation: not the order on disk.
+inline constexpr std::array<Field, 5> PlayerRatingBoxes = {
+    player_fields::CurrentAbility, player_fields::PotentialAbility, player_fields::HomeReputation,
+    player_fields::WorldReputation, player_fields::CurrentReputation,
+};
+inline constexpr std::array<Field, 5> NonPlayerRatingBoxes = {
+    nonplayer_fields::CurrentAbility, nonplayer_fields::PotentialAbility, nonplayer_fields::HomeReputation,
+    nonplayer_fields::WorldReputation, nonplayer_fields::CurrentReputation,
+};
+
 // Box txtPosition(k) shows Positions element PositionOfBox[k]; the boxes are not in disk order.
 inline constexpr std::array<int, 12> PositionOfBox = {0, 2, 4, 6, 1, 3, 5, 7, 8, 9, 10, 11};
 inline constexpr std::array<std::string_view, 12> PositionBoxLabels = {

@@ -99,6 +99,24 @@ Entry nameTable(Random& rnd, std::int32_t count, int minSyllables, int maxSyllab
     return e;
 }
 
+template <class R>
+void setAll(R& r, const Field& f, Random& rnd, int lo, int hi)
+{
+    for (int k = 0; k < f.count; ++k)
+        r.set(f, rnd.between(lo, hi), k);
+}
+
+// Abilities up to 180 with room to grow, reputations on the game's 1 to 10000 scale.
+template <class R>
+void setRatings(R& r, const std::array<Field, 5>& boxes, Random& rnd, int growth)
+{
+    const int ability = rnd.between(1, 180);
+    r.set(boxes[0], ability);
+    r.set(boxes[1], std::min(200, ability + rnd.between(0, growth)));
+    for (std::size_t k = 2; k < boxes.size(); ++k)
+        r.set(boxes[k], rnd.between(1, 10000));
+}
+
 struct Person {
     bool player = false;
     std::int32_t club = -1;
@@ -193,8 +211,7 @@ std::vector<std::uint8_t> MakeSampleSave(const SampleOptions& options, SampleFac
         r.set(f::Job, p.job);
         r.set(f::ContractEndDay, rnd.between(0, 364));
         r.set(f::ContractEndYear, p.club < 0 ? gameYear - 1 : gameYear + rnd.between(-1, 4));
-        for (int k = 0; k < f::MentalAttributes.count; ++k)
-            r.set(f::MentalAttributes, rnd.between(1, 20), k);
+        setAll(r, f::MentalAttributes, rnd, 1, 20);
         r.set(f::SquadStatus, rnd.between(0, 12));
         r.set(f::Classification, p.player ? 2 : 1);
         r.set(f::PlayerIndex, p.player ? playerIndex : -1);
@@ -204,33 +221,18 @@ std::vector<std::uint8_t> MakeSampleSave(const SampleOptions& options, SampleFac
         append(staffEntry, r);
 
         if (p.player) {
-            namespace pf = player_fields;
             auto pr = randomRecord<PlayerRecord>(rnd);
-            const int ability = rnd.between(1, 180);
-            pr.set(pf::CurrentAbility, ability);
-            pr.set(pf::PotentialAbility, std::min(200, ability + rnd.between(0, 40)));
-            pr.set(pf::HomeReputation, rnd.between(1, 10000));
-            pr.set(pf::CurrentReputation, rnd.between(1, 10000));
-            pr.set(pf::WorldReputation, rnd.between(1, 10000));
-            for (int k = 0; k < pf::Positions.count; ++k)
-                pr.set(pf::Positions, rnd.between(1, 20), k);
-            for (int k = 0; k < pf::PlayingAttributes.count; ++k)
-                pr.set(pf::PlayingAttributes, rnd.between(1, 20), k);
-            pr.set(pf::Morale, rnd.between(1, 20));
+            setRatings(pr, PlayerRatingBoxes, rnd, 40);
+            setAll(pr, player_fields::Positions, rnd, 1, 20);
+            setAll(pr, player_fields::PlayingAttributes, rnd, 1, 20);
+            pr.set(player_fields::Morale, rnd.between(1, 20));
             append(playerEntry, pr);
             ++playerIndex;
         } else {
-            namespace nf = nonplayer_fields;
             auto nr = randomRecord<NonPlayerRecord>(rnd);
-            const int ability = rnd.between(1, 180);
-            nr.set(nf::CurrentAbility, ability);
-            nr.set(nf::PotentialAbility, std::min(200, ability + rnd.between(0, 20)));
-            nr.set(nf::HomeReputation, rnd.between(1, 10000));
-            nr.set(nf::CurrentReputation, rnd.between(1, 10000));
-            nr.set(nf::WorldReputation, rnd.between(1, 10000));
-            for (int k = 0; k < nf::StaffAttributes.count; ++k)
-                nr.set(nf::StaffAttributes, rnd.between(1, 20), k);
-            nr.set(nf::FavouriteFormation, rnd.between(0, 9));
+            setRatings(nr, NonPlayerRatingBoxes, rnd, 20);
+            setAll(nr, nonplayer_fields::StaffAttributes, rnd, 1, 20);
+            nr.set(nonplayer_fields::FavouriteFormation, rnd.between(0, int(FormationNames.size()) - 1));
             append(nonPlayerEntry, nr);
             ++nonPlayerIndex;
         }
