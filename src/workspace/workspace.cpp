@@ -47,14 +47,6 @@ bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t
     return f.file.readAt(index * info(c).recordLength, out) == out.size();
 }
 
-std::optional<std::vector<std::uint8_t>> Workspace::readRecord(Component c, std::int64_t index)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(info(c).recordLength));
-    if (bytes.empty() || !readInto(c, index, bytes))
-        return std::nullopt;
-    return bytes;
-}
-
 bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
 {
     ComponentFile& f = file(c);

@@ -71,7 +71,6 @@ public:
 
     bool isOpen() const { return m_open; }
 
-    std::optional<std::vector<std::uint8_t>> readRecord(Component c, std::int64_t index);
     // The one place where a record reaches a component file.
     bool writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
 
