@@ -1,0 +1,96 @@
+#include "shell/main_form.h"
+
+#include "shell/shell_texts.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+MainForm::MainForm(Workspace& workspace, std::string initialSearchText)
+    : m_workspace(workspace), m_searchText(std::move(initialSearchText))
+{
+}
+
+void MainForm::load(MessageSink& messages)
+{
+    m_currentTab = 0;
+    m_workspace.dirtyFlags() = {};
+    search(m_searchText, messages);
+}
+
+void MainForm::search(std::string_view text, MessageSink& messages)
+{
+    m_searchText = std::string(text);
+    m_search.SearchPeople(text, m_workspace.FullNameCache(), m_workspace.StaffCount(), m_results, messages);
+}
+
+void MainForm::noteEdit(Edit edit)
+{
+    switch (edit) {
+    case Edit::PersonUpdate:
+    case Edit::BulkFunction:
+        m_saveEnabled = true;
+        m_exitWithoutSaving = true;
+        break;
+    case Edit::SetAttributesTo127:
+    case Edit::PreferenceUpdate:
+    case Edit::ClubUpdate: m_saveEnabled = true; break;
+    case Edit::ClubListUpdate: break;
+    }
+}
+
+const char* MainForm::exitCaption() const
+{
+    return m_exitWithoutSaving ? shell::ExitWithoutSavingCaption : shell::ExitCaption;
+}
+
+bool MainForm::save(MessageSink& messages)
+{
+    const SaveOutcome outcome = m_workspace.ReconstructSaveGame();
+    if (!outcome.written) {
+        messages.show(outcome.message);
+        return false;
+    }
+    m_exitWithoutSaving = false;
+    return true;
+}
+
+bool MainForm::activate()
+{
+    if (m_listsFilled)
+        return false;
+    // A record that cannot be read still takes its row, so that row k stays record k.
+    const std::int32_t clubs = std::max(0, m_workspace.ClubCount());
+    m_clubRows.reserve(std::size_t(clubs));
+    for (std::int32_t c = 0; c < clubs; ++c) {
+        const auto club = m_workspace.read<ClubRecord>(c);
+        m_clubRows.push_back(club ? club->text(club_fields::LongName) : std::string());
+    }
+    const std::int32_t nations = std::max(0, m_workspace.NationCount());
+    m_nationRows.reserve(std::size_t(nations));
+    for (std::int32_t n = 0; n < nations; ++n) {
+        const auto nation = m_workspace.read<NationRecord>(n);
+        m_nationRows.push_back(nation ? nation->text(nation_fields::NationName) : std::string());
+    }
+    m_listsFilled = true;
+    return true;
+}
+
+std::span<const std::string> MainForm::personRows() const
+{
+    if (!m_listsFilled)
+        return {};
+    const auto& names = m_workspace.FullNameCache();
+    const auto count = std::clamp<std::size_t>(std::size_t(std::max(0, m_workspace.StaffCount())), 0, names.size());
+    return std::span<const std::string>(names.data(), count);
+}
+
+void MainForm::exit()
+{
+    if (m_exited)
+        return;
+    m_exited = true;
+    m_workspace.CloseWorkspace();
+}
+
+} // namespace velmora

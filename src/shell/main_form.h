@@ -1,0 +1,77 @@
+#pragma once
+
+#include "person/person_results.h"
+#include "person/person_search.h"
+#include "workspace/messages.h"
+#include "workspace/workspace.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// Operations that leave unsaved work behind; each marks the two indicators its own way.
+enum class Edit {
+    PersonUpdate,
+    BulkFunction,       // every Player Functions item but "Set Attributes to 127"
+    SetAttributesTo127,
+    PreferenceUpdate,
+    ClubUpdate,
+    ClubListUpdate,
+};
+
+// The main window's state and actions, without widgets. Texts are Windows-1252 bytes.
+class MainForm {
+public:
+    explicit MainForm(Workspace& workspace, std::string initialSearchText);
+
+    // Before the window first shows: first tab, DirtyFlags cleared, one search with the box's initial text.
+    void load(MessageSink& messages);
+
+    // cmdSearch: searches for the box text and remembers it in the box's history.
+    void search(std::string_view text, MessageSink& messages);
+    const std::string& searchText() const { return m_searchText; }
+    const std::vector<std::string>& searchHistory() const { return m_search.history(); }
+    const PersonResults& results() const { return m_results; }
+
+    int currentTab() const { return m_currentTab; }
+    void setCurrentTab(int tab) { m_currentTab = tab; }
+
+    // Unsaved-work indicators.
+    void noteEdit(Edit edit);
+    bool saveEnabled() const { return m_saveEnabled; }
+    const char* exitCaption() const;
+
+    // The save action. A save that was not written keeps the indicators and reports why; the workspace stays open
+    // so that the user can save again.
+    bool save(MessageSink& messages);
+
+    // Every activation; only the first one fills the reference lists. True when this call filled them.
+    bool activate();
+    bool listsFilled() const { return m_listsFilled; }
+    // Row k is record k: club LongName, nation NationName, person full name.
+    const std::vector<std::string>& clubRows() const { return m_clubRows; }
+    const std::vector<std::string>& nationRows() const { return m_nationRows; }
+    std::span<const std::string> personRows() const;
+
+    // Every exit path: closes the workspace and deletes its component files.
+    void exit();
+    bool exited() const { return m_exited; }
+
+private:
+    Workspace& m_workspace;
+    std::string m_searchText;
+    PersonSearch m_search;
+    PersonResults m_results;
+    int m_currentTab = 0;
+    bool m_saveEnabled = false;
+    bool m_exitWithoutSaving = false;
+    bool m_listsFilled = false;
+    bool m_exited = false;
+    std::vector<std::string> m_clubRows;
+    std::vector<std::string> m_nationRows;
+};
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+// Captions and texts of the start window and the main window, as the user sees them. Mnemonics are marked with &.
+namespace velmora::shell {
+
+inline constexpr const char* LoaderCaption = "Torvin's Velmora Save Game Editor";
+inline constexpr const char* OpenCaption = "Ope&n";
+inline constexpr const char* CloseCaption = "E&xit";
+inline constexpr const char* FileMenuCaption = "&File";
+inline constexpr const char* OpenMenuCaption = "&Open";
+inline constexpr const char* ExitMenuCaption = "E&xit";
+inline constexpr const char* AboutMenuCaption = "&About";
+inline constexpr const char* LoaderHelpText =
+    "To use this program, choose \"Open\" from the menu or by clicking the button. This will open a dialog "
+    "prompting you to select a Velmora Save Game. This game will then be opened for editing. This process takes a "
+    "while so be patient! Then search for a player/staff in the combo box to the left. Clicking on him will allow "
+    "you to view/edit him, as well as list his squad. Any problems, email me:";
+inline constexpr const char* LoaderTitleText = "Velmora SaveGame Editor. Press open to choose a savegame for editing.";
+inline constexpr const char* EmailToolTip = "Email Me";
+
+inline constexpr const char* OpenDialogTitle = "Open Save Game";
+inline constexpr const char* OpenDialogFilterName = "Velmora Save Games";
+inline constexpr const char* OpenDialogFilterPattern = "*.sav";
+
+inline constexpr const char* MainCaption = "Torvin's Velmora SaveGame Editor";
+inline constexpr const char* SearchCaption = "&Search for Player/Staff";
+inline constexpr const char* ResultsCaption = "Player/Staff Search Results";
+inline constexpr const char* UpdateCaption = "&Update";
+inline constexpr const char* SaveCaption = "Save to &Disk";
+inline constexpr const char* ExitCaption = "&Exit";
+inline constexpr const char* ExitWithoutSavingCaption = "&Exit Without Saving";
+inline constexpr const char* SaveMenuCaption = "Sa&ve";
+inline constexpr const char* PlayerMenuCaption = "&Player Functions";
+inline constexpr const char* TabCaptions[] = {"Details", "Atributes 1", "Attributes 2"};
+
+inline constexpr const char* ReconText = "Reconstructing Save Game";
+
+// What the search box holds before the user types; a syllable common in the game's names, so the first search
+// lists people.
+inline constexpr const char* InitialSearchText = "mar";
+
+} // namespace velmora::shell

@@ -1,0 +1,171 @@
+#include "test_support.h"
+
+#include "records/cp1252.h"
+#include "shell/main_form.h"
+#include "shell/shell_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        original = MakeSampleSave(smallWorld(), &facts);
+        savePath = writeSave(dir, original);
+        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    }
+    void TearDown() override { ws.CloseWorkspace(); }
+
+    // Text field of record k of a directory entry, straight from the save's bytes.
+    std::string textInSave(int entry, int recordLength, int k, int offset) const
+    {
+        const EntryRange r = entryOf(original, entry);
+        const auto* p = original.data() + r.offset + std::int64_t{k} * recordLength + offset;
+        return std::string(fieldText(p, 51));
+    }
+
+    TempDir dir;
+    SampleFacts facts;
+    Bytes original;
+    std::filesystem::path savePath;
+    Workspace ws;
+    MainForm form{ws, shell::InitialSearchText};
+    MessageLog log;
+};
+
+TEST_F(MainFormTest, LoadStartsFreshAndSearchesTheInitialText)
+{
+    form.setCurrentTab(2);
+    ws.dirtyFlags().ClubsChanged = true;
+    form.load(log);
+
+    EXPECT_EQ(form.currentTab(), 0);
+    EXPECT_FALSE(ws.dirtyFlags().ClubsChanged);
+    EXPECT_TRUE(log.messages().empty());
+    std::vector<std::string> expected;
+    const std::string wanted = cp1252::upper(shell::InitialSearchText);
+    for (std::int32_t i = 0; i < facts.staff && expected.size() < 500; ++i)
+        if (cp1252::upper(ws.FullNameCache()[std::size_t(i)]).find(wanted) != std::string::npos)
+            expected.push_back(ws.FullNameCache()[std::size_t(i)]);
+    ASSERT_FALSE(expected.empty()) << "the initial text should find people in a sample world";
+    EXPECT_EQ(form.results().rows(), expected);
+    EXPECT_EQ(form.searchHistory(), std::vector<std::string>{shell::InitialSearchText});
+    EXPECT_FALSE(form.saveEnabled());
+    EXPECT_STREQ(form.exitCaption(), "&Exit");
+}
+
+TEST_F(MainFormTest, SearchReportsTooShortTextAndKeepsHistory)
+{
+    form.load(log);
+    form.search("ab", log);
+    EXPECT_EQ(log.messages(), std::vector<std::string>{SearchTooShortMessage});
+    EXPECT_TRUE(form.results().rows().empty());
+    EXPECT_EQ(form.searchHistory().size(), 1u);
+
+    form.search("  5 ", log);
+    ASSERT_EQ(form.results().rows().size(), 1u);
+    EXPECT_EQ(form.results().staffAt(0), 5);
+    EXPECT_EQ(form.searchText(), "  5 ");
+}
+
+TEST_F(MainFormTest, EditsMarkTheIndicatorsTheirOwnWay)
+{
+    struct Case {
+        Edit edit;
+        bool saveEnabled;
+        const char* exitCaption;
+    };
+    const Case cases[] = {
+        {Edit::PersonUpdate, true, "&Exit Without Saving"},
+        {Edit::BulkFunction, true, "&Exit Without Saving"},
+        {Edit::SetAttributesTo127, true, "&Exit"},
+        {Edit::PreferenceUpdate, true, "&Exit"},
+        {Edit::ClubUpdate, true, "&Exit"},
+        {Edit::ClubListUpdate, false, "&Exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edit));
+        MainForm fresh(ws, shell::InitialSearchText);
+        fresh.load(log);
+        fresh.noteEdit(c.edit);
+        EXPECT_EQ(fresh.saveEnabled(), c.saveEnabled);
+        EXPECT_STREQ(fresh.exitCaption(), c.exitCaption);
+    }
+}
+
+TEST_F(MainFormTest, SaveResetsExitCaptionAndLeavesSaveEnabled)
+{
+    form.load(log);
+    form.noteEdit(Edit::PersonUpdate);
+    EXPECT_TRUE(form.save(log));
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_STREQ(form.exitCaption(), "&Exit");
+    EXPECT_TRUE(form.saveEnabled());
+    EXPECT_EQ(readFile(savePath), original);
+}
+
+TEST_F(MainFormTest, FailedSaveIsReportedAndCanBeRetried)
+{
+    form.load(log);
+    form.noteEdit(Edit::PersonUpdate);
+    std::filesystem::remove(savePath);
+    EXPECT_FALSE(form.save(log));
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_FALSE(log.messages()[0].empty());
+    EXPECT_STREQ(form.exitCaption(), "&Exit Without Saving");
+    EXPECT_TRUE(form.saveEnabled());
+    EXPECT_TRUE(ws.isOpen());
+
+    writeFile(savePath, original);
+    EXPECT_TRUE(form.save(log));
+    EXPECT_EQ(log.messages().size(), 1u);
+    EXPECT_STREQ(form.exitCaption(), "&Exit");
+    EXPECT_EQ(readFile(savePath), original);
+}
+
+TEST_F(MainFormTest, FirstActivationFillsReferenceListsRowByRecord)
+{
+    form.load(log);
+    EXPECT_FALSE(form.listsFilled());
+    EXPECT_TRUE(form.personRows().empty());
+    EXPECT_TRUE(form.activate());
+    EXPECT_TRUE(form.listsFilled());
+
+    ASSERT_EQ(form.clubRows().size(), std::size_t(facts.clubs));
+    for (int k = 0; k < facts.clubs; ++k)
+        EXPECT_EQ(form.clubRows()[std::size_t(k)], textInSave(7, 581, k, 4)) << k;
+    EXPECT_EQ(form.clubRows()[0], std::string(51, 'W')); // a long name filling its field keeps all 51 characters
+    ASSERT_EQ(form.nationRows().size(), std::size_t(facts.nations));
+    for (int k = 0; k < facts.nations; ++k)
+        EXPECT_EQ(form.nationRows()[std::size_t(k)], textInSave(15, 290, k, 4)) << k;
+    ASSERT_EQ(form.personRows().size(), std::size_t(facts.staff));
+    for (int k = 0; k < facts.staff; ++k)
+        EXPECT_EQ(form.personRows()[std::size_t(k)], ws.FullNameCache()[std::size_t(k)]);
+    EXPECT_EQ(form.personRows()[2], " "); // nobody's name at all still takes its row
+
+    EXPECT_FALSE(form.activate()); // coming back to the window adds nothing
+    EXPECT_EQ(form.clubRows().size(), std::size_t(facts.clubs));
+    EXPECT_EQ(form.nationRows().size(), std::size_t(facts.nations));
+}
+
+TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
+{
+    form.load(log);
+    form.save(log);
+    const auto created = ws.CreatedFiles();
+    ASSERT_EQ(created.size(), 13u);
+    form.exit();
+    for (const auto& p : created)
+        EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_FALSE(ws.isOpen());
+    EXPECT_TRUE(form.exited());
+    form.exit(); // a second way out after the first does nothing
+    EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
+    EXPECT_EQ(readFile(savePath), original);
+}
+
+} // namespace
+} // namespace velmora::test
