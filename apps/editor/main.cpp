@@ -1,0 +1,28 @@
+#include "shell/shell.h"
+#include "ui/qt_ui.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmora-editor"));
+
+    // QApplication has taken its own options out; what is left is the save, if any.
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.size() > 1 || (args.size() == 1 && (args[0].isEmpty() || args[0].startsWith('-')))) {
+        std::fputs("usage: velmora-editor [SAVE]\n", stderr);
+        return 2;
+    }
+
+    velmora::ui::QtUi ui;
+    velmora::shell::Shell shell(ui);
+    QObject::connect(&shell, &velmora::shell::Shell::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (args.isEmpty())
+        shell.start();
+    else
+        shell.start(args[0]);
+    return app.exec();
+}

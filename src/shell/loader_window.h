@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/loader_form.h"
+#include "ui/ui_adapter.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QPushButton;
+
+namespace velmora::shell {
+
+// frmLoader: the first window; it asks for a save and hands over to the main window once one is open.
+class LoaderWindow : public QDialog {
+    Q_OBJECT
+public:
+    LoaderWindow(Workspace& workspace, ui::UiAdapter& ui);
+
+    // Start window load.
+    void onLoad(bool anotherInstanceRunning);
+    // cmdOpen and mnuOpen: the file dialog, then the chosen save.
+    void openFromDialog();
+    // The rest of an open once a file is chosen (or the dialog cancelled); true when the save is open.
+    bool openChosen(const std::optional<QString>& path);
+    void centreOnScreen();
+
+signals:
+    void opened();
+    void closed();
+
+protected:
+    void reject() override {} // Esc must not hide the only window and leave the program running unseen
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    LoaderForm m_form;
+    ui::UiAdapter& m_ui;
+};
+
+} // namespace velmora::shell

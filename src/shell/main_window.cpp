@@ -1,0 +1,218 @@
+#include "shell/main_window.h"
+
+#include "shell/recon_window.h"
+#include "shell/shell_texts.h"
+#include "ui/text_codec.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velmora::shell {
+namespace {
+
+QPushButton* button(const char* caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    // Only cmdSearch ever becomes the default button, and only while the search text is being typed.
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_form(workspace, InitialSearchText), m_ui(ui)
+{
+    setObjectName("frmMain");
+    setWindowTitle(MainCaption);
+    m_recon = new ReconWindow(this);
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* file = menuBar->addMenu(FileMenuCaption);
+    file->setObjectName("mnuFile");
+    QAction* save = file->addAction(SaveMenuCaption);
+    save->setObjectName("mnuSave");
+    QAction* exit = file->addAction(ExitMenuCaption);
+    exit->setObjectName("mnuExit");
+    QAction* player = menuBar->addAction(PlayerMenuCaption);
+    player->setObjectName("mnuPlayer");
+    player->setEnabled(false); // until a person is shown
+    QAction* about = menuBar->addAction(AboutMenuCaption);
+    about->setObjectName("mnuAbout");
+    about->setEnabled(false);
+
+    m_cmbSearch = new QComboBox(this);
+    m_cmbSearch->setObjectName("cmbSearch");
+    m_cmbSearch->setEditable(true);
+    m_cmbSearch->setInsertPolicy(QComboBox::NoInsert); // the search keeps the history itself
+    // Inline completion would turn a typed "ma" into an earlier "mar" and search for what was not typed.
+    m_cmbSearch->setCompleter(nullptr);
+    m_cmbSearch->setEditText(ui::fromCodePage(m_form.searchText()));
+    m_cmdSearch = button(SearchCaption, "cmdSearch", this);
+    m_lstPlayers = new QListWidget(this);
+    m_lstPlayers->setObjectName("lstPlayers");
+    m_lstPlayers->setUniformItemSizes(true);
+    m_lstPlayers->setMinimumWidth(220);
+    auto* resultsLabel = new QLabel(ResultsCaption, this);
+    resultsLabel->setBuddy(m_lstPlayers);
+    m_cmdUpdate = button(UpdateCaption, "cmdUpdate", this);
+    m_cmdUpdate->setEnabled(false);
+    m_cmdSave = button(SaveCaption, "cmdSave", this);
+    m_cmdExit = button(ExitCaption, "cmdExit", this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_cmbSearch);
+    left->addWidget(m_cmdSearch);
+    left->addWidget(resultsLabel);
+    left->addWidget(m_lstPlayers, 1);
+    left->addWidget(m_cmdUpdate);
+    left->addWidget(m_cmdSave);
+    left->addWidget(m_cmdExit);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("SSTab1");
+    for (const char* caption : TabCaptions)
+        m_tabs->addTab(new QWidget(m_tabs), caption);
+    m_tabs->setMinimumSize(600, 460);
+
+    auto* columns = new QHBoxLayout(this);
+    columns->setMenuBar(menuBar);
+    columns->addLayout(left);
+    columns->addWidget(m_tabs, 1);
+    columns->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_cmdSearch, &QPushButton::clicked, this, &MainWindow::searchPeople);
+    // Typing a search text makes Enter start the search; leaving the button makes it ordinary again.
+    connect(m_cmbSearch, &QComboBox::editTextChanged, this, [this] { m_cmdSearch->setDefault(true); });
+    m_cmdSearch->installEventFilter(this);
+    connect(m_cmdSave, &QPushButton::clicked, this, &MainWindow::saveGame);
+    connect(save, &QAction::triggered, this, &MainWindow::saveGame);
+    connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) { m_form.setCurrentTab(tab); });
+
+    ui::UiMessages messages(m_ui, this);
+    m_form.load(messages);
+    m_tabs->setCurrentIndex(m_form.currentTab());
+    showResults();
+    showHistory();
+    showIndicators();
+    m_cmbSearch->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::centreOnScreen()
+{
+    adjustSize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void MainWindow::noteEdit(Edit edit)
+{
+    m_form.noteEdit(edit);
+    showIndicators();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QDialog::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cmdSearch && event->type() == QEvent::FocusOut)
+        m_cmdSearch->setDefault(false);
+    return QDialog::eventFilter(watched, event);
+}
+
+void MainWindow::activated()
+{
+    if (m_form.listsFilled())
+        return;
+    // No input while the lists fill; disabling drops the focus, so it is put back afterwards.
+    QWidget* focus = focusWidget();
+    setEnabled(false);
+    m_form.activate();
+    setEnabled(true);
+    if (focus)
+        focus->setFocus();
+}
+
+void MainWindow::searchPeople()
+{
+    ui::UiMessages messages(m_ui, this);
+    m_form.search(ui::toCodePage(m_cmbSearch->currentText()), messages);
+    showResults();
+    showHistory();
+}
+
+void MainWindow::showResults()
+{
+    m_lstPlayers->clear();
+    QStringList rows;
+    rows.reserve(qsizetype(m_form.results().rows().size()));
+    for (const std::string& row : m_form.results().rows())
+        rows.append(ui::fromCodePage(row));
+    m_lstPlayers->addItems(rows);
+}
+
+void MainWindow::showHistory()
+{
+    const QString typed = m_cmbSearch->currentText();
+    const QSignalBlocker blocker(m_cmbSearch);
+    m_cmbSearch->clear();
+    for (const std::string& text : m_form.searchHistory())
+        m_cmbSearch->addItem(ui::fromCodePage(text));
+    m_cmbSearch->setEditText(typed);
+}
+
+void MainWindow::showIndicators()
+{
+    m_cmdSave->setEnabled(m_form.saveEnabled());
+    m_cmdExit->setText(m_form.exitCaption());
+}
+
+void MainWindow::saveGame()
+{
+    MessageLog log;
+    const bool wasActive = isActiveWindow();
+    m_recon->showOverOwner();
+    m_form.save(log);
+    m_recon->hide();
+    // Some window systems hand the focus to the box anyway; the mnemonics must work again afterwards.
+    if (wasActive)
+        activateWindow();
+    ui::UiMessages messages(m_ui, this);
+    for (const std::string& text : log.messages())
+        messages.show(text);
+    showIndicators();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Every way out, the close box included, comes here once.
+    if (!m_form.exited()) {
+        m_form.exit();
+        m_recon->close();
+        emit closed();
+    }
+    event->accept();
+}
+
+} // namespace velmora::shell

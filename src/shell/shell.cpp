@@ -1,0 +1,85 @@
+#include "shell/shell.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace velmora::shell {
+
+Shell::Shell(ui::UiAdapter& ui, const QString& instanceLockPath)
+    : m_ui(ui), m_instanceLock(instanceLockPath), m_loader(std::make_unique<LoaderWindow>(m_workspace, ui))
+{
+    connect(m_loader.get(), &LoaderWindow::opened, this, &Shell::showMainWindow);
+    connect(m_loader.get(), &LoaderWindow::closed, this, [this] {
+        if (!m_main)
+            finish();
+    });
+}
+
+Shell::~Shell()
+{
+    // A run ended by other means than the main window (a logout, the application quitting) cleans up all the same.
+    if (m_main && !m_main->form().exited())
+        m_main->form().exit();
+}
+
+QString Shell::defaultInstanceLockPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("velmora-editor.lock"));
+}
+
+void Shell::load()
+{
+    // A lock that a crashed copy left behind is taken over by QLockFile, so only a live copy counts.
+    m_instanceLock.setStaleLockTime(0);
+    const bool another = !m_instanceLock.tryLock(0) && m_instanceLock.error() == QLockFile::LockFailedError;
+    m_loader->onLoad(another);
+}
+
+void Shell::start()
+{
+    load();
+    showLoader();
+}
+
+void Shell::showLoader()
+{
+    m_loader->centreOnScreen();
+    m_loader->show();
+    m_loader->activateWindow();
+}
+
+void Shell::start(const QString& savePath)
+{
+    load();
+    if (!m_loader->openChosen(savePath))
+        showLoader();
+}
+
+void Shell::showMainWindow()
+{
+    m_loader->hide();
+    m_main = std::make_unique<MainWindow>(m_workspace, m_ui);
+    connect(m_main.get(), &MainWindow::closed, this, &Shell::mainWindowClosed);
+    m_main->centreOnScreen();
+    m_main->show();
+    m_main->activateWindow();
+}
+
+void Shell::mainWindowClosed()
+{
+    m_loader->close();
+    finish();
+}
+
+void Shell::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit ended();
+}
+
+} // namespace velmora::shell

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "shell/loader_window.h"
+#include "shell/main_window.h"
+#include "ui/ui_adapter.h"
+#include "workspace/workspace.h"
+
+#include <QLockFile>
+#include <QObject>
+
+#include <memory>
+
+namespace velmora::shell {
+
+// One run of the editor: the workspace, the start window and, once a save is open, the main window.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    // Copies of the editor that share a lock path see each other.
+    Shell(ui::UiAdapter& ui, const QString& instanceLockPath = defaultInstanceLockPath());
+    ~Shell() override;
+
+    static QString defaultInstanceLockPath();
+
+    // The start window's load, then the start window.
+    void start();
+    // The start window's load, then the save opened as if chosen in its dialog; the start window shows only when
+    // that fails.
+    void start(const QString& savePath);
+
+    Workspace& workspace() { return m_workspace; }
+    LoaderWindow& loaderWindow() { return *m_loader; }
+    MainWindow* mainWindow() { return m_main.get(); }
+    bool finished() const { return m_finished; }
+
+signals:
+    // The run is over: every window is closed.
+    void ended();
+
+private:
+    void load();
+    void showLoader();
+    void showMainWindow();
+    void mainWindowClosed();
+    void finish();
+
+    ui::UiAdapter& m_ui;
+    QLockFile m_instanceLock;
+    Workspace m_workspace;
+    std::unique_ptr<LoaderWindow> m_loader;
+    std::unique_ptr<MainWindow> m_main;
+    bool m_finished = false;
+};
+
+} // namespace velmora::shell

@@ -1,0 +1,43 @@
+#include "ui/scripted_ui.h"
+
+#include <QWidget>
+
+#include <utility>
+
+namespace velmora::ui {
+
+void ScriptedUi::showMessage(QWidget* owner, const QString& text)
+{
+    m_messages.append(text);
+    m_owners.append(owner ? owner->window()->objectName() : QString());
+}
+
+void ScriptedUi::clearMessages()
+{
+    m_messages.clear();
+    m_owners.clear();
+}
+
+void ScriptedUi::beginBusy()
+{
+    ++m_busyDepth;
+    ++m_busyCount;
+}
+
+void ScriptedUi::endBusy()
+{
+    --m_busyDepth;
+}
+
+std::optional<QString> ScriptedUi::openFileName(QWidget*, const FileOpenRequest& request)
+{
+    m_dialogs.append(request);
+    if (!m_answerSet) {
+        ++m_unscripted;
+        return std::nullopt;
+    }
+    m_answerSet = false;
+    return std::exchange(m_nextFile, std::nullopt);
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/ui_adapter.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace velmora::ui {
+
+// The desktop as a test or a scripted run sees it: file dialogs answer what was set beforehand, messages are
+// recorded instead of shown. A dialog nobody scripted is answered with a cancel and counted.
+class ScriptedUi : public UiAdapter {
+public:
+    void setNextFileName(const QString& path) { m_nextFile = path; m_answerSet = true; }
+    void setNextCancel() { m_nextFile.reset(); m_answerSet = true; }
+
+    void showMessage(QWidget* owner, const QString& text) override;
+    void beginBusy() override;
+    void endBusy() override;
+    std::optional<QString> openFileName(QWidget* owner, const FileOpenRequest& request) override;
+    void openUrl(const QUrl& url) override { m_urls.append(url); }
+
+    const QStringList& messages() const { return m_messages; }
+    // objectName of the window each message was shown over, in the same order.
+    const QStringList& messageOwners() const { return m_owners; }
+    void clearMessages();
+    int busyDepth() const { return m_busyDepth; }
+    int busyCount() const { return m_busyCount; }
+    const QList<FileOpenRequest>& dialogs() const { return m_dialogs; }
+    int unscriptedDialogs() const { return m_unscripted; }
+    const QList<QUrl>& openedUrls() const { return m_urls; }
+
+private:
+    std::optional<QString> m_nextFile;
+    bool m_answerSet = false;
+    QStringList m_messages;
+    QStringList m_owners;
+    int m_busyDepth = 0;
+    int m_busyCount = 0;
+    QList<FileOpenRequest> m_dialogs;
+    int m_unscripted = 0;
+    QList<QUrl> m_urls;
+};
+
+} // namespace velmora::ui

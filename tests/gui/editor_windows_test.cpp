@@ -1,0 +1,389 @@
+#include "build_settings.h"
+#include "records/cp1252.h"
+#include "sample/sample_world.h"
+#include "shell/shell.h"
+#include "shell/shell_texts.h"
+#include "ui/scripted_ui.h"
+#include "workspace/workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using velmora::shell::Shell;
+
+namespace {
+
+// Shows and hides of the progress box, in order.
+class ReconWatch : public QObject {
+public:
+    QStringList seen;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->objectName() == QLatin1String("frmRecon") && watched->isWidgetType()
+            && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            seen.append(event->type() == QEvent::Show ? QStringLiteral("show") : QStringLiteral("hide"));
+        return false;
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList rowsOf(QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+} // namespace
+
+class EditorWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void wholeRun_data();
+    void wholeRun();
+    void compressedSaveKeepsTheStartWindow();
+    void cancelledDialogShowsNothing();
+    void secondCopyShowsTheAuthorsAddress();
+    void saveGivenAtStartOpensAtOnce();
+    void messagesOfTheMainWindow();
+    void wrongArgumentGivesUsage_data();
+    void wrongArgumentGivesUsage();
+
+private:
+    std::unique_ptr<Shell> makeShell();
+    // Names of the sample that contain text, ignoring case: what a search must list.
+    QStringList namesContaining(const QString& text) const;
+    QString writeSave(const QString& name, int compression = 3);
+    template <class T>
+    T* child(QWidget* window, const char* name)
+    {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_original;
+    QString m_save;
+    velmora::ui::ScriptedUi m_ui;
+    std::unique_ptr<Shell> m_shell;
+    velmora::FullNameCache m_names;
+};
+
+void EditorWindowsTest::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void EditorWindowsTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_ui = {};
+    m_save = writeSave(QStringLiteral("league.sav"));
+    m_original = readAll(m_save);
+    QVERIFY(!m_original.isEmpty());
+    // The names as the game holds them, read by the core apart from any window.
+    velmora::Workspace names;
+    QVERIFY(names.UnpackSaveGame(m_save.toStdString()).opened());
+    m_names = names.FullNameCache();
+    m_names.resize(std::size_t(names.StaffCount()));
+    names.CloseWorkspace();
+}
+
+void EditorWindowsTest::cleanup()
+{
+    m_shell.reset();
+    m_dir.reset();
+}
+
+QString EditorWindowsTest::writeSave(const QString& name, int compression)
+{
+    auto bytes = velmora::MakeSampleSave({.staff = 300, .seed = 11, .edgeCases = true});
+    bytes[0] = std::uint8_t(compression);
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()))
+                                             != qint64(bytes.size()))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+std::unique_ptr<Shell> EditorWindowsTest::makeShell()
+{
+    return std::make_unique<Shell>(m_ui, m_dir->filePath(QStringLiteral("editor.lock")));
+}
+
+QStringList EditorWindowsTest::namesContaining(const QString& text) const
+{
+    const std::string wanted = velmora::cp1252::upper(text.toStdString());
+    QStringList rows;
+    for (const std::string& name : m_names)
+        if (velmora::cp1252::upper(name).find(wanted) != std::string::npos && rows.size() < 500)
+            rows.append(QString::fromUtf8(velmora::cp1252::toUtf8(name).c_str()));
+    return rows;
+}
+
+void EditorWindowsTest::wholeRun_data()
+{
+    QTest::addColumn<QString>("openBy");
+    QTest::addColumn<QString>("exitBy");
+    QTest::newRow("Alt+N, cmdExit") << "Alt+N" << "cmdExit";
+    QTest::newRow("mnuOpen, mnuExit") << "mnuOpen" << "mnuExit";
+    QTest::newRow("cmdOpen, close box") << "cmdOpen" << "close box";
+    QTest::newRow("Alt+N, Alt+E") << "Alt+N" << "Alt+E";
+}
+
+void EditorWindowsTest::wholeRun()
+{
+    QFETCH(QString, openBy);
+    QFETCH(QString, exitBy);
+    m_shell = makeShell();
+    m_shell->start();
+    QWidget* loader = &m_shell->loaderWindow();
+    QVERIFY(QTest::qWaitForWindowActive(loader));
+    QVERIFY(child<QPushButton>(loader, "cmdOpen")->isDefault());
+    QCOMPARE(child<QLabel>(loader, "lblHelp")->text(), QString::fromLatin1(velmora::shell::LoaderHelpText));
+
+    m_ui.setNextFileName(m_save);
+    if (openBy == QLatin1String("Alt+N"))
+        QTest::keyClick(loader, Qt::Key_N, Qt::AltModifier);
+    else if (openBy == QLatin1String("mnuOpen"))
+        child<QAction>(loader, "mnuOpen")->trigger();
+    else
+        child<QPushButton>(loader, "cmdOpen")->click();
+    QTRY_VERIFY(m_shell->mainWindow() && m_shell->mainWindow()->isVisible());
+    QWidget* main = m_shell->mainWindow();
+    QVERIFY(!loader->isVisible());
+    QCOMPARE(m_ui.busyCount(), 1);
+    QCOMPARE(m_ui.busyDepth(), 0);
+    QCOMPARE(m_ui.dialogs().size(), 1);
+    const auto& dialog = m_ui.dialogs().front();
+    QCOMPARE(dialog.title, QStringLiteral("Open Save Game"));
+    QCOMPARE(dialog.filter, QStringLiteral("Velmora Save Games(*.sav)"));
+    QVERIFY2(!dialog.initialFolder.startsWith('~'), qPrintable(dialog.initialFolder));
+
+    // The first search, with the box's initial text.
+    auto* lstPlayers = child<QListWidget>(main, "lstPlayers");
+    auto* cmbSearch = child<QComboBox>(main, "cmbSearch");
+    QCOMPARE(cmbSearch->currentText(), QString::fromLatin1(velmora::shell::InitialSearchText));
+    const QStringList first = namesContaining(QString::fromLatin1(velmora::shell::InitialSearchText));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(rowsOf(lstPlayers), first);
+    QVERIFY(!child<QPushButton>(main, "cmdUpdate")->isEnabled());
+    QVERIFY(!child<QPushButton>(main, "cmdSave")->isEnabled());
+    QCOMPARE(child<QPushButton>(main, "cmdExit")->text(), QStringLiteral("&Exit"));
+    auto* tabs = child<QTabWidget>(main, "SSTab1");
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Atributes 1"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QTRY_VERIFY(m_shell->mainWindow()->form().listsFilled());
+    QVERIFY(main->isEnabled());
+
+    // A search typed and started with Enter.
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    auto* cmdSearch = child<QPushButton>(main, "cmdSearch");
+    QVERIFY(!cmdSearch->isDefault());
+    cmbSearch->setFocus();
+    cmbSearch->lineEdit()->selectAll();
+    QTest::keyClicks(cmbSearch, "TOR");
+    QVERIFY(cmdSearch->isDefault());
+    QTest::keyClick(cmbSearch, Qt::Key_Return);
+    const QStringList second = namesContaining(QStringLiteral("tor"));
+    QVERIFY(!second.isEmpty());
+    QTRY_COMPARE(rowsOf(lstPlayers), second);
+    QCOMPARE(cmbSearch->count(), 2);
+    QCOMPARE(cmbSearch->itemText(0), QStringLiteral("TOR"));
+    QCOMPARE(cmbSearch->currentText(), QStringLiteral("TOR"));
+
+    // Unsaved work, then the save.
+    m_shell->mainWindow()->noteEdit(velmora::Edit::PersonUpdate);
+    auto* cmdSave = child<QPushButton>(main, "cmdSave");
+    auto* cmdExit = child<QPushButton>(main, "cmdExit");
+    QVERIFY(cmdSave->isEnabled());
+    QCOMPARE(cmdExit->text(), QStringLiteral("&Exit Without Saving"));
+    ReconWatch watch;
+    qApp->installEventFilter(&watch);
+    cmdSave->click();
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.seen, QStringList({"show", "hide"}));
+    QTRY_COMPARE(QApplication::activeWindow(), main); // the window keeps the focus for its mnemonics
+    QCOMPARE(cmdExit->text(), QStringLiteral("&Exit"));
+    QVERIFY(cmdSave->isEnabled());
+    QCOMPARE(readAll(m_save), m_original);
+    QVERIFY(m_ui.messages().isEmpty());
+
+    // The way out.
+    const auto created = m_shell->workspace().CreatedFiles();
+    QCOMPARE(created.size(), std::size_t(13));
+    for (const auto& p : created)
+        QVERIFY(std::filesystem::exists(p));
+    if (exitBy == QLatin1String("cmdExit"))
+        cmdExit->click();
+    else if (exitBy == QLatin1String("mnuExit"))
+        child<QAction>(main, "mnuExit")->trigger();
+    else if (exitBy == QLatin1String("Alt+E"))
+        QTest::keyClick(main, Qt::Key_E, Qt::AltModifier);
+    else
+        main->windowHandle()->close();
+    QTRY_VERIFY(m_shell->finished());
+    QVERIFY(!main->isVisible());
+    QVERIFY(!loader->isVisible());
+    for (const auto& p : created)
+        QVERIFY2(!std::filesystem::exists(p), p.c_str());
+    QCOMPARE(QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
+    QCOMPARE(readAll(m_save), m_original);
+    QVERIFY(m_ui.messages().isEmpty());
+}
+
+void EditorWindowsTest::compressedSaveKeepsTheStartWindow()
+{
+    const QString packed = writeSave(QStringLiteral("packed.sav"), 4);
+    m_shell = makeShell();
+    m_shell->start();
+    m_ui.setNextFileName(packed);
+    child<QPushButton>(&m_shell->loaderWindow(), "cmdOpen")->click();
+    QCOMPARE(m_ui.messages(), QStringList{QString::fromLatin1(velmora::CompressedSaveMessage)});
+    QCOMPARE(m_ui.messageOwners(), QStringList{QStringLiteral("frmLoader")});
+    QCOMPARE(m_ui.busyDepth(), 0);
+    QVERIFY(m_shell->loaderWindow().isVisible());
+    QVERIFY(!m_shell->mainWindow());
+
+    // Another save can be opened after the refusal.
+    m_ui.setNextFileName(m_save);
+    child<QPushButton>(&m_shell->loaderWindow(), "cmdOpen")->click();
+    QVERIFY(m_shell->mainWindow() && m_shell->mainWindow()->isVisible());
+    QCOMPARE(m_ui.messages().size(), 1);
+}
+
+void EditorWindowsTest::cancelledDialogShowsNothing()
+{
+    m_shell = makeShell();
+    m_shell->start();
+    m_ui.setNextCancel();
+    child<QPushButton>(&m_shell->loaderWindow(), "cmdOpen")->click();
+    QCOMPARE(m_ui.dialogs().size(), 1);
+    QCOMPARE(m_ui.unscriptedDialogs(), 0);
+    QVERIFY(m_ui.messages().isEmpty());
+    QCOMPARE(m_ui.busyCount(), 0);
+    QVERIFY(m_shell->loaderWindow().isVisible());
+    QVERIFY(!m_shell->mainWindow());
+    QCOMPARE(QDir(m_dir->path()).entryList({"*.dat"}, QDir::Files), QStringList());
+}
+
+void EditorWindowsTest::secondCopyShowsTheAuthorsAddress()
+{
+    m_shell = makeShell();
+    m_shell->start();
+    QVERIFY(m_ui.messages().isEmpty());
+    {
+        velmora::ui::ScriptedUi secondUi;
+        Shell second(secondUi, m_dir->filePath(QStringLiteral("editor.lock")));
+        second.start();
+        QCOMPARE(secondUi.messages(), QStringList{QString::fromLatin1(velmora::settings::AuthorUrl)});
+        QVERIFY(second.loaderWindow().isVisible());
+    }
+    // Once the first copy is gone, the next one starts quietly.
+    m_shell.reset();
+    velmora::ui::ScriptedUi thirdUi;
+    Shell third(thirdUi, m_dir->filePath(QStringLiteral("editor.lock")));
+    third.start();
+    QVERIFY(thirdUi.messages().isEmpty());
+}
+
+void EditorWindowsTest::saveGivenAtStartOpensAtOnce()
+{
+    m_shell = makeShell();
+    m_shell->start(m_save);
+    QVERIFY(m_shell->mainWindow() && m_shell->mainWindow()->isVisible());
+    QVERIFY(!m_shell->loaderWindow().isVisible());
+    QVERIFY(m_ui.dialogs().isEmpty());
+    m_shell->mainWindow()->close();
+    QVERIFY(m_shell->finished());
+    QCOMPARE(QDir(m_dir->path()).entryList({"*.dat"}, QDir::Files), QStringList());
+
+    // A save that cannot be opened leaves the user at the start window with the reason.
+    Shell failed(m_ui, m_dir->filePath(QStringLiteral("other.lock")));
+    failed.start(m_dir->filePath(QStringLiteral("nowhere.sav")));
+    QCOMPARE(m_ui.messages(), QStringList{QString::fromLatin1(velmora::OpenErrorMessage)});
+    QVERIFY(failed.loaderWindow().isVisible());
+    QVERIFY(!failed.mainWindow());
+}
+
+void EditorWindowsTest::messagesOfTheMainWindow()
+{
+    m_shell = makeShell();
+    m_shell->start(m_save);
+    QWidget* main = m_shell->mainWindow();
+    QVERIFY(main);
+    auto* cmbSearch = child<QComboBox>(main, "cmbSearch");
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    // Typed as a prefix of the earlier search "mar": what is searched is what was typed, not a completion.
+    cmbSearch->setFocus();
+    cmbSearch->lineEdit()->selectAll();
+    QTest::keyClicks(cmbSearch, "ma");
+    QTest::keyClick(cmbSearch, Qt::Key_Return);
+    QCOMPARE(m_ui.messages(), QStringList{QString::fromLatin1(velmora::SearchTooShortMessage)});
+    QCOMPARE(m_ui.messageOwners(), QStringList{QStringLiteral("frmMain")});
+    QCOMPARE(child<QListWidget>(main, "lstPlayers")->count(), 0);
+
+    // A save that cannot be written says so and keeps the unsaved-work caption.
+    m_ui.clearMessages();
+    m_shell->mainWindow()->noteEdit(velmora::Edit::PersonUpdate);
+    QVERIFY(QFile::remove(m_save));
+    child<QAction>(main, "mnuSave")->trigger();
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY(!m_ui.messages()[0].isEmpty());
+    QCOMPARE(child<QPushButton>(main, "cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
+    QVERIFY(child<QPushButton>(main, "cmdSave")->isEnabled());
+    QVERIFY(!child<QWidget>(main, "frmRecon")->isVisible());
+}
+
+void EditorWindowsTest::wrongArgumentGivesUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("two saves") << QStringList{"a.sav", "b.sav"};
+    QTest::newRow("unknown option") << QStringList{"--bogus"};
+}
+
+void EditorWindowsTest::wrongArgumentGivesUsage()
+{
+    QFETCH(QStringList, args);
+    QProcess editor;
+    editor.start(QStringLiteral(VELMORA_EDITOR), args);
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 2);
+    QVERIFY(editor.readAllStandardError().contains("usage: velmora-editor [SAVE]"));
+    QVERIFY(editor.readAllStandardOutput().isEmpty());
+}
+
+QTEST_MAIN(EditorWindowsTest)
+#include "editor_windows_test.moc"
