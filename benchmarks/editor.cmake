@@ -1,0 +1,3 @@
+# From "Ope&n" to the main window shown and searchable, beside the core's own opening time.
+add_executable(velmora_editor_bench editor_open_bench.cpp)
+target_link_libraries(velmora_editor_bench PRIVATE velmora_windows)

@@ -1,0 +1,108 @@
+// Time from "Ope&n" to the main window shown (exposed, reference lists filled, enabled), beside the core's own
+// UnpackSaveGame on the same save, and the time of one typed search in the window.
+// Usage: velmora_editor_bench [SAVE] [RUNS]; without SAVE the default 47001-person sample is made in a temporary
+// folder. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "sample/sample_world.h"
+#include "shell/shell.h"
+#include "ui/scripted_ui.h"
+#include "ui/text_codec.h"
+#include "workspace/workspace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool shownAndSearchable(velmora::shell::MainWindow* main)
+{
+    return main && main->isVisible() && main->isEnabled() && main->windowHandle() && main->windowHandle()->isExposed()
+        && main->form().listsFilled();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = QApplication::arguments();
+    QTemporaryDir dir;
+    QString save = args.size() > 1 ? args[1] : dir.filePath(QStringLiteral("world.sav"));
+    if (args.size() <= 1) {
+        std::string error;
+        if (!velmora::WriteSampleSave(velmora::ui::toPath(save), velmora::SampleOptions{}, nullptr, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 9;
+
+    std::vector<double> core, editor, search;
+    for (int run = 0; run < runs; ++run) {
+        {
+            velmora::Workspace ws;
+            const auto start = Clock::now();
+            const bool opened = ws.UnpackSaveGame(velmora::ui::toPath(save)).opened();
+            core.push_back(since(start));
+            ws.CloseWorkspace();
+            if (!opened) {
+                std::fprintf(stderr, "the save does not open\n");
+                return 1;
+            }
+        }
+        velmora::ui::ScriptedUi ui;
+        velmora::shell::Shell shell(ui, dir.filePath(QStringLiteral("bench.lock")));
+        shell.start();
+        ui.setNextFileName(save);
+        auto* open = shell.loaderWindow().findChild<QPushButton*>(QStringLiteral("cmdOpen"));
+        const auto start = Clock::now();
+        open->click();
+        QDeadlineTimer deadline(30000);
+        while (!shownAndSearchable(shell.mainWindow()) && !deadline.hasExpired())
+            QApplication::processEvents();
+        editor.push_back(since(start));
+        if (!shownAndSearchable(shell.mainWindow())) {
+            std::fprintf(stderr, "the main window did not come up: %s\n", qPrintable(ui.messages().join(' ')));
+            return 1;
+        }
+        auto* main = shell.mainWindow();
+        main->findChild<QComboBox*>(QStringLiteral("cmbSearch"))->setEditText(QStringLiteral("tor"));
+        const auto searchStart = Clock::now();
+        main->findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
+        search.push_back(since(searchStart));
+        main->close();
+    }
+
+    const double c = median(core), e = median(editor);
+    std::printf("runs %d, median ms\n", runs);
+    std::printf("core UnpackSaveGame              %8.1f\n", c);
+    std::printf("Ope&n to main window searchable  %8.1f\n", e);
+    std::printf("  beyond the core's opening      %8.1f  (target <= 250)\n", e - c);
+    std::printf("typed search \"tor\" in the window %8.1f\n", median(search));
+    return 0;
+}

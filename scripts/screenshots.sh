@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Pictures of the editor's windows on a real X server (Xvfb), for checking the layout by eye:
+#   scripts/screenshots.sh OUTDIR [BUILD_DIR]
+# Writes OUTDIR/start-window.png, OUTDIR/main-window.png (after a search) and OUTDIR/progress-window.png, each
+# window as it draws itself (window-manager frames are not part of them).
+set -euo pipefail
+
+out=${1:?usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${2:-$root/build}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+ninja -C "$build" velmora-cli velmora-screenshots >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/apps/cli/velmora-cli" sample "$work/league.sav" --staff 2000 --seed 3 >/dev/null
+
+# Under xcb, the real platform, not offscreen; a fixed screen size keeps the pictures comparable.
+xvfb-run -a -s "-screen 0 1280x900x24" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    "$build/apps/editor/velmora-screenshots" "$out" "$work/league.sav" tor
+ls "$work" | grep -v '^league.sav$' && { echo "component files left behind" >&2; exit 1; }
+echo "pictures in $out"
