@@ -1,9 +1,10 @@
 // velmora-cli: the editor's operations for scripts, batch work and tests. Each command that opens a save runs
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
-#include "person/person_search.h"
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
+#include "shell/main_form.h"
+#include "shell/shell_texts.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
@@ -62,11 +63,12 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
     return finish(std::move(doc), log);
 }
 
-void saveAction(Workspace& ws, MessageLog& log)
+// The main window as it stands after loading, with its first search done.
+MainForm loadedMainForm(Workspace& ws, MessageLog& log)
 {
-    const SaveOutcome saved = ws.ReconstructSaveGame();
-    if (!saved.written)
-        log.show(saved.message);
+    MainForm form(ws, shell::InitialSearchText);
+    form.load(log);
+    return form;
 }
 
 } // namespace
@@ -108,15 +110,15 @@ int main(int argc, char** argv)
     }
     if (*save) {
         return withSave(savePath, [](Workspace& ws, MessageLog& log) {
-            saveAction(ws, log);
+            loadedMainForm(ws, log).save(log);
             return json::object();
         });
     }
     if (*search) {
         return withSave(savePath, [&text](Workspace& ws, MessageLog& log) {
-            PersonSearch people;
-            PersonResults results;
-            people.SearchPeople(cp1252::fromUtf8(text), ws.FullNameCache(), ws.StaffCount(), results, log);
+            MainForm form = loadedMainForm(ws, log);
+            form.search(cp1252::fromUtf8(text), log);
+            const PersonResults& results = form.results();
             json rows = json::array();
             for (int r = 0; r < static_cast<int>(results.rows().size()); ++r) {
                 const auto staff = results.staffAt(r);
