@@ -11,6 +11,7 @@ namespace {
 struct BadSave {
     const char* name;
     std::function<void(Bytes&)> spoil;
+    friend void PrintTo(const BadSave& s, std::ostream* os) { *os << s.name; }
 };
 
 void truncateTo(Bytes& save, std::size_t length)

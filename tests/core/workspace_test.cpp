@@ -232,6 +232,7 @@ struct ContainerCase {
     std::int32_t entryCount; // of the sample; 0 for the default
     std::size_t expectedFileLength;
     std::int32_t expectedRecords;
+    friend void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ContainerEdges : public ::testing::TestWithParam<ContainerCase> {};
