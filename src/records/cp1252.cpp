@@ -68,12 +68,12 @@ std::string fromUtf8(std::string_view utf8)
             cp = (cp << 6) | (b & 0x3F);
         }
         if (!ok) {
-            out += '?';
+            out += Unmappable;
             ++i;
             continue;
         }
         const int b = byteOf(cp);
-        out += b < 0 ? '?' : static_cast<char>(b);
+        out += b < 0 ? Unmappable : static_cast<char>(b);
         i += static_cast<std::size_t>(extra) + 1;
     }
     return out;

@@ -13,7 +13,11 @@ namespace velmora::cp1252 {
 // value, as Windows does, so every byte string survives a round trip.
 std::string toUtf8(std::string_view bytes);
 
-// UTF-8 to Windows-1252; a character the code page lacks, or malformed UTF-8, becomes '?'.
+// A character that Windows-1252 lacks, or malformed UTF-8, becomes SUB: no name holds it, whereas '?' would be taken
+// as a wildcard by the name searches.
+inline constexpr char Unmappable = '\x1a';
+
+// UTF-8 to Windows-1252.
 std::string fromUtf8(std::string_view utf8);
 
 namespace detail {

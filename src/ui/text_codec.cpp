@@ -2,7 +2,6 @@
 
 #include "records/cp1252.h"
 
-#include <QStringEncoder>
 
 namespace velmora::ui {
 
@@ -14,9 +13,8 @@ QString fromCodePage(std::string_view bytes)
 
 std::string toCodePage(const QString& text)
 {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder(text);
-    return bytes.toStdString();
+    const QByteArray utf8 = text.toUtf8();
+    return cp1252::fromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 std::filesystem::path toPath(const QString& path)

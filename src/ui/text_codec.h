@@ -11,10 +11,10 @@
 
 namespace velmora::ui {
 
-// The save's Windows-1252 bytes as shown; every byte keeps a character, the five undefined ones included.
+// Both directions go through the core's table: Qt's own decoder drops the five bytes the code page leaves
+// undefined, so a name would show shorter in the window than it is.
 QString fromCodePage(std::string_view bytes);
-// Typed text to Windows-1252. A character the code page lacks becomes SUB, which no name holds, rather than '?',
-// which the name search would take as a wildcard.
+// Typed text to Windows-1252; a character the code page lacks becomes SUB, as everywhere in the editor.
 std::string toCodePage(const QString& text);
 
 std::filesystem::path toPath(const QString& path);

@@ -14,11 +14,11 @@ TEST(Cp1252, EveryByteSurvivesARoundTripThroughUtf8)
     EXPECT_EQ(cp1252::toUtf8("\x80\x9f\xe9"), "€Ÿé");
 }
 
-TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+TEST(Cp1252, CharactersOutsideTheCodePageBecomeSub)
 {
-    EXPECT_EQ(cp1252::fromUtf8("Łódź"), "?\xf3" "d?");
-    EXPECT_EQ(cp1252::fromUtf8("a\xffz"), "a?z") << "malformed UTF-8";
-    EXPECT_EQ(cp1252::fromUtf8("\xe2\x82"), "??") << "truncated sequence";
+    EXPECT_EQ(cp1252::fromUtf8("Łódź"), "\x1a\xf3" "d\x1a");
+    EXPECT_EQ(cp1252::fromUtf8("a\xffz"), "a\x1az") << "malformed UTF-8";
+    EXPECT_EQ(cp1252::fromUtf8("\xe2\x82"), "\x1a\x1a") << "truncated sequence";
 }
 
 TEST(Cp1252, UpperCasingFollowsTheCodePagesLetters)

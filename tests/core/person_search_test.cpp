@@ -66,6 +66,7 @@ TEST_F(PersonSearchTest, Semantics)
         {"NumberOfTheLastPerson", "999", {999}},
         {"Wildcards", "an?a [k]*", {8}},
         {"NothingMatches", "zzz", {}},
+        {"AMissingCharacterIsNoWildcard", "anŁa", {}},
     };
     for (const SearchCase& c : cases) {
         search(c.text);
