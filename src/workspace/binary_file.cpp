@@ -88,6 +88,7 @@ bool BinaryFile::seek(std::int64_t position)
 
 std::size_t BinaryFile::readAt(std::int64_t position, std::span<std::uint8_t> out)
 {
+    m_error.clear(); // callers tell an error from the end of the file by it
     if (!m_file || position < 0 || !seek(position))
         return 0;
     const std::size_t n = std::fread(out.data(), 1, out.size(), m_file);
