@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "shell/shell_texts.h"
+#include "ui/named_controls.h"
 #include "ui/text_codec.h"
 
 #include <QCloseEvent>
@@ -31,16 +32,11 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     setWindowTitle(LoaderCaption);
 
     auto* menuBar = new QMenuBar(this);
-    QMenu* file = menuBar->addMenu(FileMenuCaption);
-    file->setObjectName("mnuFile");
-    QAction* open = file->addAction(OpenMenuCaption);
-    open->setObjectName("mnuOpen");
-    QAction* exit = file->addAction(ExitMenuCaption);
-    exit->setObjectName("mnuExit");
+    QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
+    QAction* open = ui::addAction(file, OpenMenuCaption, "mnuOpen");
+    QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
     // The About box comes later; until then its menu item is there but cannot be chosen.
-    QAction* about = menuBar->addAction(AboutMenuCaption);
-    about->setObjectName("mnuAbout");
-    about->setEnabled(false);
+    ui::addAction(menuBar, AboutMenuCaption, "mnuAbout", false);
 
     auto* title = new QLabel(LoaderTitleText, this);
     title->setObjectName("Label1");
@@ -59,10 +55,8 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     email->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(email, &QLabel::linkActivated, this, [this](const QString& link) { m_ui.openUrl(QUrl(link)); });
 
-    auto* cmdOpen = new QPushButton(OpenCaption, this);
-    cmdOpen->setObjectName("cmdOpen");
-    auto* cmdClose = new QPushButton(CloseCaption, this);
-    cmdClose->setObjectName("cmdClose");
+    auto* cmdOpen = ui::named<QPushButton>("cmdOpen", OpenCaption, this);
+    auto* cmdClose = ui::named<QPushButton>("cmdClose", CloseCaption, this);
     cmdClose->setAutoDefault(false);
     cmdOpen->setDefault(true);
 

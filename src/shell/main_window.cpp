@@ -2,6 +2,7 @@
 
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
+#include "ui/named_controls.h"
 #include "ui/text_codec.h"
 
 #include <QCloseEvent>
@@ -22,8 +23,7 @@ namespace {
 
 QPushButton* button(const char* caption, const char* name, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    auto* b = ui::named<QPushButton>(name, caption, parent);
     // Only cmdSearch ever becomes the default button, and only while the search text is being typed.
     b->setAutoDefault(false);
     return b;
@@ -40,29 +40,20 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_recon = new ReconWindow(this);
 
     auto* menuBar = new QMenuBar(this);
-    QMenu* file = menuBar->addMenu(FileMenuCaption);
-    file->setObjectName("mnuFile");
-    QAction* save = file->addAction(SaveMenuCaption);
-    save->setObjectName("mnuSave");
-    QAction* exit = file->addAction(ExitMenuCaption);
-    exit->setObjectName("mnuExit");
-    QAction* player = menuBar->addAction(PlayerMenuCaption);
-    player->setObjectName("mnuPlayer");
-    player->setEnabled(false); // until a person is shown
-    QAction* about = menuBar->addAction(AboutMenuCaption);
-    about->setObjectName("mnuAbout");
-    about->setEnabled(false);
+    QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
+    QAction* save = ui::addAction(file, SaveMenuCaption, "mnuSave");
+    QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
+    ui::addAction(menuBar, PlayerMenuCaption, "mnuPlayer", false); // until a person is shown
+    ui::addAction(menuBar, AboutMenuCaption, "mnuAbout", false);
 
-    m_cmbSearch = new QComboBox(this);
-    m_cmbSearch->setObjectName("cmbSearch");
+    m_cmbSearch = ui::named<QComboBox>("cmbSearch", this);
     m_cmbSearch->setEditable(true);
     m_cmbSearch->setInsertPolicy(QComboBox::NoInsert); // the search keeps the history itself
     // Inline completion would turn a typed "ma" into an earlier "mar" and search for what was not typed.
     m_cmbSearch->setCompleter(nullptr);
     m_cmbSearch->setEditText(ui::fromCodePage(m_form.searchText()));
     m_cmdSearch = button(SearchCaption, "cmdSearch", this);
-    m_lstPlayers = new QListWidget(this);
-    m_lstPlayers->setObjectName("lstPlayers");
+    m_lstPlayers = ui::named<QListWidget>("lstPlayers", this);
     m_lstPlayers->setUniformItemSizes(true);
     m_lstPlayers->setMinimumWidth(220);
     auto* resultsLabel = new QLabel(ResultsCaption, this);
@@ -81,8 +72,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     left->addWidget(m_cmdSave);
     left->addWidget(m_cmdExit);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName("SSTab1");
+    m_tabs = ui::named<QTabWidget>("SSTab1", this);
     for (const char* caption : TabCaptions)
         m_tabs->addTab(new QWidget(m_tabs), caption);
     m_tabs->setMinimumSize(600, 460);
