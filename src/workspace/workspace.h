@@ -48,7 +48,6 @@ template <> struct ComponentOf<ClubRecord> { static constexpr Component value = 
 template <> struct ComponentOf<NationRecord> { static constexpr Component value = Component::Nation; };
 template <> struct ComponentOf<StadiumRecord> { static constexpr Component value = Component::Stadium; };
 template <> struct ComponentOf<PreferencesRecord> { static constexpr Component value = Component::Preferences; };
-template <> struct ComponentOf<SaveDirectoryEntry> { static constexpr Component value = Component::Header; };
 
 // An open save: its component files beside it, the record counts, the game date and the name cache. Every read
 // and write of a record goes through here; writes all pass through writeRecord.

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "sample_save_test.h"
 
 #include "records/cp1252.h"
 #include "shell/main_form.h"
@@ -9,12 +9,11 @@
 namespace velmora::test {
 namespace {
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public SampleSaveTest {
 protected:
     void SetUp() override
     {
-        original = MakeSampleSave(smallWorld(), &facts);
-        savePath = writeSave(dir, original);
+        SampleSaveTest::SetUp();
         ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
     }
     void TearDown() override { ws.CloseWorkspace(); }
@@ -27,10 +26,6 @@ protected:
         return std::string(fieldText(p, 51));
     }
 
-    TempDir dir;
-    SampleFacts facts;
-    Bytes original;
-    std::filesystem::path savePath;
     Workspace ws;
     MainForm form{ws, shell::InitialSearchText};
     MessageLog log;

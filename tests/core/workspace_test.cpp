@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "sample_save_test.h"
 
 #include "workspace/workspace.h"
 
@@ -7,24 +7,14 @@
 namespace velmora::test {
 namespace {
 
-class WorkspaceTest : public ::testing::Test {
+class WorkspaceTest : public SampleSaveTest {
 protected:
-    void SetUp() override
-    {
-        original = MakeSampleSave(smallWorld(), &facts);
-        savePath = writeSave(dir, original);
-    }
-
     void open()
     {
         const OpenOutcome outcome = ws.UnpackSaveGame(savePath);
         ASSERT_TRUE(outcome.opened()) << outcome.message;
     }
 
-    TempDir dir;
-    SampleFacts facts;
-    Bytes original;
-    std::filesystem::path savePath;
     Workspace ws;
 };
 
