@@ -1,5 +1,6 @@
 #include "workspace/workspace.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmora {
@@ -17,11 +18,12 @@ void require(bool condition, const char* what)
 }
 
 // Whole 65521-byte chunks from the save into dest, from its first byte on. Chunk bytes past the end of the save
-// are zero: they follow the range and are never used.
-void copyChunked(BinaryFile& save, std::int64_t start, std::int64_t length, BinaryFile& dest)
+// are zero: they follow the range and are never used. No chunk starts past the end of the save, so a range that
+// claims more than the file holds copies only what lies in it.
+void copyChunked(BinaryFile& save, std::int64_t saveSize, std::int64_t start, std::int64_t length, BinaryFile& dest)
 {
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(ChunkSize));
-    for (std::int64_t k = 0; k * ChunkSize < length; ++k) {
+    for (std::int64_t k = 0; k * ChunkSize < length && start + k * ChunkSize < saveSize; ++k) {
         const std::size_t got = save.readAt(start + k * ChunkSize, chunk);
         require(got > 0 || save.lastError().empty(), "save unreadable");
         std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(got), chunk.end(), std::uint8_t{0});
@@ -35,14 +37,14 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
 {
     if (m_open)
         return {OpenOutcome::Status::Failed, OpenErrorMessage};
-    m_savePath = savePath;
     BinaryFile save;
     try {
+        m_savePath = savePath;
         require(save.open(savePath, BinaryFile::Mode::Read), "save not readable");
         const std::int64_t saveSize = save.size();
         require(saveSize >= 0, "save size unknown");
         unpack(save, saveSize);
-    } catch (const OpenFailure&) {
+    } catch (...) { // an OpenFailure, or the system out of memory: the window's event must never see it
         closeFiles();
         return {OpenOutcome::Status::Failed, OpenErrorMessage};
     }
@@ -62,13 +64,12 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     require(header2.file.readAt(0, header.bytes) == header.bytes.size(), "Header2 unreadable");
     header2.records = 1;
 
+    // The directory is copied before the compression test and whatever it claims, so that a compressed save always
+    // gets its own message, with both header copies left beside it.
     const std::int64_t entryCount = header.get(header_fields::EntryCount);
-    require(entryCount >= 0 && DirectoryStart + entryCount * std::int64_t{SaveDirectoryEntry::Length} <= saveSize,
-            "directory outside the save");
     ComponentFile& directory = file(Component::Header);
     require(directory.file.open(componentPath(Component::Header), BinaryFile::Mode::CreateOrUpdate), "Header");
-    copyChunked(save, DirectoryStart, entryCount * std::int64_t{SaveDirectoryEntry::Length}, directory.file);
-    directory.records = static_cast<std::int32_t>(entryCount);
+    copyChunked(save, saveSize, DirectoryStart, entryCount * std::int64_t{SaveDirectoryEntry::Length}, directory.file);
 
     const std::int32_t compression = header.get(header_fields::CompressionCode);
     if (compression == CompressedSave) {
@@ -79,6 +80,9 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     m_createdFiles.push_back(componentPath(Component::Header2));
     m_createdFiles.push_back(componentPath(Component::Header));
 
+    require(entryCount >= 0 && DirectoryStart + entryCount * std::int64_t{SaveDirectoryEntry::Length} <= saveSize,
+            "directory outside the save");
+    directory.records = static_cast<std::int32_t>(entryCount);
     require(entryCount >= HighestUsedEntry, "directory too short");
     for (const ComponentInfo& c : Components) {
         if (c.entry == 0)
@@ -91,16 +95,14 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
         const std::int64_t size = target.entry.get(directory_fields::DataSize);
         require(offset >= 0 && size >= 0 && offset + size <= saveSize, "entry outside the save");
         require(target.file.open(componentPath(c.id), BinaryFile::Mode::CreateOrUpdate), "component not creatable");
-        copyChunked(save, offset, size, target.file);
+        copyChunked(save, saveSize, offset, size, target.file);
         m_createdFiles.push_back(componentPath(c.id));
         target.records = c.recordLength > 0 ? static_cast<std::int32_t>(size / c.recordLength) : 0;
     }
     save.close();
 
-    std::uint8_t date[4] = {};
-    file(Component::HumanManager).file.readAt(GameDayOffset, date);
-    m_gameDay = loadLE<std::int16_t>(date);
-    m_gameYear = loadLE<std::int16_t>(date + 2);
+    m_gameDay = readGameDateValue(GameDayOffset);
+    m_gameYear = readGameDateValue(GameYearOffset);
 
     m_nationCount = recordCount(Component::Nation);
     m_clubCount = recordCount(Component::Club);
@@ -110,6 +112,14 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
 
     buildFullNameCache();
     m_open = true;
+}
+
+std::int16_t Workspace::readGameDateValue(std::int64_t offset)
+{
+    // The entry's file holds whole chunks, so only an empty entry or a failing read lacks these bytes.
+    std::uint8_t value[2] = {};
+    require(file(Component::HumanManager).file.readAt(offset, value) == sizeof value, "game date unreadable");
+    return loadLE<std::int16_t>(value);
 }
 
 void Workspace::buildFullNameCache()

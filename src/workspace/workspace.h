@@ -117,6 +117,8 @@ private:
 
     bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
     void unpack(BinaryFile& save, std::int64_t saveSize);
+    SaveOutcome writeBack();
+    std::int16_t readGameDateValue(std::int64_t offset);
     void buildFullNameCache();
     void closeFiles();
 

@@ -35,6 +35,7 @@ const BadSave BadSaves[] = {
     {"CompressionCodeFive", [](Bytes& s) { setS32At(s, 0, 5); }},
     {"CompressionCodeNegative", [](Bytes& s) { setS32At(s, 0, -3); }},
     {"MoreThanTheMostPeople", [](Bytes& s) { setS32At(s, dataSizeField(17), (MaxStaff + 1) * 110); }},
+    {"NoGameDate", [](Bytes& s) { setS32At(s, dataSizeField(26), 0); }},
 };
 
 class BadInput : public ::testing::TestWithParam<BadSave> {};
