@@ -4,6 +4,7 @@
 #include "person/wildcard.h"
 #include "records/cp1252.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 

@@ -55,6 +55,8 @@ std::string toUtf8(std::string_view bytes)
 
 std::string fromUtf8(std::string_view utf8)
 {
+    // The smallest code point each sequence length may carry; a longer spelling (C0 AA for '*') is malformed.
+    constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -67,6 +69,7 @@ std::string fromUtf8(std::string_view utf8)
             ok = (b & 0xC0) == 0x80;
             cp = (cp << 6) | (b & 0x3F);
         }
+        ok = ok && cp >= Smallest[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
         if (!ok) {
             out += Unmappable;
             ++i;

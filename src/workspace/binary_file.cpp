@@ -51,8 +51,10 @@ bool BinaryFile::open(const std::filesystem::path& path, Mode mode)
     case Mode::CreateOrUpdate:
         // "r+b" keeps an existing file's tail; "w+b" only for a file that is not there yet.
         m_file = openFile(path, "r+b");
-        if (!m_file && errno == ENOENT)
+        if (!m_file && errno == ENOENT) {
+            errno = 0;
             m_file = openFile(path, "w+b");
+        }
         break;
     }
     if (!m_file) {
@@ -67,6 +69,7 @@ bool BinaryFile::close()
 {
     if (!m_file)
         return true;
+    errno = 0;
     const bool ok = std::fclose(m_file) == 0;
     m_file = nullptr;
     if (!ok)
@@ -76,6 +79,7 @@ bool BinaryFile::close()
 
 bool BinaryFile::seek(std::int64_t position)
 {
+    errno = 0;
 #ifdef _WIN32
     const bool ok = _fseeki64(m_file, position, SEEK_SET) == 0;
 #else
@@ -91,6 +95,7 @@ std::size_t BinaryFile::readAt(std::int64_t position, std::span<std::uint8_t> ou
     m_error.clear(); // callers tell an error from the end of the file by it
     if (!m_file || position < 0 || !seek(position))
         return 0;
+    errno = 0;
     const std::size_t n = std::fread(out.data(), 1, out.size(), m_file);
     if (n < out.size() && std::ferror(m_file)) {
         fail();
@@ -107,6 +112,7 @@ bool BinaryFile::writeAt(std::int64_t position, std::span<const std::uint8_t> in
         return false;
     if (in.empty())
         return true;
+    errno = 0;
     const bool ok = std::fwrite(in.data(), 1, in.size(), m_file) == in.size() && std::fflush(m_file) == 0;
     if (!ok) {
         fail();
@@ -130,6 +136,7 @@ std::int64_t BinaryFile::size()
 #endif
 }
 
+// errno is cleared before every call whose failure lands here, so an old error is never reported as this one's.
 void BinaryFile::fail()
 {
     m_error = errno != 0 ? std::strerror(errno) : "input/output error";
