@@ -28,7 +28,7 @@ json messagesOf(const MessageLog& log)
 {
     json list = json::array();
     for (const std::string& m : log.messages())
-        list.push_back(utf8(m));
+        list.push_back(m); // messages are UTF-8 already
     return list;
 }
 

@@ -7,7 +7,8 @@
 namespace velmora {
 
 // Where an operation reports what the windows show in a message box with an OK button. The windows show each
-// message at once; the command line and the tests collect them.
+// message at once; the command line and the tests collect them. Messages are UTF-8, unlike the game's texts: they
+// are the editor's own words and may carry a path of the user's, which the code page cannot always spell.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;

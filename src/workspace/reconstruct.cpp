@@ -18,13 +18,25 @@ constexpr WrittenEntry WrittenEntries[] = {
 
 std::string notWritten(const std::filesystem::path& save, const std::string& why)
 {
-    return "The save game was not written (" + save.string() + "): " + why
+    const std::u8string path = save.u8string();
+    return "The save game was not written (" + std::string(path.begin(), path.end()) + "): " + why
         + ". Your changes are kept; save again once this is put right.";
 }
 
 } // namespace
 
 SaveOutcome Workspace::ReconstructSaveGame()
+{
+    try {
+        return writeBack();
+    } catch (const std::exception& e) { // out of memory, most likely; the window's event must never see it
+        return {false, notWritten(m_savePath, e.what())};
+    } catch (...) {
+        return {false, notWritten(m_savePath, "an unexpected error")};
+    }
+}
+
+SaveOutcome Workspace::writeBack()
 {
     if (!m_open)
         return {false, notWritten(m_savePath, "no save game is open")};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velmora::test {
 namespace {
 
@@ -187,18 +189,35 @@ TEST_F(WorkspaceTest, ClosingDeletesEveryComponentFileOnce)
     EXPECT_EQ(readFile(savePath), original);
 }
 
-TEST_F(WorkspaceTest, CompressedSaveLeavesOnlyTheHeaderCopies)
+TEST_F(WorkspaceTest, CompressedSaveLeavesOnlyTheHeaderCopiesWhateverItsDirectorySays)
 {
-    Bytes compressed = original;
-    setS32At(compressed, 0, CompressedSave);
-    writeFile(savePath, compressed);
-    const OpenOutcome outcome = ws.UnpackSaveGame(savePath);
-    EXPECT_EQ(outcome.status, OpenOutcome::Status::Compressed);
-    EXPECT_EQ(outcome.message, CompressedSaveMessage);
-    EXPECT_FALSE(ws.isOpen());
-    EXPECT_TRUE(ws.CreatedFiles().empty());
-    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
-    EXPECT_EQ(readFile(savePath), compressed);
+    const std::pair<const char*, std::int32_t> entryCounts[] = {
+        {"as written", 0}, {"sixteen million", 0x01000000}, {"negative", -1}, {"too few", 5},
+    };
+    for (auto [name, entryCount] : entryCounts) {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        Bytes compressed = original;
+        setS32At(compressed, 0, CompressedSave);
+        if (entryCount)
+            setS32At(compressed, 8, entryCount);
+        const auto path = writeSave(folder, compressed);
+        Workspace packed;
+        const OpenOutcome outcome = packed.UnpackSaveGame(path);
+        EXPECT_EQ(outcome.status, OpenOutcome::Status::Compressed);
+        EXPECT_EQ(outcome.message, CompressedSaveMessage);
+        EXPECT_FALSE(packed.isOpen());
+        EXPECT_TRUE(packed.CreatedFiles().empty());
+        EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
+        EXPECT_EQ(readFile(path), compressed);
+
+        // The directory copy holds what lies in the file, in whole chunks, and nothing past them.
+        const Bytes directory = readFile(folder.path() / "league.savHeader.dat");
+        const std::int64_t claimed = std::max<std::int64_t>(0, std::int64_t{s32At(compressed, 8)} * 268);
+        const std::int64_t inFile = std::min<std::int64_t>(claimed, std::int64_t(compressed.size()) - 12);
+        EXPECT_EQ(std::int64_t(directory.size()), (inFile + ChunkSize - 1) / ChunkSize * ChunkSize);
+        EXPECT_TRUE(std::equal(directory.begin(), directory.begin() + inFile, compressed.begin() + 12));
+    }
 }
 
 TEST_F(WorkspaceTest, ReopeningOverwritesComponentsFromTheirStartAndKeepsLongerTails)
@@ -315,6 +334,24 @@ TEST_F(SaveFailure, AMissingSaveIsReportedAndSavingWorksOnceItIsBack)
     writeFile(savePath, original);
     ASSERT_TRUE(ws.ReconstructSaveGame().written);
     expectOnlyRangesChanged(original, readFile(savePath), true, 0x5A);
+}
+
+TEST(SaveFailureMessage, NamesTheSaveAsItsFolderIsSpelt)
+{
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / std::filesystem::path(u8"Spielst\u00e4nde \u0141\u00f3d\u017a");
+    std::filesystem::create_directory(folder);
+    const auto save = folder / "league.sav";
+    writeFile(save, MakeSampleSave(smallWorld()));
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(save).opened());
+    std::filesystem::remove(save);
+    const SaveOutcome failed = ws.ReconstructSaveGame();
+    EXPECT_FALSE(failed.written);
+    // Messages are UTF-8: the path is in them as the file system spells it, letters outside the code page included.
+    EXPECT_NE(failed.message.find("Spielst\xc3\xa4nde \xc5\x81\xc3\xb3" "d\xc5\xba/league.sav"), std::string::npos)
+        << failed.message;
+    ws.CloseWorkspace();
 }
 
 TEST_F(SaveFailure, ASaveThatIsADirectoryIsReported)
