@@ -78,7 +78,7 @@ bool MainForm::activate()
 
 std::span<const std::string> MainForm::personRows() const
 {
-    if (!m_listsFilled)
+    if (!m_listsFilled || m_exited)
         return {};
     const auto& names = m_workspace.FullNameCache();
     const auto count = std::clamp<std::size_t>(std::size_t(std::max(0, m_workspace.StaffCount())), 0, names.size());

@@ -54,6 +54,8 @@ public:
     // Row k is record k: club LongName, nation NationName, person full name.
     const std::vector<std::string>& clubRows() const { return m_clubRows; }
     const std::vector<std::string>& nationRows() const { return m_nationRows; }
+    // A view of the workspace's name cache, which closing the workspace empties: valid from the first activation
+    // until exit(), and empty outside that time.
     std::span<const std::string> personRows() const;
 
     // Every exit path: closes the workspace and deletes its component files.

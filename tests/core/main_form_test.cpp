@@ -152,7 +152,10 @@ TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
     form.save(log);
     const auto created = ws.CreatedFiles();
     ASSERT_EQ(created.size(), 13u);
+    form.activate();
+    ASSERT_FALSE(form.personRows().empty());
     form.exit();
+    EXPECT_TRUE(form.personRows().empty()) << "the name cache it viewed is gone";
     for (const auto& p : created)
         EXPECT_FALSE(std::filesystem::exists(p)) << p;
     EXPECT_FALSE(ws.isOpen());
