@@ -121,9 +121,7 @@ bool LoaderWindow::openChosen(const std::optional<QString>& path)
         ui::BusyPointer busy(m_ui);
         ok = m_form.open(ui::toPath(*path), log);
     }
-    ui::UiMessages messages(m_ui, this);
-    for (const std::string& text : log.messages())
-        messages.show(text);
+    ui::showMessages(m_ui, this, log);
     if (ok)
         emit opened();
     return ok;

@@ -93,13 +93,14 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) { m_form.setCurrentTab(tab); });
 
-    ui::UiMessages messages(m_ui, this);
-    m_form.load(messages);
+    MessageLog log;
+    m_form.load(log);
     m_tabs->setCurrentIndex(m_form.currentTab());
     showResults();
     showHistory();
     showIndicators();
     m_cmbSearch->setFocus();
+    ui::showMessages(m_ui, this, log);
 }
 
 MainWindow::~MainWindow() = default;
@@ -146,10 +147,12 @@ void MainWindow::activated()
 
 void MainWindow::searchPeople()
 {
-    ui::UiMessages messages(m_ui, this);
-    m_form.search(ui::toCodePage(m_cmbSearch->currentText()), messages);
+    // The boxes come after the list shows the outcome: emptied for a text too short, the rows so far on an error.
+    MessageLog log;
+    m_form.search(ui::toCodePage(m_cmbSearch->currentText()), log);
     showResults();
     showHistory();
+    ui::showMessages(m_ui, this, log);
 }
 
 void MainWindow::showResults()
@@ -188,10 +191,8 @@ void MainWindow::saveGame()
     // Some window systems hand the focus to the box anyway; the mnemonics must work again afterwards.
     if (wasActive)
         activateWindow();
-    ui::UiMessages messages(m_ui, this);
-    for (const std::string& text : log.messages())
-        messages.show(text);
     showIndicators();
+    ui::showMessages(m_ui, this, log);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "ui/qt_ui.h"
 
+#include "ui/message_box_text.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -10,10 +12,9 @@ namespace velmora::ui {
 
 void QtUi::showMessage(QWidget* owner, const QString& text)
 {
-    // A hidden owner would centre the box on nothing useful.
+    // A hidden owner would centre the box on nothing useful; its caption is still the box's.
     QWidget* parent = owner && owner->isVisible() ? owner : nullptr;
-    const QString title = parent ? parent->windowTitle() : QGuiApplication::applicationDisplayName();
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, messageTitle(owner), messageBoxText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,5 +1,7 @@
 #include "ui/scripted_ui.h"
 
+#include "ui/message_box_text.h"
+
 #include <QWidget>
 
 #include <utility>
@@ -10,12 +12,16 @@ void ScriptedUi::showMessage(QWidget* owner, const QString& text)
 {
     m_messages.append(text);
     m_owners.append(owner ? owner->window()->objectName() : QString());
+    m_titles.append(messageTitle(owner));
+    if (m_onMessage)
+        m_onMessage(text);
 }
 
 void ScriptedUi::clearMessages()
 {
     m_messages.clear();
     m_owners.clear();
+    m_titles.clear();
 }
 
 void ScriptedUi::beginBusy()

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmora::ui {
 
 // The desktop as a test or a scripted run sees it: file dialogs answer what was set beforehand, messages are
@@ -21,8 +23,11 @@ public:
     void openUrl(const QUrl& url) override { m_urls.append(url); }
 
     const QStringList& messages() const { return m_messages; }
-    // objectName of the window each message was shown over, in the same order.
+    // objectName of the window each message was shown over, and the caption its box carries, in the same order.
     const QStringList& messageOwners() const { return m_owners; }
+    const QStringList& messageTitles() const { return m_titles; }
+    // Runs while each message is up, as a modal box would be: what the user sees behind it.
+    void setOnMessage(std::function<void(const QString&)> check) { m_onMessage = std::move(check); }
     void clearMessages();
     int busyDepth() const { return m_busyDepth; }
     int busyCount() const { return m_busyCount; }
@@ -35,6 +40,8 @@ private:
     bool m_answerSet = false;
     QStringList m_messages;
     QStringList m_owners;
+    QStringList m_titles;
+    std::function<void(const QString&)> m_onMessage;
     int m_busyDepth = 0;
     int m_busyCount = 0;
     QList<FileOpenRequest> m_dialogs;

@@ -24,11 +24,22 @@ QString fromPath(const std::filesystem::path& path);
 class UiMessages : public MessageSink {
 public:
     UiMessages(UiAdapter& ui, QWidget* owner) : m_ui(ui), m_owner(owner) {}
-    void show(std::string_view text) override { m_ui.showMessage(m_owner, fromCodePage(text)); }
+    void show(std::string_view text) override
+    {
+        m_ui.showMessage(m_owner, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
 
 private:
     UiAdapter& m_ui;
     QWidget* m_owner;
 };
+
+// Shows what an operation collected, once the window shows the operation's outcome behind the boxes.
+inline void showMessages(UiAdapter& ui, QWidget* owner, const MessageLog& log)
+{
+    UiMessages messages(ui, owner);
+    for (const std::string& text : log.messages())
+        messages.show(text);
+}
 
 } // namespace velmora::ui

@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 #include "shell/shell_texts.h"
 #include "ui/scripted_ui.h"
+#include "ui/message_box_text.h"
 #include "workspace/workspace.h"
 
 #include <QAction>
@@ -18,6 +19,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -72,6 +76,7 @@ private slots:
     void secondCopyShowsTheAuthorsAddress();
     void saveGivenAtStartOpensAtOnce();
     void messagesOfTheMainWindow();
+    void messageBoxesKeepAddressesWhole();
     void wrongArgumentGivesUsage_data();
     void wrongArgumentGivesUsage();
 
@@ -308,6 +313,8 @@ void EditorWindowsTest::secondCopyShowsTheAuthorsAddress()
         Shell second(secondUi, m_dir->filePath(QStringLiteral("editor.lock")));
         second.start();
         QCOMPARE(secondUi.messages(), QStringList{QString::fromLatin1(velmora::settings::AuthorUrl)});
+        // Shown before the start window is, yet under its caption.
+        QCOMPARE(secondUi.messageTitles(), QStringList{QStringLiteral("Torvin's Velmora Save Game Editor")});
         QVERIFY(second.loaderWindow().isVisible());
     }
     // Once the first copy is gone, the next one starts quietly.
@@ -333,37 +340,70 @@ void EditorWindowsTest::saveGivenAtStartOpensAtOnce()
     Shell failed(m_ui, m_dir->filePath(QStringLiteral("other.lock")));
     failed.start(m_dir->filePath(QStringLiteral("nowhere.sav")));
     QCOMPARE(m_ui.messages(), QStringList{QString::fromLatin1(velmora::OpenErrorMessage)});
+    QCOMPARE(m_ui.messageTitles(), QStringList{QStringLiteral("Torvin's Velmora Save Game Editor")});
     QVERIFY(failed.loaderWindow().isVisible());
     QVERIFY(!failed.mainWindow());
 }
 
 void EditorWindowsTest::messagesOfTheMainWindow()
 {
+    // A save in a folder whose name the code page cannot spell whole.
+    const QString folder = m_dir->filePath(QStringLiteral("Spielst\u00e4nde \u0141\u00f3d\u017a"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString save = folder + QStringLiteral("/league.sav");
+    QVERIFY(QFile::copy(m_save, save));
     m_shell = makeShell();
-    m_shell->start(m_save);
+    m_shell->start(save);
     QWidget* main = m_shell->mainWindow();
     QVERIFY(main);
     auto* cmbSearch = child<QComboBox>(main, "cmbSearch");
+    auto* lstPlayers = child<QListWidget>(main, "lstPlayers");
     QVERIFY(QTest::qWaitForWindowActive(main));
+    QVERIFY(lstPlayers->count() > 0);
     // Typed as a prefix of the earlier search "mar": what is searched is what was typed, not a completion.
     cmbSearch->setFocus();
     cmbSearch->lineEdit()->selectAll();
     QTest::keyClicks(cmbSearch, "ma");
+    int rowsBehindTheBox = -1;
+    m_ui.setOnMessage([&](const QString&) { rowsBehindTheBox = lstPlayers->count(); });
     QTest::keyClick(cmbSearch, Qt::Key_Return);
+    m_ui.setOnMessage({});
     QCOMPARE(m_ui.messages(), QStringList{QString::fromLatin1(velmora::SearchTooShortMessage)});
     QCOMPARE(m_ui.messageOwners(), QStringList{QStringLiteral("frmMain")});
-    QCOMPARE(child<QListWidget>(main, "lstPlayers")->count(), 0);
+    QCOMPARE(m_ui.messageTitles(), QStringList{QStringLiteral("Torvin's Velmora SaveGame Editor")});
+    QCOMPARE(rowsBehindTheBox, 0); // the old results are gone before the box shows
+    QCOMPARE(lstPlayers->count(), 0);
 
-    // A save that cannot be written says so and keeps the unsaved-work caption.
+    // A save that cannot be written says so, naming it as its folder is spelt, and keeps the unsaved-work caption.
     m_ui.clearMessages();
     m_shell->mainWindow()->noteEdit(velmora::Edit::PersonUpdate);
-    QVERIFY(QFile::remove(m_save));
+    QVERIFY(QFile::remove(save));
     child<QAction>(main, "mnuSave")->trigger();
     QCOMPARE(m_ui.messages().size(), 1);
-    QVERIFY(!m_ui.messages()[0].isEmpty());
+    QVERIFY2(m_ui.messages()[0].contains(save), qPrintable(m_ui.messages()[0]));
     QCOMPARE(child<QPushButton>(main, "cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
     QVERIFY(child<QPushButton>(main, "cmdSave")->isEnabled());
     QVERIFY(!child<QWidget>(main, "frmRecon")->isVisible());
+}
+
+void EditorWindowsTest::messageBoxesKeepAddressesWhole()
+{
+    const QString address = QString::fromLatin1(velmora::settings::SupportEmail);
+    const QString text = QString::fromLatin1(velmora::SearchErrorMessage) + address;
+    const QString shown = velmora::ui::messageBoxText(text);
+    QCOMPARE(QString(shown).remove(QChar(0x2060)), text); // nothing but invisible joiners added
+    QTextDocument doc(shown);
+    // Narrow enough that the message must wrap, wide enough for the address alone.
+    QFontMetricsF metrics(doc.defaultFont());
+    doc.setTextWidth(metrics.horizontalAdvance(address + QStringLiteral(" W")));
+    doc.size(); // lays the text out
+    const QTextLayout* layout = doc.begin().layout();
+    QVERIFY(layout->lineCount() > 1);
+    const int start = int(shown.indexOf(velmora::ui::messageBoxText(address)));
+    QVERIFY(start > 0);
+    // The address ends the message: its first character and the last one share a line.
+    QCOMPARE(layout->lineForTextPosition(start).lineNumber(),
+             layout->lineForTextPosition(int(shown.size()) - 1).lineNumber());
 }
 
 void EditorWindowsTest::wrongArgumentGivesUsage_data()
