@@ -17,6 +17,8 @@ const MatchCase MatchCases[] = {
     {"a*c", "abbbc", true},        {"a*c", "abbbd", false},       {"*", "", true},
     {"?", "", false},              {"a?c", "abc", true},          {"a?c", "ac", false},
     {"#", "7", true},              {"#", "x", false},             {"a#", "a1", true},
+    {"#", "0", true},              {"#", "9", true},              {"#", " ", false},
+    {"?", " ", true},              {"[!a]", " ", true},           {"[!a]", "A", false},
     {"[abc]", "b", true},          {"[abc]", "d", false},         {"[a-f]x", "Dx", true},
     {"[a-f]", "g", false},         {"[!a-f]", "g", true},         {"[!a-f]", "c", false},
     {"[*]", "*", true},            {"[?]", "x", false},           {"a[]b", "ab", true},
