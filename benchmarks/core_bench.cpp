@@ -1,8 +1,11 @@
-// Opening, saving and searching the default 47001-person world, each beside copying the same save with cp.
+// Opening, saving and searching the default 47001-person world, each beside copying the same save with cp, and
+// showing a person.
 // Usage: velmora_core_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
 #include "person/person_search.h"
 #include "sample/sample_world.h"
+#include "shell/main_form.h"
+#include "shell/shell_texts.h"
 #include "workspace/workspace.h"
 
 #include <algorithm>
@@ -81,6 +84,22 @@ int main(int argc, char** argv)
     }
     fs::remove(dir / "copy.sav");
 
+    // Showing a person as a click on a result row does, for people spread over the whole world.
+    Figures show;
+    {
+        velmora::Workspace ws;
+        if (!ws.UnpackSaveGame(save).opened())
+            std::exit(1);
+        velmora::MainForm form(ws, velmora::shell::InitialSearchText);
+        form.load(log);
+        form.activate();
+        for (int i = 0; i < 1000 * runs; ++i) {
+            const auto staff = static_cast<std::int32_t>(std::int64_t{i} * 7919 % ws.StaffCount());
+            show.runs.push_back(millis([&] { form.person().ShowPerson(staff); }));
+        }
+        ws.CloseWorkspace();
+    }
+
     const double cpMedian = cp.median();
     std::printf("save: %s (%.1f MB), %d runs\n", save.string().c_str(), double(fs::file_size(save)) / 1e6, runs);
     std::printf("%-28s %9s %9s %9s\n", "", "min ms", "median ms", "x cp");
@@ -91,5 +110,6 @@ int main(int argc, char** argv)
                 saving.median() / cpMedian);
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n", "name search \"son\"", search.min(), search.median(),
                 "-");
+    std::printf("%-28s %9.3f %9.3f %9s   (target <= 1 ms)\n", "show a person", show.min(), show.median(), "-");
     return 0;
 }

@@ -11,8 +11,11 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +44,11 @@ int finish(json doc, const MessageLog& log)
     return log.messages().empty() ? 0 : 1;
 }
 
+// A command line that only the opened save shows to be wrong, such as a staff index the save does not hold.
+struct WrongCommandLine : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote.
 int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation)
 {
@@ -56,19 +64,46 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
         ~CleanUp() { ws.CloseWorkspace(); }
     };
     json doc;
-    {
+    try {
         CleanUp cleanUp{ws}; // also when the operation throws
         doc = operation(ws, log);
+    } catch (const WrongCommandLine& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
     }
     return finish(std::move(doc), log);
 }
 
-// The main window as it stands after loading, with its first search done.
-MainForm loadedMainForm(Workspace& ws, MessageLog& log)
+json controlValue(const TextBox& c) { return utf8(c.text); }
+json controlValue(const Selector& c) { return c.row; }
+json controlValue(const CheckBox& c) { return c.checked; }
+json controlValue(const Button& c) { return utf8(c.caption); }
+json controlValue(const Panel&) { return nullptr; } // shown or hidden only; no value of its own
+json controlValue(const ListBox& c)
 {
-    MainForm form(ws, shell::InitialSearchText);
-    form.load(log);
-    return form;
+    json rows = json::array();
+    for (const std::string& row : c.rows)
+        rows.push_back(utf8(row));
+    return rows;
+}
+
+// Every control of a form model that holds a value, by control name; a group such as txtAtt(0) to txtAtt(41)
+// becomes one array "txtAtt" in index order.
+template <class Form>
+json controlValues(const Form& form)
+{
+    json doc = json::object();
+    form.forEachControl([&doc](std::string_view name, const auto& control) {
+        json value = controlValue(control);
+        if (value.is_null())
+            return;
+        const auto open = name.find('(');
+        if (open == std::string_view::npos || name.back() != ')')
+            doc[std::string(name)] = std::move(value);
+        else
+            doc[std::string(name.substr(0, open))].push_back(std::move(value));
+    });
+    return doc;
 }
 
 } // namespace
@@ -86,6 +121,10 @@ int main(int argc, char** argv)
     CLI::App* search = app.add_subcommand("search", "Search people by name or staff index");
     search->add_option("SAVE", savePath)->required();
     search->add_option("TEXT", text)->required();
+    CLI::App* person = app.add_subcommand("person", "Show a person as the editor shows them");
+    std::int32_t staffIndex = 0;
+    person->add_option("SAVE", savePath)->required();
+    person->add_option("STAFF", staffIndex, "Staff index")->required();
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -116,7 +155,8 @@ int main(int argc, char** argv)
     }
     if (*search) {
         return withSave(savePath, [&text](Workspace& ws, MessageLog& log) {
-            MainForm form = loadedMainForm(ws, log);
+            MainForm form(ws, shell::InitialSearchText);
+            form.load(log);
             form.search(cp1252::fromUtf8(text), log);
             const PersonResults& results = form.results();
             json rows = json::array();
@@ -126,6 +166,29 @@ int main(int argc, char** argv)
                                 {"staff", staff ? json(*staff) : json(nullptr)}});
             }
             return json{{"rows", rows}};
+        });
+    }
+    if (*person) {
+        return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
+            // The people a search can list; nobody else can be shown.
+            const auto listable = std::min<std::int64_t>(ws.StaffCount(), std::int64_t(ws.FullNameCache().size()));
+            if (staffIndex < 0 || staffIndex >= listable)
+                throw WrongCommandLine("STAFF must be a staff index from 0 to " + std::to_string(listable - 1));
+            MainForm form(ws, shell::InitialSearchText);
+            form.load(log);
+            form.activate();
+            // As on screen: a search for the number lists the person, and a click on the row shows them. Leading
+            // zeros give the search the three characters it needs without changing the number.
+            std::string number = std::to_string(staffIndex);
+            number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
+            form.search(number, log);
+            form.showPerson(0);
+            const PersonForm& shown = form.person();
+            json doc = controlValues(shown);
+            doc["player"] = shown.controls().picPlayer.visible;
+            doc["CurrentClubIndex"] = shown.CurrentClubIndex();
+            doc["CurrentSquad"] = shown.CurrentSquad();
+            return doc;
         });
     }
     MessageLog log;

@@ -24,6 +24,16 @@ void MainForm::search(std::string_view text, MessageSink& messages)
     m_search.SearchPeople(text, m_workspace.FullNameCache(), m_workspace.StaffCount(), m_results, messages);
 }
 
+void MainForm::showPerson(int row)
+{
+    m_playerMenuEnabled = true;
+    const auto staff = m_results.staffAt(row);
+    if (!staff || m_results.rows()[std::size_t(row)] == NoMatchesRow)
+        return;
+    m_updateEnabled = true;
+    m_person.ShowPerson(*staff);
+}
+
 void MainForm::noteEdit(Edit edit)
 {
     switch (edit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "person/person_form.h"
 #include "person/person_results.h"
 #include "person/person_search.h"
 #include "workspace/messages.h"
@@ -26,6 +27,9 @@ enum class Edit {
 class MainForm {
 public:
     explicit MainForm(Workspace& workspace, std::string initialSearchText);
+    // The person editor reads the reference lists where they are.
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
 
     // Before the window first shows: first tab, DirtyFlags cleared, one search with the box's initial text.
     void load(MessageSink& messages);
@@ -35,6 +39,14 @@ public:
     const std::string& searchText() const { return m_searchText; }
     const std::vector<std::string>& searchHistory() const { return m_search.history(); }
     const PersonResults& results() const { return m_results; }
+
+    // A click on row `row` of the result list (-1: none selected): enables the Player Functions menu and, for a row
+    // that stands for a person, the commit button, and shows that person.
+    void showPerson(int row);
+    bool playerMenuEnabled() const { return m_playerMenuEnabled; }
+    bool updateEnabled() const { return m_updateEnabled; }
+    PersonForm& person() { return m_person; }
+    const PersonForm& person() const { return m_person; }
 
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab) { m_currentTab = tab; }
@@ -72,8 +84,12 @@ private:
     bool m_exitWithoutSaving = false;
     bool m_listsFilled = false;
     bool m_exited = false;
+    bool m_editsKeptAfterFailedSave = true;
     std::vector<std::string> m_clubRows;
     std::vector<std::string> m_nationRows;
+    bool m_playerMenuEnabled = false;
+    bool m_updateEnabled = false;
+    PersonForm m_person{m_workspace, m_clubRows, m_nationRows};
 };
 
 } // namespace velmora

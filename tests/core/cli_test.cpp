@@ -99,6 +99,66 @@ TEST_F(Cli, ASaveThatCannotBeOpenedSaysWhy)
     EXPECT_FALSE(doc.contains("staff"));
 }
 
+TEST_F(Cli, PersonReportsEveryControlByNameAndLeavesOnlyTheUnchangedSave)
+{
+    // Straight from the save's bytes: the staff, player and second-name entries.
+    const auto staffRecord = [&](int k) { return original.data() + entryOf(original, 17).offset + k * 110; };
+    const auto at = [&](int k, int offset) {
+        return s32At(original, std::size_t(staffRecord(k) - original.data()) + std::size_t(offset));
+    };
+    int player = 0, nonPlayer = 0;
+    while (at(player, 97) < 0)
+        ++player;
+    while (at(nonPlayer, 97) >= 0)
+        ++nonPlayer;
+
+    const CliRun run = runCli("person " + quoted(save) + " " + std::to_string(player));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(doc["messages"].empty());
+    EXPECT_EQ(doc["lblID"], std::to_string(player));
+    EXPECT_EQ(doc["player"], true);
+    const std::uint8_t* playerRecord = original.data() + entryOf(original, 20).offset + at(player, 97) * 70;
+    ASSERT_EQ(doc["txtAtt"].size(), 42u);
+    EXPECT_EQ(doc["txtAtt"][5], std::to_string(playerRecord[32]));
+    const std::uint8_t* surname = original.data() + entryOf(original, 4).offset + at(player, 8) * 60;
+    EXPECT_EQ(doc["txtSurname"], cp1252::toUtf8(fieldText(surname, 51)));
+    EXPECT_EQ(doc["chkEuroSquadFlag"], staffRecord(player)[109] != 0);
+    EXPECT_EQ(doc["cmbClub"], at(player, 57));
+    EXPECT_EQ(doc["CurrentClubIndex"], at(player, 57));
+    ASSERT_EQ(doc["CurrentSquad"].size(), 50u);
+    EXPECT_TRUE(doc["CurrentSquad"][0].is_number_integer());
+    EXPECT_TRUE(doc["cmdListSquad"].get<std::string>().starts_with("List "));
+    const std::pair<const char*, std::size_t> groups[] = {
+        {"txtMental", 8}, {"txtRatings", 5}, {"txtPosition", 12}, {"txtStaffAtt", 21},
+        {"lstFavClub", 3}, {"lstDisClub", 3}, {"lstFavStaff", 3}, {"lstDisStaff", 3}};
+    for (const auto& [name, size] : groups)
+        EXPECT_EQ(doc[name].size(), size) << name;
+    for (const char* name : {"txtFirstname", "txtCommon", "txtFirstnamid", "txtsurnameid", "txtIntGoals", "txtCaps",
+                             "txtBirthyear", "txtMonth", "txtDay", "txtMorale"})
+        EXPECT_TRUE(doc[name].is_string()) << name;
+    for (const char* name : {"cmbClass", "cmbClassification", "cmbPlaysin", "cmbnations", "cmbnations2",
+                             "cmbNatTeam", "cmbNatJob", "cmbFormation"})
+        EXPECT_TRUE(doc[name].is_number_integer()) << name;
+
+    const auto other = nlohmann::json::parse(runCli("person " + quoted(save) + " " + std::to_string(nonPlayer)).out);
+    EXPECT_EQ(other["player"], false);
+    EXPECT_EQ(other["txtMorale"], "NA");
+
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    EXPECT_EQ(readFile(save), original);
+}
+
+TEST_F(Cli, PersonOutsideTheSaveIsAWrongCommandLine)
+{
+    for (const char* staff : {"400", "-1", "x", "99999999999"}) {
+        const CliRun run = runCli("person " + quoted(save) + " " + staff);
+        EXPECT_EQ(run.exitCode, 2) << staff;
+        EXPECT_TRUE(run.out.empty()) << staff;
+    }
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
 TEST(CliUsage, AWrongCommandLineExitsWithTwoAndPrintsNothing)
 {
     for (const char* args : {"", "bogus", "info", "search onlyone", "sample x --staff 0", "info a b"}) {

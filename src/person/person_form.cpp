@@ -1,0 +1,290 @@
+#include "person/person_form.h"
+
+#include "person/birth_date.h"
+#include "records/endian.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
+
+namespace velmora {
+namespace {
+
+// The squad button names the club: "List " + club name + " Squad", nothing else between.
+constexpr std::string_view ListClubSquadStart = "List ";
+constexpr std::string_view ListClubSquadEnd = " Squad";
+// A preference slot holding an index that names no club or person; the game stores valid indexes or -1.
+constexpr std::string_view UnknownSlotStart = "(unknown ";
+constexpr std::string_view UnknownSlotEnd = ")";
+
+std::string bindingName(const Binding& b)
+{
+    std::string name(b.control);
+    if (b.index >= 0)
+        name.append("(").append(std::to_string(b.index)).append(")");
+    return name;
+}
+
+template <std::size_t N>
+std::vector<std::string_view> viewsOf(const std::array<std::string_view, N>& names)
+{
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string_view> viewsOf(const std::vector<std::string>& rows)
+{
+    return {rows.begin(), rows.end()};
+}
+
+std::string unknownSlot(std::int32_t slot)
+{
+    return std::string(UnknownSlotStart).append(std::to_string(slot)).append(UnknownSlotEnd);
+}
+
+void showRows(ListBox& list, std::vector<std::string> rows)
+{
+    list.rows = std::move(rows);
+    list.row = -1;
+}
+
+} // namespace
+
+PersonForm::PersonForm(Workspace& workspace, const std::vector<std::string>& clubRows,
+                       const std::vector<std::string>& nationRows)
+    : m_workspace(workspace), m_clubRows(clubRows), m_nationRows(nationRows)
+{
+    m_currentSquad.fill(-1);
+    std::unordered_map<std::string, BoundControl> byName;
+    forEachControl([&byName](std::string_view name, auto& control) {
+        using C = std::remove_reference_t<decltype(control)>;
+        if constexpr (std::is_same_v<C, TextBox> || std::is_same_v<C, Selector> || std::is_same_v<C, CheckBox>)
+            byName.emplace(std::string(name), &control);
+    });
+    for (std::size_t i = 0; i < PersonBindings.size(); ++i) {
+        const Binding& b = PersonBindings[i];
+        const auto found = byName.find(bindingName(b));
+        const bool fits = found != byName.end()
+            && (b.isTextBox()    ? std::holds_alternative<TextBox*>(found->second)
+                : b.isSelector() ? std::holds_alternative<Selector*>(found->second)
+                                 : std::holds_alternative<CheckBox*>(found->second));
+        if (!fits)
+            throw std::logic_error("the person editor has no control for " + bindingName(b));
+        m_bound[i] = found->second;
+    }
+}
+
+void PersonForm::ShowPerson(std::int32_t staffIndex)
+{
+    PersonControls& c = m_controls;
+    const std::optional<StaffRecord> staff = m_workspace.read<StaffRecord>(staffIndex);
+    const StaffRecord* const shown = staff ? &*staff : nullptr;
+
+    showBound(BoundRecord::Staff, ShownFor::Everyone, shown);
+    m_currentClubIndex = c.cmbClub.row;
+    c.chkEuroSquadFlag.visible = true;
+
+    if (!staff) {
+        // Which panel the person uses is unknown; neither shows anything of a person who cannot be read.
+        showBound<StaffRecord>(BoundRecord::Staff, ShownFor::NonPlayers, nullptr);
+        showBound<NonPlayerRecord>(BoundRecord::NonPlayer, ShownFor::NonPlayers, nullptr);
+        showBound<PlayerRecord>(BoundRecord::Player, ShownFor::Players, nullptr);
+    } else if (!staff->isPlayer()) {
+        c.fraPosition.visible = false;
+        c.chkEuroSquadFlag.visible = false;
+        c.picPlayer.visible = false;
+        c.PicStaffAtt.visible = true;
+        c.txtMorale.text = NotApplicableMorale;
+        showBound(BoundRecord::Staff, ShownFor::NonPlayers, shown);
+        const auto nonPlayer = m_workspace.read<NonPlayerRecord>(staff->get(staff_fields::NonPlayerIndex));
+        showBound(BoundRecord::NonPlayer, ShownFor::NonPlayers, nonPlayer ? &*nonPlayer : nullptr);
+    } else {
+        c.picPlayer.visible = true;
+        c.fraPosition.visible = true;
+        c.PicStaffAtt.visible = false;
+        const auto player = m_workspace.read<PlayerRecord>(staff->get(staff_fields::PlayerIndex));
+        showBound(BoundRecord::Player, ShownFor::Players, player ? &*player : nullptr);
+    }
+
+    if (staff)
+        ShowPersonPreferences(*staff);
+    else
+        clearPreferenceLists();
+    loadCurrentSquad();
+    showSquadButton();
+}
+
+void PersonForm::ShowPersonPreferences(const StaffRecord& staff)
+{
+    namespace p = preferences_fields;
+    PersonControls& c = m_controls;
+    const std::int32_t index = staff.get(staff_fields::PreferencesIndex);
+    if (index < 0) {
+        for (ListBox* list : {&c.lstFavClub, &c.lstDisClub, &c.lstFavStaff, &c.lstDisStaff})
+            showRows(*list, emptyPreferenceList().rows);
+        return;
+    }
+    const auto prefs = m_workspace.read<PreferencesRecord>(index);
+    if (!prefs) {
+        clearPreferenceLists();
+        return;
+    }
+    const auto clubs = [&](const Field& slots) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < PreferenceListRows; ++k)
+            texts.push_back(clubRowText(prefs->get(slots, k)));
+        return texts;
+    };
+    const auto persons = [&](const Field& slots) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < PreferenceListRows; ++k)
+            texts.push_back(personRowText(prefs->get(slots, k)));
+        return texts;
+    };
+    showRows(c.lstFavClub, clubs(p::FavouriteClubs));
+    showRows(c.lstDisClub, clubs(p::DislikedClubs));
+    showRows(c.lstFavStaff, persons(p::FavouriteStaff));
+    showRows(c.lstDisStaff, persons(p::DislikedStaff));
+}
+
+std::vector<std::string_view> PersonForm::rowsOf(RowList list) const
+{
+    switch (list) {
+    case RowList::Clubs: return viewsOf(m_clubRows);
+    case RowList::Nations: return viewsOf(m_nationRows);
+    case RowList::Jobs: return viewsOf(JobNames);
+    case RowList::Classifications: return viewsOf(ClassificationNames);
+    case RowList::SquadStatuses: return viewsOf(SquadStatusNames);
+    case RowList::Formations: return viewsOf(FormationNames);
+    case RowList::None: break;
+    }
+    return {};
+}
+
+std::size_t PersonForm::rowCount(RowList list) const
+{
+    switch (list) {
+    case RowList::Clubs: return m_clubRows.size();
+    case RowList::Nations: return m_nationRows.size();
+    case RowList::Jobs: return JobNames.size();
+    case RowList::Classifications: return ClassificationNames.size();
+    case RowList::SquadStatuses: return SquadStatusNames.size();
+    case RowList::Formations: return FormationNames.size();
+    case RowList::None: break;
+    }
+    return 0;
+}
+
+template <class R>
+void PersonForm::showBound(BoundRecord record, ShownFor shownFor, const R* source)
+{
+    for (std::size_t i = 0; i < PersonBindings.size(); ++i) {
+        const Binding& b = PersonBindings[i];
+        if (b.record != record || b.shownFor != shownFor)
+            continue;
+        if (!source) {
+            clearBound(i);
+            continue;
+        }
+        std::int32_t birthYear = 0; // the birth boxes decode BirthDay with the BirthYear beside it
+        if constexpr (std::is_same_v<R, StaffRecord>)
+            birthYear = source->get(staff_fields::BirthYear);
+        showValue(i, source->get(b.field, b.element), birthYear);
+    }
+}
+
+void PersonForm::showValue(std::size_t binding, std::int32_t value, std::int32_t birthYear)
+{
+    const Binding& b = PersonBindings[binding];
+    const auto text = [&]() -> std::string& { return std::get<TextBox*>(m_bound[binding])->text; };
+    switch (b.shown) {
+    case Shown::Decimal: text() = std::to_string(value); return;
+    case Shown::NameText: text() = m_workspace.nameText(b.nameTable, value); return;
+    case Shown::BirthMonth:
+    case Shown::BirthDayOfMonth: {
+        const auto date = DecodeBirthDate(static_cast<std::int16_t>(value), static_cast<std::int16_t>(birthYear));
+        text() = !date ? std::string() : std::to_string(b.shown == Shown::BirthMonth ? date->month : date->day);
+        return;
+    }
+    case Shown::Row: select(binding, value); return;
+    case Shown::SquadStatusRow: select(binding, squadStatusPosition(value)); return;
+    case Shown::NationRow: {
+        const auto nation = value < 0 ? std::nullopt : m_workspace.read<NationRecord>(value);
+        select(binding, nation ? nation->get(nation_fields::NationId) : -1);
+        return;
+    }
+    case Shown::NationalTeamRow:
+        select(binding, value == -1 ? -1 : std::int64_t{value} - m_workspace.ClubCount());
+        return;
+    case Shown::Ticked: std::get<CheckBox*>(m_bound[binding])->checked = value != 0; return;
+    }
+}
+
+void PersonForm::clearBound(std::size_t binding)
+{
+    std::visit(
+        [](auto* control) {
+            using C = std::remove_pointer_t<decltype(control)>;
+            if constexpr (std::is_same_v<C, TextBox>)
+                control->text.clear();
+            else if constexpr (std::is_same_v<C, Selector>)
+                control->row = -1;
+            else
+                control->checked = false;
+        },
+        m_bound[binding]);
+}
+
+void PersonForm::select(std::size_t binding, std::int64_t row)
+{
+    const auto rows = static_cast<std::int64_t>(rowCount(PersonBindings[binding].rows));
+    std::get<Selector*>(m_bound[binding])->row = row >= 0 && row < rows ? static_cast<int>(row) : -1;
+}
+
+void PersonForm::clearPreferenceLists()
+{
+    PersonControls& c = m_controls;
+    for (ListBox* list : {&c.lstFavClub, &c.lstDisClub, &c.lstFavStaff, &c.lstDisStaff})
+        showRows(*list, {});
+}
+
+void PersonForm::loadCurrentSquad()
+{
+    m_currentSquad.fill(-1);
+    if (m_currentClubIndex == -1)
+        return;
+    const auto club = m_workspace.read<ClubRecord>(m_currentClubIndex);
+    if (!club)
+        return;
+    const std::uint8_t* places = club->bytes.data() + club_fields::Squad.offset;
+    for (std::size_t k = 0; k < m_currentSquad.size(); ++k)
+        m_currentSquad[k] = CVL(places + k * club_fields::Squad.elementWidth());
+}
+
+void PersonForm::showSquadButton()
+{
+    Button& button = m_controls.cmdListSquad;
+    const int row = m_controls.cmbClub.row;
+    button.enabled = row >= 0;
+    button.caption = row < 0 ? std::string(ListSquadCaption)
+                             : std::string(ListClubSquadStart) + m_clubRows[std::size_t(row)]
+                                   + std::string(ListClubSquadEnd);
+}
+
+std::string PersonForm::clubRowText(std::int32_t slot) const
+{
+    if (slot < 0)
+        return EmptyPreferenceRow;
+    return std::size_t(slot) < m_clubRows.size() ? m_clubRows[std::size_t(slot)] : unknownSlot(slot);
+}
+
+std::string PersonForm::personRowText(std::int32_t slot) const
+{
+    if (slot < 0)
+        return EmptyPreferenceRow;
+    const FullNameCache& names = m_workspace.FullNameCache();
+    const auto persons = std::min<std::size_t>(names.size(), std::size_t(std::max(0, m_workspace.StaffCount())));
+    return std::size_t(slot) < persons ? names[std::size_t(slot)] : unknownSlot(slot);
+}
+
+} // namespace velmora

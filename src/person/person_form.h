@@ -1,0 +1,211 @@
+#pragma once
+
+#include "person/person_bindings.h"
+#include "shell/controls.h"
+#include "workspace/workspace.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+inline constexpr const char* EmptyPreferenceRow = "Empty";
+inline constexpr const char* ListSquadCaption = "List Squad";
+inline constexpr int PreferenceListRows = 3;
+
+// A squad place names a person only when it holds a staff index; -1 and anything else is an empty place.
+constexpr bool isSquadMember(std::int32_t place, std::int32_t staffCount)
+{
+    return place >= 0 && place < staffCount;
+}
+
+// Before the first person, and for a person without preferences.
+inline ListBox emptyPreferenceList()
+{
+    ListBox list;
+    list.rows.assign(PreferenceListRows, EmptyPreferenceRow);
+    return list;
+}
+
+template <class Control>
+Control startDisabled()
+{
+    Control c;
+    c.enabled = false;
+    return c;
+}
+
+template <class Control>
+Control startHidden()
+{
+    Control c;
+    c.visible = false;
+    return c;
+}
+
+// Enabled once a person with a club is shown.
+inline Button listSquadButton()
+{
+    Button button = startDisabled<Button>();
+    button.caption = ListSquadCaption;
+    return button;
+}
+
+// The controls of the editor's three tabs, by the names the windows and the command line use.
+struct PersonControls {
+    TextBox lblID = startHidden<TextBox>();
+    TextBox txtFirstname = startDisabled<TextBox>();
+    TextBox txtSurname = startDisabled<TextBox>();
+    TextBox txtCommon = startDisabled<TextBox>();
+    TextBox txtFirstnamid = startHidden<TextBox>();
+    TextBox txtsurnameid = startHidden<TextBox>();
+    TextBox txtIntGoals, txtCaps, txtBirthyear, txtMonth, txtDay;
+    std::array<TextBox, 8> txtMental;
+    Selector cmbClass = startDisabled<Selector>();
+    Selector cmbClassification = startDisabled<Selector>();
+    Selector cmbPlaysin = startDisabled<Selector>();
+    Selector cmbnations, cmbnations2;
+    Selector cmbClub = startDisabled<Selector>();
+    CheckBox chkEuroSquadFlag;
+    std::array<TextBox, 5> txtRatings;
+    std::array<TextBox, 12> txtPosition;
+    std::array<TextBox, 42> txtAtt;
+    TextBox txtMorale;
+    Selector cmbNatTeam, cmbNatJob, cmbFormation;
+    std::array<TextBox, 21> txtStaffAtt;
+    Panel fraPosition, picPlayer;
+    Panel PicStaffAtt = startHidden<Panel>();
+    Button cmdListSquad = listSquadButton();
+    ListBox lstFavClub = emptyPreferenceList();
+    ListBox lstDisClub = emptyPreferenceList();
+    ListBox lstFavStaff = emptyPreferenceList();
+    ListBox lstDisStaff = emptyPreferenceList();
+};
+
+// The person editor's state without widgets: the boxes of the three tabs, the shown person (the caption of lblID),
+// CurrentClubIndex and CurrentSquad. Texts are Windows-1252 bytes.
+class PersonForm {
+public:
+    // The club and nation rows are the main window's reference lists (row k = record k); they are read, not copied,
+    // so the lists filled at the window's first activation are the ones shown.
+    PersonForm(Workspace& workspace, const std::vector<std::string>& clubRows,
+               const std::vector<std::string>& nationRows);
+    PersonForm(const PersonForm&) = delete;
+    PersonForm& operator=(const PersonForm&) = delete;
+
+    // Fills every box from the person's records. A step that fails is skipped without a message and leaves its box
+    // showing nothing; nothing is written.
+    void ShowPerson(std::int32_t staffIndex);
+    // The four preference lists of a person: three rows each, row k for slot k; no rows when the person's
+    // preferences record cannot be read.
+    void ShowPersonPreferences(const StaffRecord& staff);
+
+    PersonControls& controls() { return m_controls; }
+    const PersonControls& controls() const { return m_controls; }
+
+    // The club position selected when the person was shown, -1 for none.
+    std::int32_t CurrentClubIndex() const { return m_currentClubIndex; }
+    // The 50 places of that club's Squad as stored; readers skip the places that are no member (isSquadMember).
+    const std::array<std::int32_t, SquadPlaces>& CurrentSquad() const { return m_currentSquad; }
+
+    // The rows a selector of the table lists.
+    std::vector<std::string_view> rowsOf(RowList list) const;
+
+    // Calls f(name, control) for every control, in a fixed order; a group's controls come one by one, in index
+    // order, named like "txtAtt(5)". The name is valid during the call only.
+    template <class F>
+    void forEachControl(F&& f)
+    {
+        forEachControlOf(m_controls, f);
+    }
+    template <class F>
+    void forEachControl(F&& f) const
+    {
+        forEachControlOf(m_controls, f);
+    }
+
+private:
+    using BoundControl = std::variant<TextBox*, Selector*, CheckBox*>;
+
+    template <class Controls, class F>
+    static void forEachControlOf(Controls& c, F& f);
+    template <class Group, class F>
+    static void forEachInGroup(std::string_view name, Group& group, F& f);
+
+    template <class R>
+    void showBound(BoundRecord record, ShownFor shownFor, const R* source);
+    void showValue(std::size_t binding, std::int32_t value, std::int32_t birthYear);
+    void clearBound(std::size_t binding);
+    void select(std::size_t binding, std::int64_t row);
+    std::size_t rowCount(RowList list) const;
+    void clearPreferenceLists();
+    void loadCurrentSquad();
+    void showSquadButton();
+    std::string clubRowText(std::int32_t slot) const;
+    std::string personRowText(std::int32_t slot) const;
+
+    Workspace& m_workspace;
+    const std::vector<std::string>& m_clubRows;
+    const std::vector<std::string>& m_nationRows;
+    PersonControls m_controls;
+    std::int32_t m_currentClubIndex = -1;
+    std::array<std::int32_t, SquadPlaces> m_currentSquad;
+    // The control of each binding, in table order.
+    std::array<BoundControl, PersonBindings.size()> m_bound{};
+};
+
+template <class Controls, class F>
+void PersonForm::forEachControlOf(Controls& c, F& f)
+{
+    f(std::string_view("lblID"), c.lblID);
+    f(std::string_view("txtFirstname"), c.txtFirstname);
+    f(std::string_view("txtSurname"), c.txtSurname);
+    f(std::string_view("txtCommon"), c.txtCommon);
+    f(std::string_view("txtFirstnamid"), c.txtFirstnamid);
+    f(std::string_view("txtsurnameid"), c.txtsurnameid);
+    f(std::string_view("txtIntGoals"), c.txtIntGoals);
+    f(std::string_view("txtCaps"), c.txtCaps);
+    f(std::string_view("txtBirthyear"), c.txtBirthyear);
+    f(std::string_view("txtMonth"), c.txtMonth);
+    f(std::string_view("txtDay"), c.txtDay);
+    forEachInGroup("txtMental", c.txtMental, f);
+    f(std::string_view("cmbClass"), c.cmbClass);
+    f(std::string_view("cmbClassification"), c.cmbClassification);
+    f(std::string_view("cmbPlaysin"), c.cmbPlaysin);
+    f(std::string_view("cmbnations"), c.cmbnations);
+    f(std::string_view("cmbnations2"), c.cmbnations2);
+    f(std::string_view("cmbClub"), c.cmbClub);
+    f(std::string_view("chkEuroSquadFlag"), c.chkEuroSquadFlag);
+    forEachInGroup("txtRatings", c.txtRatings, f);
+    forEachInGroup("txtPosition", c.txtPosition, f);
+    forEachInGroup("txtAtt", c.txtAtt, f);
+    f(std::string_view("txtMorale"), c.txtMorale);
+    f(std::string_view("cmbNatTeam"), c.cmbNatTeam);
+    f(std::string_view("cmbNatJob"), c.cmbNatJob);
+    f(std::string_view("cmbFormation"), c.cmbFormation);
+    forEachInGroup("txtStaffAtt", c.txtStaffAtt, f);
+    f(std::string_view("fraPosition"), c.fraPosition);
+    f(std::string_view("picPlayer"), c.picPlayer);
+    f(std::string_view("PicStaffAtt"), c.PicStaffAtt);
+    f(std::string_view("cmdListSquad"), c.cmdListSquad);
+    f(std::string_view("lstFavClub"), c.lstFavClub);
+    f(std::string_view("lstDisClub"), c.lstDisClub);
+    f(std::string_view("lstFavStaff"), c.lstFavStaff);
+    f(std::string_view("lstDisStaff"), c.lstDisStaff);
+}
+
+template <class Group, class F>
+void PersonForm::forEachInGroup(std::string_view name, Group& group, F& f)
+{
+    std::string indexed;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        indexed.assign(name).append("(").append(std::to_string(k)).append(")");
+        f(std::string_view(indexed), group[k]);
+    }
+}
+
+} // namespace velmora

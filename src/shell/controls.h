@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The state of a window's controls as the core keeps it, without widgets. A form model owns its controls and lists
+// them by control name ("txtCaps", "txtAtt(5)"); the Qt windows bind a widget of the same objectName to each, and
+// the command line reports and sets them by the same names.
+namespace velmora {
+
+struct TextBox {
+    std::string text; // Windows-1252
+    bool enabled = true;
+    bool visible = true;
+};
+
+// A combo box whose rows come from a list the form names (a reference list or a fixed list); only the selected row
+// is state. -1 is no selection.
+struct Selector {
+    int row = -1;
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct CheckBox {
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct Button {
+    std::string caption;
+    bool enabled = true;
+    bool visible = true;
+};
+
+// A list box that shows its own rows.
+struct ListBox {
+    std::vector<std::string> rows;
+    int row = -1;
+    bool enabled = true;
+    bool visible = true;
+};
+
+// A frame or picture box that only shows or hides what it holds.
+struct Panel {
+    bool visible = true;
+};
+
+} // namespace velmora
