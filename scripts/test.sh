@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. The windows' tests need no display.
+# Installs what is missing, builds, and runs every test; then builds the core and command-line tests once more with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them. The windows' tests need no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+[ -f build-sanitized/build.ninja ] || cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVELMORA_BUILD_GUI=OFF -DVELMORA_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake --build build-sanitized
+ctest --test-dir build-sanitized --output-on-failure -j "$(nproc)"

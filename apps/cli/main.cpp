@@ -6,6 +6,7 @@
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
 #include "workspace/messages.h"
+#include "workspace/signal_cleanup.h"
 #include "workspace/workspace.h"
 
 #include <CLI/CLI.hpp>
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     sample->add_option("--staff", options.staff, "Number of people")->check(CLI::Range(1, 200000));
     sample->add_option("--seed", options.seed, "Seed of the made-up world");
 
+    signal_cleanup::install();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -149,7 +151,10 @@ int main(int argc, char** argv)
     }
     if (*save) {
         return withSave(savePath, [](Workspace& ws, MessageLog& log) {
-            loadedMainForm(ws, log).save(log);
+            MainForm form(ws, shell::InitialSearchText);
+            form.setEditsKeptAfterFailedSave(false); // the run ends right after
+            form.load(log);
+            form.save(log);
             return json::object();
         });
     }

@@ -58,7 +58,8 @@ bool MainForm::save(MessageSink& messages)
 {
     const SaveOutcome outcome = m_workspace.ReconstructSaveGame();
     if (!outcome.written) {
-        messages.show(outcome.message);
+        messages.show(outcome.message + " "
+                      + (m_editsKeptAfterFailedSave ? shell::EditsKeptAfterFailedSave : shell::EditsLostAfterFailedSave));
         return false;
     }
     m_exitWithoutSaving = false;

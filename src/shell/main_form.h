@@ -59,6 +59,9 @@ public:
     // The save action. A save that was not written keeps the indicators and reports why; the workspace stays open
     // so that the user can save again.
     bool save(MessageSink& messages);
+    // What the report of a failed save promises about the edits: the window keeps them, the command line, which
+    // ends its run next, does not.
+    void setEditsKeptAfterFailedSave(bool kept) { m_editsKeptAfterFailedSave = kept; }
 
     // Every activation; only the first one fills the reference lists. True when this call filled them.
     bool activate();

@@ -34,6 +34,8 @@ inline constexpr const char* PlayerMenuCaption = "&Player Functions";
 inline constexpr const char* TabCaptions[] = {"Details", "Atributes 1", "Attributes 2"};
 
 inline constexpr const char* ReconText = "Reconstructing Save Game";
+inline constexpr const char* EditsKeptAfterFailedSave = "Your changes are kept; save again once this is put right.";
+inline constexpr const char* EditsLostAfterFailedSave = "The changes of this run are not saved.";
 
 // What the search box holds before the user types; a syllable common in the game's names, so the first search
 // lists people.

@@ -1,26 +1,61 @@
 #include "workspace/binary_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace velmora {
 namespace {
 
-std::FILE* openFile(const std::filesystem::path& path, const char* mode)
+BinaryFile::FaultHook& faultHook()
 {
-#ifdef _WIN32
-    std::wstring wmode(mode, mode + std::strlen(mode));
-    return _wfopen(path.c_str(), wmode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
+    static BinaryFile::FaultHook hook;
+    return hook;
 }
+
+// True when a test wants this call to fail; errno then reads as an I/O error.
+bool injected(IoCall call)
+{
+    if (faultHook() && faultHook()(call)) {
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
+
+std::string systemError()
+{
+    return errno != 0 ? std::strerror(errno) : "input/output error";
+}
+
+#ifdef _WIN32
+int openFd(const std::filesystem::path& path, int flags, bool)
+{
+    return _wopen(path.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+#else
+int openFd(const std::filesystem::path& path, int flags, bool followLinks)
+{
+    // Never blocking on a FIFO that carries a save's name.
+    return ::open(path.c_str(), flags | (followLinks ? 0 : O_NOFOLLOW) | O_CLOEXEC | O_NONBLOCK, 0666);
+}
+#endif
 
 } // namespace
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : m_file(std::exchange(other.m_file, nullptr))
+    : m_fd(std::exchange(other.m_fd, -1))
     , m_error(std::move(other.m_error))
 {
 }
@@ -29,7 +64,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept
 {
     if (this != &other) {
         close();
-        m_file = std::exchange(other.m_file, nullptr);
+        m_fd = std::exchange(other.m_fd, -1);
         m_error = std::move(other.m_error);
     }
     return *this;
@@ -40,106 +75,261 @@ BinaryFile::~BinaryFile()
     close();
 }
 
+void BinaryFile::setFaultHook(FaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
 bool BinaryFile::open(const std::filesystem::path& path, Mode mode)
 {
     close();
     m_error.clear();
     errno = 0;
-    switch (mode) {
-    case Mode::Read: m_file = openFile(path, "rb"); break;
-    case Mode::ReadWrite: m_file = openFile(path, "r+b"); break;
-    case Mode::CreateOrUpdate:
-        // "r+b" keeps an existing file's tail; "w+b" only for a file that is not there yet.
-        m_file = openFile(path, "r+b");
-        if (!m_file && errno == ENOENT) {
-            errno = 0;
-            m_file = openFile(path, "w+b");
-        }
-        break;
-    }
-    if (!m_file) {
-        fail();
+    if (injected(IoCall::Open))
+        return fail("open");
+    int flags = O_RDONLY;
+    if (mode == Mode::CreateOrUpdate)
+        flags = O_RDWR | O_CREAT;
+    else if (mode == Mode::CreateNew)
+        flags = O_RDWR | O_CREAT | O_EXCL;
+    // The user's own save may be reached through a link; a file the editor writes never is.
+    m_fd = openFd(path, flags, mode == Mode::Read);
+    if (m_fd < 0)
+        return fail("open");
+    // A file that is not fit to use is not kept half-open.
+    auto refuse = [this](const char* why) {
+        fail(why);
+        ::close(std::exchange(m_fd, -1));
         return false;
-    }
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    };
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return refuse("open");
+    // A file of another kind, or one with a second name, would let an open or a save write where it must not.
+    errno = 0;
+    if (!S_ISREG(st.st_mode))
+        return refuse("not a regular file");
+#ifndef _WIN32
+    if (mode != Mode::Read && st.st_nlink != 1)
+        return refuse("the file has another name too");
+    const int fl = ::fcntl(m_fd, F_GETFL);
+    if (fl < 0 || ::fcntl(m_fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+        return refuse("open");
+#endif
     return true;
 }
 
 bool BinaryFile::close()
 {
-    if (!m_file)
+    if (m_fd < 0)
         return true;
     errno = 0;
-    const bool ok = std::fclose(m_file) == 0;
-    m_file = nullptr;
+    const int fd = std::exchange(m_fd, -1);
+    const bool hookFailed = injected(IoCall::Close);
+    const bool ok = ::close(fd) == 0 && !hookFailed;
     if (!ok)
-        fail();
-    return ok;
-}
-
-bool BinaryFile::seek(std::int64_t position)
-{
-    errno = 0;
-#ifdef _WIN32
-    const bool ok = _fseeki64(m_file, position, SEEK_SET) == 0;
-#else
-    const bool ok = fseeko(m_file, static_cast<off_t>(position), SEEK_SET) == 0;
-#endif
-    if (!ok)
-        fail();
+        fail("close");
     return ok;
 }
 
 std::size_t BinaryFile::readAt(std::int64_t position, std::span<std::uint8_t> out)
 {
     m_error.clear(); // callers tell an error from the end of the file by it
-    if (!m_file || position < 0 || !seek(position))
+    if (m_fd < 0 || position < 0)
         return 0;
-    errno = 0;
-    const std::size_t n = std::fread(out.data(), 1, out.size(), m_file);
-    if (n < out.size() && std::ferror(m_file)) {
-        fail();
-        std::clearerr(m_file);
-        return 0;
+    std::size_t done = 0;
+    while (done < out.size()) {
+        errno = 0;
+        if (injected(IoCall::Read)) {
+            fail("read");
+            return 0;
+        }
+#ifdef _WIN32
+        const auto n = _lseeki64(m_fd, position + std::int64_t(done), SEEK_SET) < 0
+            ? -1
+            : _read(m_fd, out.data() + done, unsigned(std::min<std::size_t>(out.size() - done, 1u << 30)));
+#else
+        const ssize_t n = ::pread(m_fd, out.data() + done, out.size() - done, off_t(position + std::int64_t(done)));
+#endif
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            fail("read");
+            return 0;
+        }
+        if (n == 0)
+            break;
+        done += std::size_t(n);
     }
-    std::clearerr(m_file);
-    return n;
+    return done;
 }
 
 bool BinaryFile::writeAt(std::int64_t position, std::span<const std::uint8_t> in)
 {
-    if (!m_file || position < 0 || !seek(position))
+    if (m_fd < 0 || position < 0)
         return false;
-    if (in.empty())
-        return true;
-    errno = 0;
-    const bool ok = std::fwrite(in.data(), 1, in.size(), m_file) == in.size() && std::fflush(m_file) == 0;
-    if (!ok) {
-        fail();
-        std::clearerr(m_file);
+    std::size_t done = 0;
+    while (done < in.size()) {
+        errno = 0;
+        if (injected(IoCall::Write))
+            return fail("write");
+#ifdef _WIN32
+        const auto n = _lseeki64(m_fd, position + std::int64_t(done), SEEK_SET) < 0
+            ? -1
+            : _write(m_fd, in.data() + done, unsigned(std::min<std::size_t>(in.size() - done, 1u << 30)));
+#else
+        const ssize_t n = ::pwrite(m_fd, in.data() + done, in.size() - done, off_t(position + std::int64_t(done)));
+#endif
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail("write");
+        done += std::size_t(n);
     }
-    return ok;
+    return true;
+}
+
+bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t length)
+{
+    std::int64_t done = 0;
+#if defined(__linux__)
+    // In the kernel, without the bytes passing through the editor; a file system that shares blocks shares them.
+    while (done < length) {
+        errno = 0;
+        if (injected(IoCall::Write))
+            return fail("write");
+        loff_t in = done, out = done;
+        const ssize_t n = ::copy_file_range(source.m_fd, &in, m_fd, &out, std::size_t(length - done), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // not supported here, or the source ended early: the plain copy below finds out which
+        done += n;
+    }
+#endif
+    std::vector<std::uint8_t> buffer(std::size_t(std::min<std::int64_t>(length - done, 1 << 22)));
+    while (done < length) {
+        const auto part = std::span(buffer).first(std::size_t(std::min<std::int64_t>(length - done, 1 << 22)));
+        const std::size_t got = source.readAt(done, part);
+        if (got != part.size()) {
+            m_error = source.lastError().empty() ? "the file ended early" : source.lastError();
+            return false;
+        }
+        if (!writeAt(done, part))
+            return false;
+        done += std::int64_t(got);
+    }
+    return true;
+}
+
+bool BinaryFile::sync()
+{
+    errno = 0;
+    if (m_fd < 0 || injected(IoCall::Sync))
+        return fail("sync");
+#ifdef _WIN32
+    const bool ok = _commit(m_fd) == 0;
+#else
+    const bool ok = ::fsync(m_fd) == 0;
+#endif
+    return ok || fail("sync");
+}
+
+bool BinaryFile::setPermissions(std::uint32_t mode)
+{
+    errno = 0;
+#ifdef _WIN32
+    (void)mode; // the system keeps no permission bits worth carrying over
+    return m_fd >= 0 || fail("chmod");
+#else
+    return (m_fd >= 0 && ::fchmod(m_fd, mode_t(mode)) == 0) || fail("chmod");
+#endif
 }
 
 std::int64_t BinaryFile::size()
 {
-    if (!m_file)
-        return -1;
+    Identity id;
+    return identity(id) ? id.length : -1;
+}
+
+bool BinaryFile::identity(Identity& out)
+{
+    errno = 0;
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return fail("stat");
+    out.device = std::uint64_t(st.st_dev);
+    out.inode = std::uint64_t(st.st_ino);
+    out.length = std::int64_t(st.st_size);
 #ifdef _WIN32
-    if (_fseeki64(m_file, 0, SEEK_END) != 0)
-        return -1;
-    return _ftelli64(m_file);
+    out.modifiedNs = std::int64_t(st.st_mtime) * 1'000'000'000;
 #else
-    if (fseeko(m_file, 0, SEEK_END) != 0)
-        return -1;
-    return static_cast<std::int64_t>(ftello(m_file));
+    out.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+#endif
+    out.mode = std::uint32_t(st.st_mode & 07777);
+    return true;
+}
+
+bool BinaryFile::isOwnFileOrAbsent(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found)
+        return true;
+    return !ec && st.type() == std::filesystem::file_type::regular && std::filesystem::hard_link_count(path, ec) == 1
+        && !ec;
+}
+
+bool BinaryFile::rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)
+{
+    errno = 0;
+#ifdef _WIN32
+    const bool ok = !injected(IoCall::Rename)
+        && MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+    const bool ok = !injected(IoCall::Rename) && ::rename(from.c_str(), to.c_str()) == 0;
+#endif
+    if (!ok)
+        error = systemError();
+    return ok;
+}
+
+bool BinaryFile::link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error)
+{
+    errno = 0;
+#ifdef _WIN32
+    const bool ok = !injected(IoCall::Link) && CreateHardLinkW(name.c_str(), existing.c_str(), nullptr);
+#else
+    const bool ok = !injected(IoCall::Link) && ::link(existing.c_str(), name.c_str()) == 0;
+#endif
+    if (!ok)
+        error = systemError();
+    return ok;
+}
+
+bool BinaryFile::syncFolder(const std::filesystem::path& folder)
+{
+#ifdef _WIN32
+    (void)folder; // renames are written through on this system
+    return true;
+#else
+    errno = 0;
+    if (injected(IoCall::Sync))
+        return false;
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 #endif
 }
 
 // errno is cleared before every call whose failure lands here, so an old error is never reported as this one's.
-void BinaryFile::fail()
+bool BinaryFile::fail(const char* what)
 {
-    m_error = errno != 0 ? std::strerror(errno) : "input/output error";
+    m_error = errno != 0 ? systemError() : std::string(what);
+    return false;
 }
 
 } // namespace velmora

@@ -1,21 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
 namespace velmora {
 
-// A file read and written as raw bytes at explicit positions. Unbuffered, so a write is seen at once by every
-// later read of the same file.
+// The file-system calls the editor makes, each of which a test can make fail.
+enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close };
+
+// A file read and written as raw bytes at explicit positions, with no buffering of its own, so a write is seen at
+// once by every later read of the same file.
 class BinaryFile {
 public:
     enum class Mode {
-        Read,           // existing file, read only
-        ReadWrite,      // existing file, never truncated
-        CreateOrUpdate, // created when missing, otherwise written over from its first byte without truncating
+        Read,           // an existing regular file, read only, also through a link
+        CreateOrUpdate, // a file of the editor's own beside the save: created when missing, otherwise written over
+                        // from its first byte without truncating; never through a link, never a file with other names
+        CreateNew,      // a new file that must not exist yet, never through a link
     };
 
     BinaryFile() = default;
@@ -26,23 +30,50 @@ public:
     ~BinaryFile();
 
     bool open(const std::filesystem::path& path, Mode mode);
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_fd >= 0; }
     // Closes the file; false when the system reported an error on the way.
     bool close();
 
     // Bytes actually read: fewer than asked at the end of the file, 0 with lastError() set on an error.
     std::size_t readAt(std::int64_t position, std::span<std::uint8_t> out);
     bool writeAt(std::int64_t position, std::span<const std::uint8_t> in);
+    // Copies the first length bytes of source to the start of this file, inside the system where it can.
+    bool copyFrom(BinaryFile& source, std::int64_t length);
+    // Waits until what was written is on the disk.
+    bool sync();
+    bool setPermissions(std::uint32_t mode);
     std::int64_t size();
+
+    // What identifies the file on disk: a file put in its place differs in one of these.
+    struct Identity {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t length = 0;
+        std::int64_t modifiedNs = 0;
+        std::uint32_t mode = 0; // permission bits
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    bool identity(Identity& out);
 
     // The system's description of the last failure.
     const std::string& lastError() const { return m_error; }
 
-private:
-    bool seek(std::int64_t position);
-    void fail();
+    // Whether open(path, CreateOrUpdate) may write there: nothing there yet, or a regular file with no other name.
+    static bool isOwnFileOrAbsent(const std::filesystem::path& path);
+    // Renames from over to, replacing it at once: a reader sees the old file or the new one, never a mix.
+    static bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+    // A second name for an existing file.
+    static bool link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error);
+    // Makes the renames and new names in a folder last.
+    static bool syncFolder(const std::filesystem::path& folder);
 
-    std::FILE* m_file = nullptr;
+    // Tests make a call fail by answering true; the call then fails as if the system had refused it.
+    using FaultHook = std::function<bool(IoCall)>;
+    static void setFaultHook(FaultHook hook);
+
+private:
+    bool fail(const char* what);
+
+    int m_fd = -1;
     std::string m_error;
 };
 

@@ -1,6 +1,14 @@
 #include "workspace/workspace.h"
 
+#include "workspace/signal_cleanup.h"
+
+#include <cerrno>
+#include <functional>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -16,11 +24,66 @@ constexpr WrittenEntry WrittenEntries[] = {
     {Component::NonPlayer, true}, {Component::Player, true},   {Component::Preferences, true},
 };
 
+std::string utf8(const std::filesystem::path& p)
+{
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// Saving replaces the save whole or not at all, so a failure can always say the save is as it was.
 std::string notWritten(const std::filesystem::path& save, const std::string& why)
 {
-    const std::u8string path = save.u8string();
-    return "The save game was not written (" + std::string(path.begin(), path.end()) + "): " + why
-        + ". Your changes are kept; save again once this is put right.";
+    return "The save game was not written (" + utf8(save) + "): " + why + ". The save game is as it was.";
+}
+
+// A name beside target that no file has yet; the process id keeps two copies of the editor apart.
+std::filesystem::path sibling(const std::filesystem::path& target, const char* tag, int attempt)
+{
+#ifdef _WIN32
+    const long pid = 0;
+#else
+    const long pid = long(::getpid());
+#endif
+    std::filesystem::path p = target;
+    p += "." + std::string(tag) + "-" + std::to_string(pid) + "-" + std::to_string(attempt);
+    return p;
+}
+
+// Fills a new file in full; empty when done, else why not.
+using Filler = std::function<std::string(BinaryFile& out)>;
+
+std::string copyOf(BinaryFile& out, BinaryFile& source, std::int64_t length)
+{
+    return out.copyFrom(source, length) ? std::string() : "the new copy could not be written: " + out.lastError();
+}
+
+// Makes a new file with fill, and then lets it take target's place at once. Empty when done, else why not.
+std::string replaceWhole(const std::filesystem::path& target, const Filler& fill, std::uint32_t permissions)
+{
+    BinaryFile out;
+    std::filesystem::path temp;
+    for (int attempt = 0; !out.isOpen(); ++attempt) {
+        temp = sibling(target, "saving", attempt);
+        signal_cleanup::add(temp);
+        if (!out.open(temp, BinaryFile::Mode::CreateNew)) {
+            const int error = errno;
+            signal_cleanup::remove(temp);
+            if (error != EEXIST || attempt > 100)
+                return "a new copy could not be made beside it: " + out.lastError();
+        }
+    }
+    std::string why = fill(out);
+    if (why.empty() && !(out.setPermissions(permissions) && out.sync() && out.close()))
+        why = "the new copy could not be written: " + out.lastError();
+    if (why.empty() && !BinaryFile::rename(temp, target, why))
+        why = "the new copy could not take its place: " + why;
+    // Gone after a rename, but a rename onto another name of the same file leaves it.
+    out.close();
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    signal_cleanup::remove(temp);
+    BinaryFile::syncFolder(target.parent_path()); // the save is written either way; this only makes it last
+    return why;
 }
 
 } // namespace
@@ -36,45 +99,101 @@ SaveOutcome Workspace::ReconstructSaveGame()
     }
 }
 
+std::filesystem::path Workspace::backupPath() const
+{
+    std::filesystem::path p = m_savePath;
+    p += ".bak";
+    return p;
+}
+
+std::string Workspace::checkSaveUnchanged(BinaryFile& save)
+{
+    BinaryFile::Identity now;
+    if (!save.identity(now))
+        return save.lastError();
+    // Another save of the same size in its place, or the game saving over it, must not be written over.
+    const std::string replaced = "it is no longer the save game that was opened: it was changed or replaced since";
+    if (now.device != m_saveIdentity.device || now.inode != m_saveIdentity.inode
+        || now.length != m_saveIdentity.length || now.modifiedNs != m_saveIdentity.modifiedNs)
+        return replaced;
+    std::vector<std::uint8_t> opened(std::size_t(DirectoryStart + std::int64_t{recordCount(Component::Header)} * 268));
+    std::vector<std::uint8_t> current(opened.size());
+    const auto directory = std::span(opened).subspan(std::size_t(DirectoryStart));
+    if (file(Component::Header2).file.readAt(0, std::span(opened).first(std::size_t(DirectoryStart)))
+            != std::size_t(DirectoryStart)
+        || file(Component::Header).file.readAt(0, directory) != directory.size())
+        return "its header could not be read back: " + file(Component::Header).file.lastError();
+    if (save.readAt(0, current) != current.size())
+        return "it could not be read: " + save.lastError();
+    return current == opened ? std::string() : replaced;
+}
+
+std::string Workspace::keepBackup()
+{
+    // A second name for the save as opened costs nothing, and saving then replaces only the save's own name.
+    const std::filesystem::path backup = backupPath();
+    std::string why;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path temp = sibling(backup, "new", attempt);
+        if (BinaryFile::link(m_realSavePath, temp, why)) {
+            const bool renamed = BinaryFile::rename(temp, backup, why);
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored); // left by a rename onto another name of the save itself
+            return renamed ? std::string() : why;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // No hard links here (another file system, or one without them): a copy of the save as it is.
+    BinaryFile save;
+    if (!save.open(m_realSavePath, BinaryFile::Mode::Read))
+        return save.lastError();
+    return replaceWhole(backup, [&](BinaryFile& out) { return copyOf(out, save, m_saveIdentity.length); },
+                        m_saveIdentity.mode);
+}
+
 SaveOutcome Workspace::writeBack()
 {
     if (!m_open)
         return {false, notWritten(m_savePath, "no save game is open")};
 
     BinaryFile save;
-    if (!save.open(m_savePath, BinaryFile::Mode::ReadWrite))
+    if (!save.open(m_realSavePath, BinaryFile::Mode::Read))
         return {false, notWritten(m_savePath, save.lastError())};
-    const std::int64_t saveSize = save.size();
+    if (std::string why = checkSaveUnchanged(save); !why.empty())
+        return {false, notWritten(m_savePath, why)};
 
-    struct Copy {
-        Component component;
-        std::int64_t offset;
-        std::int64_t bytes;
+    if (!m_backupKept) {
+        if (std::string why = keepBackup(); !why.empty())
+            return {false, notWritten(m_savePath, "the backup " + utf8(backupPath()) + " could not be kept: " + why)};
+        m_backupKept = true;
+    }
+
+    // The new save: a copy of the save with whole records of the written entries over their ranges.
+    std::vector<std::uint8_t> records;
+    const auto fill = [&](BinaryFile& out) {
+        if (std::string why = copyOf(out, save, m_saveIdentity.length); !why.empty())
+            return why;
+        for (const WrittenEntry& w : WrittenEntries) {
+            if (!w.always && !m_dirty.ClubsChanged)
+                continue;
+            ComponentFile& f = file(w.component);
+            records.resize(std::size_t(f.records) * std::size_t(info(w.component).recordLength));
+            if (f.file.readAt(0, records) != records.size())
+                return "a component file could not be read: " + f.file.lastError();
+            if (!out.writeAt(f.entry.get(directory_fields::DataOffset), records))
+                return "the new copy could not be written: " + out.lastError();
+        }
+        return std::string();
     };
-    std::vector<Copy> copies;
-    for (const WrittenEntry& w : WrittenEntries) {
-        if (!w.always && !m_dirty.ClubsChanged)
-            continue;
-        const ComponentFile& f = file(w.component);
-        const std::int64_t offset = f.entry.get(directory_fields::DataOffset);
-        const std::int64_t bytes = std::int64_t{f.records} * info(w.component).recordLength;
-        // The save never grows: a file changed on disk since it was opened is not written at all.
-        if (offset + bytes > saveSize)
-            return {false, notWritten(m_savePath, "the file is shorter than when it was opened")};
-        copies.push_back({w.component, offset, bytes});
-    }
+    if (std::string why = replaceWhole(m_realSavePath, fill, m_saveIdentity.mode); !why.empty())
+        return {false, notWritten(m_savePath, why)};
+    save.close();
 
-    std::vector<std::uint8_t> buffer;
-    for (const Copy& c : copies) {
-        buffer.resize(std::size_t(c.bytes));
-        BinaryFile& source = file(c.component).file;
-        if (source.readAt(0, buffer) != buffer.size())
-            return {false, notWritten(m_savePath, "a component file could not be read: " + source.lastError())};
-        if (!save.writeAt(c.offset, buffer))
-            return {false, notWritten(m_savePath, save.lastError())};
-    }
-    if (!save.close())
-        return {false, notWritten(m_savePath, save.lastError())};
+    // What the next save checks against is the file just written.
+    BinaryFile written;
+    if (!written.open(m_realSavePath, BinaryFile::Mode::Read) || !written.identity(m_saveIdentity))
+        m_saveIdentity = {}; // the next save then refuses, rather than guess
     return {true, {}};
 }
 

@@ -24,8 +24,10 @@ void copyChunked(BinaryFile& save, std::int64_t saveSize, std::int64_t start, st
 {
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(ChunkSize));
     for (std::int64_t k = 0; k * ChunkSize < length && start + k * ChunkSize < saveSize; ++k) {
-        const std::size_t got = save.readAt(start + k * ChunkSize, chunk);
-        require(got > 0 || save.lastError().empty(), "save unreadable");
+        const std::int64_t at = start + k * ChunkSize;
+        const std::size_t got = save.readAt(at, chunk);
+        // A save that shrinks while it is read would otherwise give records of zeros.
+        require(std::int64_t(got) == std::min(ChunkSize, saveSize - at), "save unreadable");
         std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(got), chunk.end(), std::uint8_t{0});
         require(dest.writeAt(k * ChunkSize, chunk), "component not writable");
     }
@@ -41,20 +43,32 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
     try {
         m_savePath = savePath;
         require(save.open(savePath, BinaryFile::Mode::Read), "save not readable");
-        const std::int64_t saveSize = save.size();
-        require(saveSize >= 0, "save size unknown");
-        unpack(save, saveSize);
+        require(save.identity(m_saveIdentity), "save size unknown");
+        m_realSavePath = std::filesystem::canonical(savePath);
+        const SaveLock::Result lock = m_lock.take(m_realSavePath);
+        if (lock == SaveLock::Result::HeldElsewhere)
+            return {OpenOutcome::Status::Failed, SaveInUseMessage};
+        require(lock == SaveLock::Result::Taken, "no lock");
+        unpack(save, m_saveIdentity.length);
     } catch (...) { // an OpenFailure, or the system out of memory: the window's event must never see it
         closeFiles();
+        m_lock.release();
         return {OpenOutcome::Status::Failed, OpenErrorMessage};
     }
-    if (!m_open)
+    if (!m_open) {
+        m_lock.release();
         return {OpenOutcome::Status::Compressed, CompressedSaveMessage};
+    }
+    m_backupKept = false;
     return {OpenOutcome::Status::Opened, {}};
 }
 
 void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
 {
+    // A save and what arrives beside it are untrusted: a link, a folder, a FIFO or a file with a second name under
+    // a component's name fails the open before any byte is written anywhere.
+    for (const ComponentInfo& c : Components)
+        require(BinaryFile::isOwnFileOrAbsent(componentPath(c.id)), "a component's name is taken");
     ComponentFile& header2 = file(Component::Header2);
     require(header2.file.open(componentPath(Component::Header2), BinaryFile::Mode::CreateOrUpdate), "Header2");
     SaveHeader header;
@@ -77,29 +91,39 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
         return;
     }
     require(compression == UncompressedSave, "unknown compression code");
-    m_createdFiles.push_back(componentPath(Component::Header2));
-    m_createdFiles.push_back(componentPath(Component::Header));
+    record(componentPath(Component::Header2));
+    record(componentPath(Component::Header));
 
     require(entryCount >= 0 && DirectoryStart + entryCount * std::int64_t{SaveDirectoryEntry::Length} <= saveSize,
             "directory outside the save");
     directory.records = static_cast<std::int32_t>(entryCount);
     require(entryCount >= HighestUsedEntry, "directory too short");
+
+    // Every range and the staff limit are checked before the first entry's file is made.
+    for (const ComponentInfo& c : Components) {
+        if (c.entry == 0)
+            continue;
+        SaveDirectoryEntry& entry = file(c.id).entry;
+        require(directory.file.readAt((c.entry - 1) * std::int64_t{SaveDirectoryEntry::Length}, entry.bytes)
+                    == SaveDirectoryEntry::Length,
+                "directory unreadable");
+        const std::int64_t offset = entry.get(directory_fields::DataOffset);
+        const std::int64_t size = entry.get(directory_fields::DataSize);
+        require(offset >= 0 && size >= 0 && offset + size <= saveSize, "entry outside the save");
+        if (c.id == Component::Staff)
+            require(size / c.recordLength <= MaxStaff, "too many people");
+    }
     for (const ComponentInfo& c : Components) {
         if (c.entry == 0)
             continue;
         ComponentFile& target = file(c.id);
-        require(directory.file.readAt((c.entry - 1) * std::int64_t{SaveDirectoryEntry::Length}, target.entry.bytes)
-                    == SaveDirectoryEntry::Length,
-                "directory unreadable");
-        const std::int64_t offset = target.entry.get(directory_fields::DataOffset);
         const std::int64_t size = target.entry.get(directory_fields::DataSize);
-        require(offset >= 0 && size >= 0 && offset + size <= saveSize, "entry outside the save");
         require(target.file.open(componentPath(c.id), BinaryFile::Mode::CreateOrUpdate), "component not creatable");
-        copyChunked(save, saveSize, offset, size, target.file);
-        m_createdFiles.push_back(componentPath(c.id));
+        record(componentPath(c.id));
+        copyChunked(save, saveSize, target.entry.get(directory_fields::DataOffset), size, target.file);
         target.records = c.recordLength > 0 ? static_cast<std::int32_t>(size / c.recordLength) : 0;
     }
-    save.close();
+    require(save.close(), "save not closed");
 
     m_gameDay = readGameDateValue(GameDayOffset);
     m_gameYear = readGameDateValue(GameYearOffset);
@@ -108,7 +132,6 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     m_clubCount = recordCount(Component::Club);
     m_stadiumCount = recordCount(Component::Stadium);
     m_staffCount = recordCount(Component::Staff);
-    require(m_staffCount <= MaxStaff, "too many people");
 
     buildFullNameCache();
     m_open = true;

@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include "workspace/signal_cleanup.h"
+
 #include <system_error>
 
 namespace velmora {
@@ -66,6 +68,12 @@ std::string Workspace::nameText(Component table, std::int64_t index)
     return rec.text(name_fields::NameText);
 }
 
+void Workspace::record(const std::filesystem::path& created)
+{
+    m_createdFiles.push_back(created);
+    signal_cleanup::add(created);
+}
+
 void Workspace::closeFiles()
 {
     for (ComponentFile& f : m_files) {
@@ -82,8 +90,10 @@ void Workspace::CloseWorkspace()
     for (const std::filesystem::path& p : m_createdFiles) {
         std::error_code ignored; // a file already gone is skipped
         std::filesystem::remove(p, ignored);
+        signal_cleanup::remove(p);
     }
     m_createdFiles.clear();
+    m_lock.release();
     m_fullNames.clear();
     m_clubCount = m_nationCount = m_stadiumCount = m_staffCount = 0;
     m_gameDay = m_gameYear = 0;

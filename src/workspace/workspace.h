@@ -3,6 +3,7 @@
 #include "records/records.h"
 #include "workspace/binary_file.h"
 #include "workspace/container.h"
+#include "workspace/save_lock.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,9 @@ inline constexpr const char* CompressedSaveMessage =
     "Save game isn't Uncompressed! Load Game in Velmora and Change Setting to Uncompress then Save.";
 inline constexpr const char* OpenErrorMessage =
     "Error opening Your SaveGame. Please email me Velmora Version and Editor Version and I'll try to fix it.";
+
+inline constexpr const char* SaveInUseMessage =
+    "This save game is already open in another copy of the editor. Close it there, then open it here.";
 
 struct OpenOutcome {
     enum class Status { Opened, Compressed, Failed };
@@ -62,8 +66,11 @@ public:
     // Files an attempt wrote stay recorded in CreatedFiles even when it fails, as they stay on disk.
     OpenOutcome UnpackSaveGame(const std::filesystem::path& savePath);
 
-    // Copies the whole records of the edited component files back into their entries of the save.
+    // Copies the whole records of the edited component files back into their entries of the save. The save is
+    // written as a whole new file that replaces it at once, so it is either as it was or wholly written; the first
+    // save of a run keeps the save as it was opened beside it, as <save>.bak.
     SaveOutcome ReconstructSaveGame();
+    std::filesystem::path backupPath() const;
 
     // Closes every file and deletes every recorded component file once.
     void CloseWorkspace();
@@ -118,6 +125,9 @@ private:
     bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
     void unpack(BinaryFile& save, std::int64_t saveSize);
     SaveOutcome writeBack();
+    std::string checkSaveUnchanged(BinaryFile& save);
+    std::string keepBackup();
+    void record(const std::filesystem::path& created);
     std::int16_t readGameDateValue(std::int64_t offset);
     void buildFullNameCache();
     void closeFiles();
@@ -127,6 +137,10 @@ private:
 
     bool m_open = false;
     std::filesystem::path m_savePath;
+    std::filesystem::path m_realSavePath; // the file behind SavePath, links resolved: the one saving replaces
+    BinaryFile::Identity m_saveIdentity;   // of the save as opened or as last written
+    bool m_backupKept = false;
+    SaveLock m_lock;
     std::array<ComponentFile, ComponentCount> m_files;
     std::vector<std::filesystem::path> m_createdFiles;
     std::int32_t m_clubCount = 0;

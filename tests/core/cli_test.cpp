@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "records/cp1252.h"
+#include "records/record.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -68,8 +71,25 @@ TEST_F(Cli, InfoSaveAndSearchLeaveOnlyTheUnchangedSave)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["staff"], 17);
 
-    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    // Saving kept the save as it was opened, as the backup.
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", "w.sav.bak"}));
     EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(readFile(dir.path() / "w.sav.bak"), original);
+}
+
+TEST_F(Cli, AFailedSaveSaysTheSaveIsAsItWasAndPromisesNothing)
+{
+    std::filesystem::create_directories(dir.path() / "w.sav.bak" / "in the way");
+    const CliRun run = runCli("save " + quoted(save));
+    EXPECT_EQ(run.exitCode, 1);
+    const auto messages = nlohmann::json::parse(run.out)["messages"];
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string text = messages[0];
+    EXPECT_TRUE(text.starts_with("The save game was not written (" + save.string() + "): the backup "))
+        << text;
+    EXPECT_TRUE(text.ends_with(". The save game is as it was. The changes of this run are not saved.")) << text;
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", "w.sav.bak"}));
 }
 
 TEST_F(Cli, MessagesAndNoMatchesAreReported)

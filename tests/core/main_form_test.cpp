@@ -106,15 +106,18 @@ TEST_F(MainFormTest, FailedSaveIsReportedAndCanBeRetried)
 {
     form.load(log);
     form.noteEdit(Edit::PersonUpdate);
-    std::filesystem::remove(savePath);
+    const auto away = dir.path() / "elsewhere.sav";
+    std::filesystem::rename(savePath, away);
     EXPECT_FALSE(form.save(log));
     ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_FALSE(log.messages()[0].empty());
+    EXPECT_TRUE(log.messages()[0].ends_with(
+        "The save game is as it was. Your changes are kept; save again once this is put right."))
+        << log.messages()[0];
     EXPECT_STREQ(form.exitCaption(), "&Exit Without Saving");
     EXPECT_TRUE(form.saveEnabled());
     EXPECT_TRUE(ws.isOpen());
 
-    writeFile(savePath, original);
+    std::filesystem::rename(away, savePath);
     EXPECT_TRUE(form.save(log));
     EXPECT_EQ(log.messages().size(), 1u);
     EXPECT_STREQ(form.exitCaption(), "&Exit");
@@ -161,7 +164,8 @@ TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
     EXPECT_FALSE(ws.isOpen());
     EXPECT_TRUE(form.exited());
     form.exit(); // a second way out after the first does nothing
-    EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.sav.bak"})); // the save as it was opened
+    EXPECT_EQ(readFile(dir.path() / "league.sav.bak"), original);
     EXPECT_EQ(readFile(savePath), original);
 }
 

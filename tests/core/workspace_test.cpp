@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 namespace velmora::test {
 namespace {
@@ -174,11 +176,11 @@ TEST_F(WorkspaceTest, ClosingDeletesEveryComponentFileOnce)
 {
     // A failed attempt first: its files stay recorded, and the good open records the same paths again.
     Bytes broken = original;
-    setS32At(broken, dataSizeField(20), -1);
+    setS32At(broken, dataSizeField(26), 0); // fails on the game date, once every file is written
     writeFile(savePath, broken);
     EXPECT_EQ(ws.UnpackSaveGame(savePath).status, OpenOutcome::Status::Failed);
     const std::size_t afterFailure = ws.CreatedFiles().size();
-    EXPECT_GT(afterFailure, 2u);
+    EXPECT_EQ(afterFailure, 13u);
 
     writeFile(savePath, original);
     open();
@@ -323,7 +325,8 @@ TEST_F(SaveFailure, AMissingSaveIsReportedAndSavingWorksOnceItIsBack)
     open();
     ws.dirtyFlags().ClubsChanged = true;
     overwriteEverything(ws, 0x5A);
-    std::filesystem::remove(savePath);
+    const auto away = dir.path() / "elsewhere.sav";
+    std::filesystem::rename(savePath, away);
     const SaveOutcome failed = ws.ReconstructSaveGame();
     EXPECT_FALSE(failed.written);
     EXPECT_NE(failed.message.find("not written"), std::string::npos) << failed.message;
@@ -331,9 +334,50 @@ TEST_F(SaveFailure, AMissingSaveIsReportedAndSavingWorksOnceItIsBack)
     EXPECT_TRUE(ws.isOpen());
     EXPECT_TRUE(ws.dirtyFlags().ClubsChanged);
 
-    writeFile(savePath, original);
+    std::filesystem::rename(away, savePath); // the same file back in its place
     ASSERT_TRUE(ws.ReconstructSaveGame().written);
     expectOnlyRangesChanged(original, readFile(savePath), true, 0x5A);
+}
+
+TEST_F(SaveFailure, ASaveReplacedOrChangedSinceOpeningIsNotWrittenOver)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&, const Bytes&)> change;
+    };
+    const Case cases[] = {
+        {"a copy of itself in its place", [](const auto& p, const Bytes& b) {
+             std::filesystem::remove(p);
+             writeFile(p, b);
+         }},
+        {"another save of the same size", [](const auto& p, const Bytes& b) {
+             Bytes other = b;
+             other[20] ^= 0xFF; // inside the directory
+             std::filesystem::remove(p);
+             writeFile(p, other);
+         }},
+        {"the game writing into it", [](const auto& p, const Bytes& b) {
+             std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+             (void)b;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const auto path = writeSave(folder, original);
+        Workspace edited;
+        ASSERT_TRUE(edited.UnpackSaveGame(path).opened());
+        overwriteEverything(edited, 0x33);
+        c.change(path, original);
+        const Bytes before = readFile(path);
+        const SaveOutcome failed = edited.ReconstructSaveGame();
+        EXPECT_FALSE(failed.written);
+        EXPECT_NE(failed.message.find("it is no longer the save game that was opened"), std::string::npos)
+            << failed.message;
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_FALSE(std::filesystem::exists(edited.backupPath()));
+        edited.CloseWorkspace();
+    }
 }
 
 TEST(SaveFailureMessage, NamesTheSaveAsItsFolderIsSpelt)
@@ -348,6 +392,7 @@ TEST(SaveFailureMessage, NamesTheSaveAsItsFolderIsSpelt)
     std::filesystem::remove(save);
     const SaveOutcome failed = ws.ReconstructSaveGame();
     EXPECT_FALSE(failed.written);
+    EXPECT_TRUE(failed.message.ends_with("No such file or directory. The save game is as it was.")) << failed.message;
     // Messages are UTF-8: the path is in them as the file system spells it, letters outside the code page included.
     EXPECT_NE(failed.message.find("Spielst\xc3\xa4nde \xc5\x81\xc3\xb3" "d\xc5\xba/league.sav"), std::string::npos)
         << failed.message;
@@ -357,11 +402,12 @@ TEST(SaveFailureMessage, NamesTheSaveAsItsFolderIsSpelt)
 TEST_F(SaveFailure, ASaveThatIsADirectoryIsReported)
 {
     open();
-    std::filesystem::remove(savePath);
+    const auto away = dir.path() / "elsewhere.sav";
+    std::filesystem::rename(savePath, away);
     std::filesystem::create_directory(savePath);
     EXPECT_FALSE(ws.ReconstructSaveGame().written);
     std::filesystem::remove(savePath);
-    writeFile(savePath, original);
+    std::filesystem::rename(away, savePath);
     EXPECT_TRUE(ws.ReconstructSaveGame().written);
 }
 

@@ -1,0 +1,90 @@
+#include "workspace/save_lock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace velmora {
+namespace {
+
+std::string nameFor(const std::filesystem::path& realSavePath)
+{
+    // FNV-1a: short, stable across runs, and any collision only refuses an open.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : realSavePath.string()) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.lock", static_cast<unsigned long long>(h));
+    return name;
+}
+
+#ifndef _WIN32
+// A folder in a shared place must be the user's own and no link, or another user could take the locks away.
+bool isOwnFolder(const std::filesystem::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
+}
+#endif
+
+} // namespace
+
+std::filesystem::path SaveLock::folder()
+{
+#ifdef _WIN32
+    return std::filesystem::temp_directory_path() / "velmora-editor";
+#else
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && isOwnFolder(runtime))
+        return std::filesystem::path(runtime) / "velmora-editor";
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        tmp = "/tmp";
+    return tmp / ("velmora-editor-" + std::to_string(::getuid()));
+#endif
+}
+
+SaveLock::Result SaveLock::take(const std::filesystem::path& realSavePath)
+{
+    release();
+#ifdef _WIN32
+    (void)realSavePath;
+    return Result::Taken; // the save's own files are opened without sharing there
+#else
+    const std::filesystem::path dir = folder();
+    ::mkdir(dir.c_str(), 0700);
+    if (!isOwnFolder(dir))
+        return Result::Failed;
+    const std::filesystem::path path = dir / nameFor(realSavePath);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return Result::Failed;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        return Result::Taken;
+    const Result r = errno == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
+    release();
+    return r;
+#endif
+}
+
+void SaveLock::release()
+{
+#ifndef _WIN32
+    if (m_fd >= 0)
+        ::close(m_fd); // closing lets the lock go; the file stays for the next open
+#endif
+    m_fd = -1;
+}
+
+} // namespace velmora

@@ -1,0 +1,248 @@
+#include "sample_save_test.h"
+
+#include "workspace/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Makes the k-th call of one kind fail (k from 1; 0 fails none) and counts the calls of every kind.
+class FaultPlan {
+public:
+    FaultPlan(IoCall kind, int k) : m_kind(kind), m_k(k)
+    {
+        BinaryFile::setFaultHook([this](IoCall call) { return ++m_calls[call] == m_k && call == m_kind; });
+    }
+    ~FaultPlan() { BinaryFile::setFaultHook({}); }
+    int calls(IoCall kind) const { return m_calls.contains(kind) ? m_calls.at(kind) : 0; }
+
+private:
+    IoCall m_kind;
+    int m_k;
+    std::map<IoCall, int> m_calls;
+};
+
+const std::pair<IoCall, const char*> Calls[] = {
+    {IoCall::Open, "open"}, {IoCall::Read, "read"},     {IoCall::Write, "write"}, {IoCall::Sync, "sync"},
+    {IoCall::Rename, "rename"}, {IoCall::Link, "link"}, {IoCall::Close, "close"},
+};
+
+std::set<std::string> componentNames()
+{
+    std::set<std::string> names;
+    for (const ComponentInfo& c : Components)
+        names.insert("league.sav" + std::string(c.fileName));
+    return names;
+}
+
+using SafeSave = SampleSaveTest;
+
+TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
+{
+    for (auto [kind, name] : Calls) {
+        int total = 0;
+        {
+            FaultPlan count(kind, 0);
+            Workspace ws;
+            ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+            total = count.calls(kind);
+            ws.CloseWorkspace();
+        }
+        for (int k = 1; k <= total; ++k) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(k) + " of " + std::to_string(total));
+            Workspace ws;
+            OpenOutcome outcome;
+            {
+                FaultPlan fail(kind, k);
+                outcome = ws.UnpackSaveGame(savePath);
+            }
+            // A failing close of a file that was only read changes nothing the editor relies on.
+            if (outcome.opened()) {
+                EXPECT_EQ(kind, IoCall::Close);
+            } else {
+                EXPECT_EQ(outcome.message, OpenErrorMessage);
+                EXPECT_FALSE(ws.isOpen());
+            }
+            EXPECT_EQ(readFile(savePath), original);
+            ws.CloseWorkspace();
+            // What the attempt wrote is recorded, and the same run opens the save afterwards.
+            ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+            ws.CloseWorkspace();
+            EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
+        }
+    }
+}
+
+// Every record of every written entry filled with one byte, as an edit would.
+void editEverything(Workspace& ws, std::uint8_t fill)
+{
+    ws.dirtyFlags().ClubsChanged = true;
+    for (Component c : {Component::Club, Component::Stadium, Component::Staff, Component::NonPlayer,
+                        Component::Player, Component::Preferences}) {
+        const Bytes bytes(std::size_t(info(c).recordLength), fill);
+        for (std::int32_t i = 0; i < ws.recordCount(c); ++i)
+            ASSERT_TRUE(ws.writeRecord(c, i, bytes));
+    }
+}
+
+TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
+{
+    // What a good save of the edits gives, for comparison.
+    Bytes edited;
+    {
+        TempDir other;
+        const auto copy = writeSave(other, original);
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(copy).opened());
+        editEverything(ws, 0x5C);
+        ASSERT_TRUE(ws.ReconstructSaveGame().written);
+        edited = readFile(copy);
+        ws.CloseWorkspace();
+    }
+    ASSERT_NE(edited, original);
+
+    for (auto [kind, name] : Calls) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+            TempDir folder;
+            const auto path = writeSave(folder, original);
+            Workspace ws;
+            ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
+            editEverything(ws, 0x5C);
+            SaveOutcome outcome;
+            int calls = 0;
+            {
+                FaultPlan fail(kind, k);
+                outcome = ws.ReconstructSaveGame();
+                calls = fail.calls(kind);
+            }
+            if (calls < k) { // this kind of call had no k-th one: the save went through
+                EXPECT_TRUE(outcome.written) << outcome.message;
+                EXPECT_EQ(readFile(path), edited);
+                ws.CloseWorkspace();
+                break;
+            }
+            if (outcome.written) {
+                // Only making the folder's rename last may fail without undoing the save.
+                EXPECT_EQ(readFile(path), edited) << "reported as written";
+            } else {
+                EXPECT_TRUE(outcome.message.ends_with("The save game is as it was.")) << outcome.message;
+                EXPECT_EQ(readFile(path), original);
+                // The workspace is still there: the next save writes the edits.
+                const SaveOutcome again = ws.ReconstructSaveGame();
+                EXPECT_TRUE(again.written) << again.message;
+                EXPECT_EQ(readFile(path), edited);
+            }
+            EXPECT_EQ(readFile(ws.backupPath()), original);
+            ws.CloseWorkspace();
+            EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", "league.sav.bak"}));
+        }
+    }
+}
+
+TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
+{
+    ::chmod(savePath.c_str(), 0640);
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    editEverything(ws, 0x11);
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    const Bytes first = readFile(savePath);
+    editEverything(ws, 0x22);
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(ws.backupPath()), original) << "a later save of the same run keeps the first backup";
+    EXPECT_NE(readFile(savePath), first);
+    struct stat st {};
+    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ws.CloseWorkspace();
+
+    // The next run's first save keeps the save as that run opened it.
+    const Bytes secondRun = readFile(savePath);
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    EXPECT_EQ(readFile(ws.backupPath()), secondRun);
+    ws.CloseWorkspace();
+}
+
+TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
+{
+    Workspace first;
+    ASSERT_TRUE(first.UnpackSaveGame(savePath).opened());
+    editEverything(first, 0x44);
+    const Bytes staffBefore = readFile(first.componentPath(Component::Staff));
+
+    const auto link = dir.path() / "same.sav";
+    fs::create_symlink(savePath, link);
+    for (const fs::path& path : {savePath, link}) {
+        SCOPED_TRACE(path.filename().string());
+        Workspace second;
+        const OpenOutcome refused = second.UnpackSaveGame(path);
+        EXPECT_EQ(refused.status, OpenOutcome::Status::Failed);
+        EXPECT_EQ(refused.message, "This save game is already open in another copy of the editor. Close it there, "
+                                   "then open it here.");
+        EXPECT_TRUE(second.CreatedFiles().empty());
+    }
+    EXPECT_EQ(readFile(first.componentPath(Component::Staff)), staffBefore) << "the first copy's edits stay";
+
+    first.CloseWorkspace();
+    Workspace third;
+    EXPECT_TRUE(third.UnpackSaveGame(savePath).opened());
+    third.CloseWorkspace();
+}
+
+struct Planted {
+    const char* name;
+    // Puts something under the component's name; victim is a file of the user's elsewhere.
+    std::function<void(const fs::path& component, const fs::path& victim, const fs::path& save)> plant;
+};
+
+const Planted Plants[] = {
+    {"symlink", [](const auto& c, const auto& victim, const auto&) { fs::create_symlink(victim, c); }},
+    {"dangling symlink", [](const auto& c, const auto& victim, const auto&) {
+         fs::create_symlink(victim.parent_path() / "created-by-the-editor", c);
+     }},
+    {"hard link", [](const auto& c, const auto& victim, const auto&) { fs::create_hard_link(victim, c); }},
+    {"symlink to the save", [](const auto& c, const auto&, const auto& save) { fs::create_symlink(save, c); }},
+    {"folder", [](const auto& c, const auto&, const auto&) { fs::create_directory(c); }},
+    {"fifo", [](const auto& c, const auto&, const auto&) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }},
+};
+
+TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIsWritten)
+{
+    for (const char* component : {"Header2.dat", "Staff.dat", "Preferences.dat"}) {
+        for (const Planted& p : Plants) {
+            SCOPED_TRACE(std::string(component) + ", " + p.name);
+            TempDir folder, elsewhere;
+            const auto save = writeSave(folder, original);
+            const auto victim = elsewhere.path() / ".profile";
+            const Bytes victimBytes = {'e', 'c', 'h', 'o', '\n'};
+            writeFile(victim, victimBytes);
+            const fs::path planted = folder.path() / ("league.sav" + std::string(component));
+            p.plant(planted, victim, save);
+
+            Workspace ws;
+            const OpenOutcome outcome = ws.UnpackSaveGame(save);
+            EXPECT_EQ(outcome.message, OpenErrorMessage);
+            EXPECT_EQ(readFile(save), original);
+            EXPECT_EQ(readFile(victim), victimBytes);
+            EXPECT_EQ(elsewhere.files(), std::set<std::string>{".profile"});
+            std::set<std::string> present = folder.files();
+            present.erase("league.sav");
+            EXPECT_EQ(present, std::set<std::string>{planted.filename().string()}) << "nothing else was written";
+            ws.CloseWorkspace();
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora::test
