@@ -2,6 +2,7 @@
 // showing a person.
 // Usage: velmora_core_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
+#include "bulk/player_functions.h"
 #include "person/person_search.h"
 #include "sample/sample_world.h"
 #include "shell/main_form.h"
@@ -85,7 +86,8 @@ int main(int argc, char** argv)
     fs::remove(dir / "copy.sav");
 
     // Showing a person as a click on a result row does, for people spread over the whole world.
-    Figures show;
+    Figures show, bulk;
+    int squadMembers = 0;
     {
         velmora::Workspace ws;
         if (!ws.UnpackSaveGame(save).opened())
@@ -97,6 +99,17 @@ int main(int argc, char** argv)
             const auto staff = static_cast<std::int32_t>(std::int64_t{i} * 7919 % ws.StaffCount());
             show.runs.push_back(millis([&] { form.person().ShowPerson(staff); }));
         }
+        // A Player Functions item over the squad of the first person with a club.
+        for (std::int32_t staff = 0; staff < ws.StaffCount() && form.person().CurrentClubIndex() < 0; ++staff)
+            form.person().ShowPerson(staff);
+        const auto& squad = form.person().CurrentSquad();
+        squadMembers = int(std::count_if(squad.begin(), squad.end(), [&](std::int32_t p) {
+            return p > 0 && p < ws.StaffCount();
+        }));
+        for (int i = 0; i < 20 * runs; ++i)
+            bulk.runs.push_back(millis([&] {
+                velmora::RunPlayerFunction(ws, velmora::PlayerFunction::AttributesTo127, squad);
+            }));
         ws.CloseWorkspace();
     }
 
@@ -106,10 +119,12 @@ int main(int argc, char** argv)
     std::printf("%-28s %9.2f %9.2f %9.2f\n", "cp of the save", cp.min(), cpMedian, 1.0);
     std::printf("%-28s %9.2f %9.2f %9.2f   (target <= 1.5)\n", "open (with name cache)", open.min(), open.median(),
                 open.median() / cpMedian);
-    std::printf("%-28s %9.2f %9.2f %9.2f   (target <= 1.0)\n", "save", saving.min(), saving.median(),
-                saving.median() / cpMedian);
+    std::printf("%-28s %9.2f %9.2f %9.2f   (a synced new copy; whole process <= 2 x cp where syncing is cheap)\n",
+                "save", saving.min(), saving.median(), saving.median() / cpMedian);
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n", "name search \"son\"", search.min(), search.median(),
                 "-");
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 1 ms)\n", "show a person", show.min(), show.median(), "-");
+    std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms; %d members)\n", "Player Functions item", bulk.min(),
+                bulk.median(), "-", squadMembers);
     return 0;
 }
