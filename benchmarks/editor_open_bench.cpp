@@ -1,5 +1,6 @@
-// Time from "Ope&n" to the main window shown (exposed, reference lists filled, enabled), beside the core's own
-// UnpackSaveGame on the same save, and the time of one typed search in the window.
+// Time from "Ope&n" to the main window shown (exposed, reference lists filled by its first activation, enabled),
+// beside the core's own UnpackSaveGame on the same save; then, in the window, one typed search, a click that shows
+// a person on the three tabs, and the first drop-down of the 47001-row person selector.
 // Usage: velmora_editor_bench [SAVE] [RUNS]; without SAVE the default 47001-person sample is made in a temporary
 // folder. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -9,9 +10,11 @@
 #include "ui/text_codec.h"
 #include "workspace/workspace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -62,7 +65,7 @@ int main(int argc, char* argv[])
     }
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 9;
 
-    std::vector<double> core, editor, search;
+    std::vector<double> core, editor, search, show, popup;
     for (int run = 0; run < runs; ++run) {
         {
             velmora::Workspace ws;
@@ -95,6 +98,23 @@ int main(int argc, char* argv[])
         const auto searchStart = Clock::now();
         main->findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
         search.push_back(since(searchStart));
+
+        auto* results = main->findChild<QListWidget*>(QStringLiteral("lstPlayers"));
+        const auto showStart = Clock::now();
+        results->setCurrentRow(results->count() / 2);
+        show.push_back(since(showStart));
+
+        auto* people = main->findChild<QComboBox*>(QStringLiteral("cmbPlayers"));
+        people->show(); // hidden until a preference row is clicked
+        const auto popupStart = Clock::now();
+        people->showPopup();
+        QApplication::processEvents();
+        popup.push_back(since(popupStart));
+        people->hidePopup();
+        if (!main->form().updateEnabled() || people->count() != shell.workspace().StaffCount()) {
+            std::fprintf(stderr, "no person shown, or the person selector is not filled\n");
+            return 1;
+        }
         main->close();
     }
 
@@ -102,7 +122,9 @@ int main(int argc, char* argv[])
     std::printf("runs %d, median ms\n", runs);
     std::printf("core UnpackSaveGame              %8.1f\n", c);
     std::printf("Ope&n to main window searchable  %8.1f\n", e);
-    std::printf("  beyond the core's opening      %8.1f  (target <= 250)\n", e - c);
+    std::printf("  beyond the core's opening      %8.1f  (target <= 150)\n", e - c);
     std::printf("typed search \"tor\" in the window %8.1f\n", median(search));
+    std::printf("click showing a result's person  %8.1f\n", median(show));
+    std::printf("person selector's first drop-down%8.1f\n", median(popup));
     return 0;
 }

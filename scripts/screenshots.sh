@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the editor's windows on a real X server (Xvfb), for checking the layout by eye:
 #   scripts/screenshots.sh OUTDIR [BUILD_DIR]
-# Writes OUTDIR/start-window.png, OUTDIR/main-window.png (after a search) and OUTDIR/progress-window.png, each
-# window as it draws itself (window-manager frames are not part of them).
+# Writes OUTDIR/start-window.png, OUTDIR/main-window.png (after a search), OUTDIR/player-tab-0.png to -2.png and
+# OUTDIR/nonplayer-tab-0.png to -2.png (the editor's three tabs showing a player, then a non-player),
+# OUTDIR/preference-choosers.png (the third tab with the preference choosers shown) and OUTDIR/progress-window.png, each window as it draws itself (window-manager frames are not part of them).
 set -euo pipefail
 
 out=${1:?usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]}

@@ -1,8 +1,11 @@
 #include "shell/main_window.h"
 
+#include "person/person_tabs.h"
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
+#include "ui/form_binding.h"
 #include "ui/named_controls.h"
+#include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
 
 #include <QCloseEvent>
@@ -15,8 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace velmora::shell {
 namespace {
@@ -43,7 +47,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* save = ui::addAction(file, SaveMenuCaption, "mnuSave");
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
-    ui::addAction(menuBar, PlayerMenuCaption, "mnuPlayer", false); // until a person is shown
+    m_mnuPlayer = ui::addAction(menuBar, PlayerMenuCaption, "mnuPlayer", m_form.playerMenuEnabled());
     ui::addAction(menuBar, AboutMenuCaption, "mnuAbout", false);
 
     m_cmbSearch = ui::named<QComboBox>("cmbSearch", this);
@@ -58,8 +62,9 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_lstPlayers->setMinimumWidth(220);
     auto* resultsLabel = new QLabel(ResultsCaption, this);
     resultsLabel->setBuddy(m_lstPlayers);
+    // Enabled by showing a person; committing comes with the commit.
     m_cmdUpdate = button(UpdateCaption, "cmdUpdate", this);
-    m_cmdUpdate->setEnabled(false);
+    m_cmdUpdate->setEnabled(m_form.updateEnabled());
     m_cmdSave = button(SaveCaption, "cmdSave", this);
     m_cmdExit = button(ExitCaption, "cmdExit", this);
 
@@ -72,10 +77,15 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     left->addWidget(m_cmdSave);
     left->addWidget(m_cmdExit);
 
-    m_tabs = ui::named<QTabWidget>("SSTab1", this);
-    for (const char* caption : TabCaptions)
-        m_tabs->addTab(new QWidget(m_tabs), caption);
-    m_tabs->setMinimumSize(600, 460);
+    m_tabs = new PersonTabs(this);
+    m_clubs = new ui::ReferenceListModel(this);
+    m_nations = new ui::ReferenceListModel(this);
+    m_people = new ui::ReferenceListModel(this);
+    m_tabs->setRowLists(m_form.person(), {m_clubs, m_nations, m_people});
+    m_personBinding = std::make_unique<ui::FormBinding>(*m_tabs, m_form.person());
+    for (const QString& problem : m_personBinding->problems())
+        qWarning("person editor: %s", qPrintable(problem));
+    m_personBinding->show();
 
     auto* columns = new QHBoxLayout(this);
     columns->setMenuBar(menuBar);
@@ -92,6 +102,15 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) { m_form.setCurrentTab(tab); });
+    // A row chosen with the mouse or the keyboard shows its person, and so does a click on the row already chosen.
+    // The selection is followed rather than the current row: the list makes its first row current, unselected,
+    // when Tab brings the focus to it, and that chooses nobody.
+    connect(m_lstPlayers, &QListWidget::itemSelectionChanged, this, [this] { showPerson(selectedPlayerRow()); });
+    connect(m_lstPlayers, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item->isSelected() && m_lstPlayers->row(item) == m_rowAtPress)
+            showPerson(m_rowAtPress);
+    });
+    m_lstPlayers->viewport()->installEventFilter(this);
 
     MessageLog log;
     m_form.load(log);
@@ -129,6 +148,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_cmdSearch && event->type() == QEvent::FocusOut)
         m_cmdSearch->setDefault(false);
+    if (watched == m_lstPlayers->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = selectedPlayerRow();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -140,9 +161,45 @@ void MainWindow::activated()
     QWidget* focus = focusWidget();
     setEnabled(false);
     m_form.activate();
+    fillReferenceLists();
     setEnabled(true);
     if (focus)
         focus->setFocus();
+}
+
+void MainWindow::fillReferenceLists()
+{
+    // A combo box selects its first row when its model fills; each keeps the selection it had, none, until a
+    // person is shown. Filling is no choice of the user's, so their signals stay quiet.
+    const QList<QComboBox*> combos = m_tabs->findChildren<QComboBox*>();
+    std::vector<QSignalBlocker> quiet;
+    std::vector<int> selected;
+    quiet.reserve(std::size_t(combos.size()));
+    for (QComboBox* combo : combos) {
+        quiet.emplace_back(combo);
+        selected.push_back(combo->currentIndex());
+    }
+    m_clubs->setRows(m_form.clubRows());
+    m_nations->setRows(m_form.nationRows());
+    m_people->setRows(m_form.personRows());
+    for (qsizetype i = 0; i < combos.size(); ++i)
+        combos[i]->setCurrentIndex(selected[std::size_t(i)]);
+}
+
+void MainWindow::showPerson(int row)
+{
+    // What the user typed stays in the form, so a row that shows nobody ("No Matches") changes no box.
+    m_personBinding->collect();
+    m_form.showPerson(row);
+    m_personBinding->show();
+    m_mnuPlayer->setEnabled(m_form.playerMenuEnabled());
+    m_cmdUpdate->setEnabled(m_form.updateEnabled());
+}
+
+int MainWindow::selectedPlayerRow() const
+{
+    const QList<QListWidgetItem*> selected = m_lstPlayers->selectedItems();
+    return selected.isEmpty() ? -1 : m_lstPlayers->row(selected.front());
 }
 
 void MainWindow::searchPeople()
@@ -157,6 +214,8 @@ void MainWindow::searchPeople()
 
 void MainWindow::showResults()
 {
+    // Refilling the list chooses no row.
+    const QSignalBlocker quiet(m_lstPlayers);
     m_lstPlayers->clear();
     QStringList rows;
     rows.reserve(qsizetype(m_form.results().rows().size()));
@@ -199,6 +258,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Every way out, the close box included, comes here once.
     if (!m_form.exited()) {
+        // The person list views the workspace's name cache, which exiting empties.
+        m_people->setRows({});
         m_form.exit();
         m_recon->close();
         emit closed();

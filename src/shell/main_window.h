@@ -5,11 +5,21 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QTabWidget;
 class QAction;
+
+namespace velmora {
+class PersonTabs;
+}
+
+namespace velmora::ui {
+class FormBinding;
+class ReferenceListModel;
+} // namespace velmora::ui
 
 namespace velmora::shell {
 
@@ -40,6 +50,9 @@ private:
     void searchPeople();
     void saveGame();
     void activated();
+    void fillReferenceLists();
+    void showPerson(int row);
+    int selectedPlayerRow() const;
     void showResults();
     void showHistory();
     void showIndicators();
@@ -53,7 +66,15 @@ private:
     QPushButton* m_cmdUpdate = nullptr;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdExit = nullptr;
-    QTabWidget* m_tabs = nullptr;
+    QAction* m_mnuPlayer = nullptr;
+    PersonTabs* m_tabs = nullptr;
+    // One model per kind of reference list, shared by all its combo boxes.
+    ui::ReferenceListModel* m_clubs = nullptr;
+    ui::ReferenceListModel* m_nations = nullptr;
+    ui::ReferenceListModel* m_people = nullptr;
+    std::unique_ptr<ui::FormBinding> m_personBinding;
+    // The selected row of lstPlayers when a mouse press began: a click on it shows its person again.
+    int m_rowAtPress = -1;
 };
 
 } // namespace velmora::shell

@@ -263,7 +263,10 @@ void EditorWindowsTest::wholeRun()
     QVERIFY(!loader->isVisible());
     for (const auto& p : created)
         QVERIFY2(!std::filesystem::exists(p), p.c_str());
-    QCOMPARE(QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
+    // The save was written once, so the save as it was opened stays beside it as the backup.
+    QCOMPARE(QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files),
+             QStringList({"league.sav", "league.sav.bak"}));
+    QCOMPARE(readAll(m_save + QStringLiteral(".bak")), m_original);
     QCOMPARE(readAll(m_save), m_original);
     QVERIFY(m_ui.messages().isEmpty());
 }

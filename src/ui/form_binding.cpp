@@ -1,0 +1,146 @@
+#include "ui/form_binding.h"
+
+#include "ui/text_codec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace velmora::ui {
+namespace {
+
+template <class Control>
+void showShared(QWidget* w, const Control& c)
+{
+    if constexpr (requires { c.enabled; })
+        w->setEnabled(c.enabled);
+    w->setVisible(c.visible);
+}
+
+void showOn(QWidget* w, const TextBox& c)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(fromCodePage(c.text));
+    else
+        static_cast<QLabel*>(w)->setText(fromCodePage(c.text));
+}
+
+void showOn(QWidget* w, const Selector& c)
+{
+    auto* combo = static_cast<QComboBox*>(w);
+    combo->setCurrentIndex(c.row >= 0 && c.row < combo->count() ? c.row : -1);
+}
+
+void showOn(QWidget* w, const CheckBox& c) { static_cast<QCheckBox*>(w)->setChecked(c.checked); }
+
+void showOn(QWidget* w, const Button& c) { static_cast<QAbstractButton*>(w)->setText(fromCodePage(c.caption)); }
+
+void showOn(QWidget* w, const ListBox& c)
+{
+    auto* list = static_cast<QListWidget*>(w);
+    list->clear();
+    QStringList rows;
+    rows.reserve(qsizetype(c.rows.size()));
+    for (const std::string& row : c.rows)
+        rows.append(fromCodePage(row));
+    list->addItems(rows);
+    if (c.row >= 0 && c.row < list->count())
+        list->setCurrentRow(c.row);
+}
+
+void showOn(QWidget*, const Panel&) {}
+
+void collectFrom(const QWidget* w, TextBox& c)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        c.text = toCodePage(edit->text());
+    else
+        c.text = toCodePage(static_cast<const QLabel*>(w)->text());
+}
+
+void collectFrom(const QWidget* w, Selector& c) { c.row = static_cast<const QComboBox*>(w)->currentIndex(); }
+
+void collectFrom(const QWidget* w, CheckBox& c) { c.checked = static_cast<const QCheckBox*>(w)->isChecked(); }
+
+void collectFrom(const QWidget* w, ListBox& c)
+{
+    // The row the user picked; a list without a selection has none, whatever row has the focus frame.
+    const auto* list = static_cast<const QListWidget*>(w);
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    c.row = selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
+// Captions, panels: only the form sets them.
+void collectFrom(const QWidget*, Button&) {}
+void collectFrom(const QWidget*, Panel&) {}
+
+bool fits(const QWidget* w, const TextBox*)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QLabel*>(w);
+}
+bool fits(const QWidget* w, const Selector*) { return qobject_cast<const QComboBox*>(w); }
+bool fits(const QWidget* w, const CheckBox*) { return qobject_cast<const QCheckBox*>(w); }
+bool fits(const QWidget* w, const Button*) { return qobject_cast<const QAbstractButton*>(w); }
+bool fits(const QWidget* w, const ListBox*) { return qobject_cast<const QListWidget*>(w); }
+bool fits(const QWidget*, const Panel*) { return true; }
+
+} // namespace
+
+// A name that more than one widget carries maps to none: which one a control meant cannot be told.
+QHash<QString, QWidget*> FormBinding::widgetsByName(QWidget& root)
+{
+    QHash<QString, QWidget*> widgets;
+    for (QWidget* w : root.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty())
+            continue;
+        const auto found = widgets.constFind(name);
+        if (found == widgets.cend())
+            widgets.insert(name, w);
+        else if (found.value())
+            widgets[name] = nullptr;
+    }
+    return widgets;
+}
+
+void FormBinding::bind(const QHash<QString, QWidget*>& widgets, std::string_view name, Control control)
+{
+    const QString key = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    const auto found = widgets.constFind(key);
+    if (found == widgets.cend() || !found.value()) {
+        m_problems.append(found == widgets.cend() ? QStringLiteral("%1: no widget").arg(key)
+                                                  : QStringLiteral("%1: more than one widget").arg(key));
+        return;
+    }
+    QWidget* w = found.value();
+    if (!std::visit([w](auto* c) { return fits(w, c); }, control)) {
+        m_problems.append(QStringLiteral("%1: a %2 cannot show this control").arg(key, w->metaObject()->className()));
+        return;
+    }
+    m_bound.push_back({w, control});
+}
+
+void FormBinding::show() const
+{
+    for (const Bound& b : m_bound) {
+        const QSignalBlocker quiet(b.widget);
+        std::visit(
+            [&b](const auto* c) {
+                showOn(b.widget, *c);
+                showShared(b.widget, *c);
+            },
+            b.control);
+    }
+}
+
+void FormBinding::collect() const
+{
+    for (const Bound& b : m_bound)
+        std::visit([&b](auto* c) { collectFrom(b.widget, *c); }, b.control);
+}
+
+} // namespace velmora::ui

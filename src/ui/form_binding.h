@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/controls.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class QWidget;
+
+namespace velmora::ui {
+
+// Binds the controls of a form model (a class with forEachControl(f), f(name, control)) to the widgets under a
+// root that carry the same objectName. show() puts the form's state on the widgets; collect() takes what the user
+// can change (texts, selected rows, ticks) back into the form. The form must outlive the binding, and its controls
+// must stay where they are: the binding keeps pointers to them.
+class FormBinding {
+public:
+    template <class Form>
+    FormBinding(QWidget& root, Form& form)
+    {
+        const QHash<QString, QWidget*> widgets = widgetsByName(root);
+        form.forEachControl(
+            [&](std::string_view name, auto& control) { bind(widgets, name, Control(&control)); });
+    }
+
+    // Texts go through the code page; showing is no edit, so the widgets' signals stay quiet meanwhile.
+    void show() const;
+    void collect() const;
+
+    // Controls without a widget of a fitting kind, or whose name more than one widget carries; empty when every
+    // control is bound.
+    const QStringList& problems() const { return m_problems; }
+
+private:
+    using Control = std::variant<TextBox*, Selector*, CheckBox*, Button*, ListBox*, Panel*>;
+    struct Bound {
+        QWidget* widget;
+        Control control;
+    };
+    QHash<QString, QWidget*> widgetsByName(QWidget& root);
+    void bind(const QHash<QString, QWidget*>& widgets, std::string_view name, Control control);
+
+    std::vector<Bound> m_bound;
+    QStringList m_problems;
+};
+
+} // namespace velmora::ui

@@ -1,0 +1,193 @@
+// The binding of a form's controls to widgets by name, both ways, on a small form of one control of each kind.
+#include "shell/controls.h"
+#include "ui/form_binding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <string_view>
+
+using namespace velmora;
+
+namespace {
+
+struct SmallForm {
+    TextBox txtName;
+    TextBox lblID{.text = "", .enabled = true, .visible = false};
+    Selector cmbKind;
+    CheckBox chkFlag;
+    Button cmdGo{.caption = "Go"};
+    ListBox lstRows;
+    Panel picPanel;
+
+    template <class F>
+    void forEachControl(F&& f)
+    {
+        f(std::string_view("txtName"), txtName);
+        f(std::string_view("lblID"), lblID);
+        f(std::string_view("cmbKind"), cmbKind);
+        f(std::string_view("chkFlag"), chkFlag);
+        f(std::string_view("cmdGo"), cmdGo);
+        f(std::string_view("lstRows"), lstRows);
+        f(std::string_view("picPanel"), picPanel);
+    }
+};
+
+// The widgets of SmallForm, named as its controls; the panel holds the rest.
+struct SmallWindow {
+    QWidget root;
+    QWidget* picPanel = new QWidget(&root);
+    QLineEdit* txtName = new QLineEdit(picPanel);
+    QLabel* lblID = new QLabel(picPanel);
+    QComboBox* cmbKind = new QComboBox(picPanel);
+    QCheckBox* chkFlag = new QCheckBox(picPanel);
+    QPushButton* cmdGo = new QPushButton(picPanel);
+    QListWidget* lstRows = new QListWidget(picPanel);
+
+    SmallWindow()
+    {
+        picPanel->setObjectName("picPanel");
+        txtName->setObjectName("txtName");
+        lblID->setObjectName("lblID");
+        cmbKind->setObjectName("cmbKind");
+        chkFlag->setObjectName("chkFlag");
+        cmdGo->setObjectName("cmdGo");
+        lstRows->setObjectName("lstRows");
+        cmbKind->addItems({"zero", "one", "two"});
+    }
+};
+
+} // namespace
+
+class FormBindingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsEveryKindOfControl();
+    void collectsWhatTheUserChanges();
+    void reportsWhatCannotBeBound_data();
+    void reportsWhatCannotBeBound();
+};
+
+void FormBindingTest::showsEveryKindOfControl()
+{
+    SmallForm form;
+    SmallWindow window;
+    ui::FormBinding binding(window.root, form);
+    QVERIFY2(binding.problems().isEmpty(), qPrintable(binding.problems().join('\n')));
+    int signalsSeen = 0;
+    connect(window.txtName, &QLineEdit::textChanged, [&] { ++signalsSeen; });
+    connect(window.cmbKind, &QComboBox::currentIndexChanged, [&] { ++signalsSeen; });
+    connect(window.lstRows, &QListWidget::itemSelectionChanged, [&] { ++signalsSeen; });
+
+    form.txtName.text = "Caf\xe9 \x80";  // Windows-1252: é and the euro sign
+    form.txtName.enabled = false;
+    form.lblID.text = "42";
+    form.cmbKind.row = 2;
+    form.chkFlag.checked = true;
+    form.chkFlag.visible = false;
+    form.cmdGo.caption = "List Rovers Squad";
+    form.cmdGo.enabled = false;
+    form.lstRows.rows = {"Empty", "M\xfcller"};
+    form.lstRows.row = 1;
+    binding.show();
+    QCOMPARE(window.txtName->text(), QString::fromUtf8("Caf\u00e9 \u20ac"));
+    QVERIFY(!window.txtName->isEnabled());
+    QCOMPARE(window.lblID->text(), QStringLiteral("42"));
+    QVERIFY(window.lblID->isHidden());
+    QCOMPARE(window.cmbKind->currentIndex(), 2);
+    QVERIFY(window.chkFlag->isChecked());
+    QVERIFY(window.chkFlag->isHidden());
+    QCOMPARE(window.cmdGo->text(), QStringLiteral("List Rovers Squad"));
+    QVERIFY(!window.cmdGo->isEnabled());
+    QCOMPARE(window.lstRows->count(), 2);
+    QCOMPARE(window.lstRows->item(1)->text(), QString::fromUtf8("M\u00fcller"));
+    QCOMPARE(window.lstRows->currentRow(), 1);
+    QVERIFY(!window.picPanel->isHidden());
+    QCOMPARE(signalsSeen, 0); // showing is no edit
+
+    // A row beyond the list and -1 both show no selection; a hidden panel and fewer rows replace the old ones.
+    form.cmbKind.row = 3;
+    form.lstRows.rows = {"Empty"};
+    form.lstRows.row = -1;
+    form.picPanel.visible = false;
+    form.txtName.enabled = true;
+    binding.show();
+    QCOMPARE(window.cmbKind->currentIndex(), -1);
+    QCOMPARE(window.lstRows->count(), 1);
+    QVERIFY(window.lstRows->selectedItems().isEmpty());
+    QVERIFY(window.picPanel->isHidden());
+    QVERIFY(window.txtName->isEnabled());
+    form.cmbKind.row = 0; // a row, not none
+    binding.show();
+    QCOMPARE(window.cmbKind->currentIndex(), 0);
+}
+
+void FormBindingTest::collectsWhatTheUserChanges()
+{
+    SmallForm form;
+    SmallWindow window;
+    ui::FormBinding binding(window.root, form);
+    form.lstRows.rows = {"a", "b", "c"};
+    binding.show();
+
+    window.txtName->setText(QString::fromUtf8("\u20ac 5 \u0141"));  // the code page has no Ł
+    window.cmbKind->setCurrentIndex(1);
+    window.chkFlag->setChecked(true);
+    window.lstRows->setCurrentRow(2);
+    window.cmdGo->setText(QStringLiteral("changed"));
+    window.picPanel->hide();
+    binding.collect();
+    QCOMPARE(form.txtName.text, std::string("\x80 5 \x1a"));
+    QCOMPARE(form.cmbKind.row, 1);
+    QVERIFY(form.chkFlag.checked);
+    QCOMPARE(form.lstRows.row, 2);
+    // Captions and visibility belong to the form.
+    QCOMPARE(form.cmdGo.caption, std::string("Go"));
+    QVERIFY(form.picPanel.visible);
+
+    window.cmbKind->setCurrentIndex(-1);
+    window.lstRows->clearSelection();
+    binding.collect();
+    QCOMPARE(form.cmbKind.row, -1);
+    QCOMPARE(form.lstRows.row, -1);
+}
+
+void FormBindingTest::reportsWhatCannotBeBound_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("no widget") << "rename txtName" << "txtName: no widget";
+    QTest::newRow("wrong kind") << "combo named txtName" << "txtName: a QComboBox cannot show this control";
+    QTest::newRow("two widgets") << "second chkFlag" << "chkFlag: more than one widget";
+}
+
+void FormBindingTest::reportsWhatCannotBeBound()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, problem);
+    SmallForm form;
+    SmallWindow window;
+    if (change == QLatin1String("rename txtName")) {
+        window.txtName->setObjectName("txtOther");
+    } else if (change == QLatin1String("combo named txtName")) {
+        window.txtName->setObjectName("txtOther");
+        (new QComboBox(&window.root))->setObjectName("txtName");
+    } else {
+        (new QCheckBox(&window.root))->setObjectName("chkFlag");
+    }
+    ui::FormBinding binding(window.root, form);
+    QCOMPARE(binding.problems(), QStringList{problem});
+    // The others are still bound.
+    form.cmbKind.row = 1;
+    binding.show();
+    QCOMPARE(window.cmbKind->currentIndex(), 1);
+}
+
+QTEST_MAIN(FormBindingTest)
+#include "form_binding_test.moc"

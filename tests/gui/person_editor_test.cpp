@@ -1,0 +1,476 @@
+// The person editor in the real main window: a click on a search result shows what the save holds, the reference
+// lists hold one row per record, and "No Matches" shows nobody. Expected values are read from the save's bytes
+// here, at the offsets of the save format, not through the editor's own records.
+#include "records/cp1252.h"
+#include "sample/sample_world.h"
+#include "shell/shell.h"
+#include "ui/scripted_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using velmora::shell::MainWindow;
+using velmora::shell::Shell;
+
+namespace {
+
+// Directory entries and record lengths of the save format.
+enum Entry { Firstnames = 3, Secondnames = 4, CommonNames = 5, Clubs = 7, Nations = 15, Staff = 17, Preferences = 18,
+             NonPlayers = 19, Players = 20 };
+int recordLength(Entry e)
+{
+    switch (e) {
+    case Firstnames:
+    case Secondnames:
+    case CommonNames: return 60;
+    case Clubs: return 581;
+    case Nations: return 290;
+    case Staff: return 110;
+    case Preferences: return 52;
+    case NonPlayers: return 68;
+    case Players: return 70;
+    }
+    return 1;
+}
+
+// Plain little-endian reads of a whole save.
+class SaveBytes {
+public:
+    explicit SaveBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    int count(Entry e) const { return int(s32(directory(e) + 4) / recordLength(e)); }
+    // Field at offset `at` of record i of an entry.
+    int s32(Entry e, int i, int at) const { return s32(record(e, i) + at); }
+    int s16(Entry e, int i, int at) const
+    {
+        const qint64 p = record(e, i) + at;
+        return std::int16_t(std::uint16_t(byte(p) | (byte(p + 1) << 8)));
+    }
+    int u8(Entry e, int i, int at) const { return byte(record(e, i) + at); }
+    // A 51-byte text up to its first NUL, as the window shows it.
+    QString text(Entry e, int i, int at) const
+    {
+        const char* p = m_bytes.constData() + record(e, i) + at;
+        const std::string raw(p, strnlen(p, 51));
+        return QString::fromStdString(velmora::cp1252::toUtf8(raw));
+    }
+    QString name(Entry table, int index) const
+    {
+        return index < 0 || index >= count(table) ? QString() : text(table, index, 0);
+    }
+    QString fullName(int staff) const
+    {
+        return name(Firstnames, s32(Staff, staff, 4)) + QLatin1Char(' ') + name(Secondnames, s32(Staff, staff, 8));
+    }
+    QString clubName(int club) const { return text(Clubs, club, 4); }
+    QString nationName(int nation) const { return text(Nations, nation, 4); }
+
+private:
+    qint64 directory(Entry e) const { return 12 + (qint64(e) - 1) * 268; }
+    qint64 record(Entry e, int i) const { return s32(directory(e)) + qint64(i) * recordLength(e); }
+    int byte(qint64 p) const { return std::uint8_t(m_bytes.at(p)); }
+    qint64 s32(qint64 p) const
+    {
+        return std::int32_t(std::uint32_t(byte(p)) | std::uint32_t(byte(p + 1)) << 8
+                            | std::uint32_t(byte(p + 2)) << 16 | std::uint32_t(byte(p + 3)) << 24);
+    }
+
+    QByteArray m_bytes;
+};
+
+// Staff record offsets.
+constexpr int FirstNameAt = 4, CommonNameAt = 12, BirthDayAt = 16, BirthYearAt = 18, NationAt = 26,
+              SecondNationAt = 30, CapsAt = 34, IntGoalsAt = 35, NationalTeamAt = 36, NationalJobAt = 40, ClubAt = 57,
+              JobAt = 61, MentalAt = 86, SquadStatusAt = 94, ClassificationAt = 95, PlayerIndexAt = 97,
+              PreferencesAt = 101, NonPlayerIndexAt = 105, EuropeAt = 109;
+
+QStringList rowsOf(const QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+QStringList rowsOf(const QComboBox* combo)
+{
+    QStringList rows;
+    for (int i = 0; i < combo->count(); ++i)
+        rows.append(combo->itemText(i));
+    return rows;
+}
+
+// Every state a user could see on the editor's tabs, for telling whether anything changed.
+QStringList stateOf(QWidget* tabs)
+{
+    QStringList state;
+    for (QWidget* w : tabs->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QString s = QStringLiteral("%1 hidden=%2 enabled=%3")
+                        .arg(w->objectName())
+                        .arg(w->isHidden())
+                        .arg(w->isEnabled());
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            s += QStringLiteral(" text=") + edit->text();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            s += QStringLiteral(" text=") + label->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            s += QStringLiteral(" row=%1 text=%2").arg(combo->currentIndex()).arg(combo->currentText());
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            s += QStringLiteral(" checked=%1").arg(check->isChecked());
+        else if (auto* button = qobject_cast<QPushButton*>(w))
+            s += QStringLiteral(" caption=") + button->text();
+        else if (auto* list = qobject_cast<QListWidget*>(w))
+            s += QStringLiteral(" rows=") + rowsOf(list).join('|');
+        state.append(s);
+    }
+    return state;
+}
+
+} // namespace
+
+class PersonEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void clickShowsWhatTheSaveHolds();
+    void keyboardAndRepeatedClicksShowPeople();
+    void referenceListsHoldEveryRecordOnce();
+    void noMatchesEnablesOnlyThePlayerMenu();
+
+private:
+    // The first person from index 100 on (a search needs three characters) of the kind, with a club and
+    // preferences, so that those boxes have something to show.
+    int firstPerson(bool player) const;
+    // Searches for the staff index and clicks the one row, as a user would.
+    void clickPerson(int staff);
+    void verifyShown(int staff);
+    template <class T>
+    T* child(const char* name) const
+    {
+        T* found = m_main->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    template <class T>
+    T* child(const QString& name) const
+    {
+        return child<T>(name.toLatin1().constData());
+    }
+    QString text(const QString& name) const { return child<QLineEdit>(name)->text(); }
+    // Shown when its tab is the current one.
+    bool shown(const QString& name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SaveBytes> m_save;
+    velmora::ui::ScriptedUi m_ui;
+    std::unique_ptr<Shell> m_shell;
+    MainWindow* m_main = nullptr;
+};
+
+void PersonEditorTest::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void PersonEditorTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    const auto bytes = velmora::MakeSampleSave({.staff = 400, .seed = 5, .edgeCases = true});
+    const QString path = m_dir->filePath(QStringLiteral("league.sav"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+    f.close();
+    m_save = std::make_unique<SaveBytes>(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    m_ui = {};
+    m_shell = std::make_unique<Shell>(m_ui, m_dir->filePath(QStringLiteral("editor.lock")));
+    m_shell->start(path);
+    m_main = m_shell->mainWindow();
+    QVERIFY(m_main);
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    QTRY_VERIFY(m_main->form().listsFilled());
+}
+
+void PersonEditorTest::cleanup()
+{
+    m_shell.reset();
+    m_dir.reset();
+    QVERIFY(m_ui.messages().isEmpty());
+}
+
+int PersonEditorTest::firstPerson(bool player) const
+{
+    for (int i = 100; i < m_save->count(Staff); ++i) {
+        const bool isPlayer = m_save->s32(Staff, i, PlayerIndexAt) >= 0;
+        if (isPlayer == player && m_save->s32(Staff, i, ClubAt) >= 0 && m_save->s32(Staff, i, PreferencesAt) >= 0
+            && m_save->s32(Staff, i, NationAt) >= 0)
+            return i;
+    }
+    qFatal("the sample has no such person");
+    return -1;
+}
+
+void PersonEditorTest::clickPerson(int staff)
+{
+    child<QComboBox>("cmbSearch")->setEditText(QString::number(staff));
+    child<QPushButton>("cmdSearch")->click();
+    auto* list = child<QListWidget>("lstPlayers");
+    QCOMPARE(rowsOf(list), QStringList{m_save->fullName(staff)});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+}
+
+bool PersonEditorTest::shown(const QString& name) const
+{
+    auto* tabs = child<QTabWidget>("SSTab1");
+    QWidget* w = child<QWidget>(name);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(w))
+            return w->isVisibleTo(tabs->widget(i));
+    return false;
+}
+
+void PersonEditorTest::verifyShown(int staff)
+{
+    const SaveBytes& s = *m_save;
+    const auto number = [](int v) { return QString::number(v); };
+    const auto indexed = [](const char* group, int k) {
+        return QStringLiteral("%1(%2)").arg(QLatin1String(group)).arg(k);
+    };
+
+    QCOMPARE(child<QLabel>("lblID")->text(), number(staff));
+    QCOMPARE(text("txtFirstname"), s.name(Firstnames, s.s32(Staff, staff, FirstNameAt)));
+    QCOMPARE(text("txtSurname"), s.name(Secondnames, s.s32(Staff, staff, FirstNameAt + 4)));
+    QCOMPARE(text("txtCommon"), s.name(CommonNames, s.s32(Staff, staff, CommonNameAt)));
+    QCOMPARE(text("txtCaps"), number(s.u8(Staff, staff, CapsAt)));
+    QCOMPARE(text("txtIntGoals"), number(s.u8(Staff, staff, IntGoalsAt)));
+    const int birthYear = s.s16(Staff, staff, BirthYearAt);
+    QCOMPARE(text("txtBirthyear"), number(birthYear));
+    // BirthDay counts from 1 January of the year after the birth year.
+    using namespace std::chrono;
+    const year_month_day born{sys_days(year(birthYear + 1) / January / 1) + days(s.s16(Staff, staff, BirthDayAt))};
+    QCOMPARE(text("txtMonth"), number(int(unsigned(born.month()))));
+    QCOMPARE(text("txtDay"), number(int(unsigned(born.day()))));
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(text(indexed("txtMental", k)), number(s.u8(Staff, staff, MentalAt + k)));
+
+    const auto row = [&](const char* name) { return child<QComboBox>(name)->currentIndex(); };
+    const int job = s.u8(Staff, staff, JobAt);
+    QCOMPARE(row("cmbClass"), job < 17 ? job : -1);
+    const int classification = s.u8(Staff, staff, ClassificationAt);
+    QCOMPARE(row("cmbClassification"), classification < 7 ? classification : -1);
+    const int squadStatus = s.u8(Staff, staff, SquadStatusAt);
+    QCOMPARE(row("cmbPlaysin"), squadStatus <= 3 ? squadStatus : squadStatus <= 7 ? 3 : 4);
+    for (const auto& [box, at] : {std::pair{"cmbnations", NationAt}, std::pair{"cmbnations2", SecondNationAt}}) {
+        const int nation = s.s32(Staff, staff, at);
+        const int expected = nation < 0 ? -1 : s.s32(Nations, nation, 0);
+        QCOMPARE(row(box), expected);
+        if (expected >= 0)
+            QCOMPARE(child<QComboBox>(box)->currentText(), s.nationName(expected));
+    }
+    const int club = s.s32(Staff, staff, ClubAt);
+    QCOMPARE(row("cmbClub"), club);
+    QCOMPARE(child<QComboBox>("cmbClub")->currentText(), s.clubName(club));
+    auto* listSquad = child<QPushButton>("cmdListSquad");
+    QCOMPARE(listSquad->text(), QStringLiteral("List ") + s.clubName(club) + QStringLiteral(" Squad"));
+    QVERIFY(listSquad->isEnabled());
+    for (const char* fixed : {"txtFirstname", "txtSurname", "txtCommon", "cmbClass", "cmbClassification", "cmbPlaysin",
+                              "cmbClub"})
+        QVERIFY2(!child<QWidget>(fixed)->isEnabled(), fixed);
+    for (const char* hidden : {"lblID", "txtFirstnamid", "txtsurnameid", "cmbClubs2"})
+        QVERIFY2(!shown(QString::fromLatin1(hidden)), hidden);
+
+    // The four preference lists, row k for slot k.
+    const int preferences = s.s32(Staff, staff, PreferencesAt);
+    const auto slotRows = [&](int first, bool clubs) {
+        QStringList rows;
+        for (int k = 0; k < 3; ++k) {
+            const int slot = s.s32(Preferences, preferences, first + 4 * k);
+            rows.append(slot < 0 ? QStringLiteral("Empty") : clubs ? s.clubName(slot) : s.fullName(slot));
+        }
+        return rows;
+    };
+    QCOMPARE(rowsOf(child<QListWidget>("lstFavClub")), slotRows(4, true));
+    QCOMPARE(rowsOf(child<QListWidget>("lstDisClub")), slotRows(16, true));
+    QCOMPARE(rowsOf(child<QListWidget>("lstFavStaff")), slotRows(28, false));
+    QCOMPARE(rowsOf(child<QListWidget>("lstDisStaff")), slotRows(40, false));
+
+    const int playerIndex = s.s32(Staff, staff, PlayerIndexAt);
+    const bool player = playerIndex >= 0;
+    QCOMPARE(shown(QStringLiteral("picPlayer")), player);
+    QCOMPARE(shown(QStringLiteral("PicStaffAtt")), !player);
+    QCOMPARE(shown(QStringLiteral("fraPosition")), player);
+    QCOMPARE(shown(QStringLiteral("chkEuroSquadFlag")), player);
+    if (player) {
+        QCOMPARE(child<QCheckBox>("chkEuroSquadFlag")->isChecked(), s.u8(Staff, staff, EuropeAt) != 0);
+        constexpr int ratingAt[] = {5, 7, 9, 13, 11};
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(text(indexed("txtRatings", k)), number(s.s16(Players, playerIndex, ratingAt[k])));
+        // Box k shows the position at this offset.
+        constexpr int positionAt[] = {15, 17, 19, 21, 16, 18, 20, 22, 23, 24, 25, 26};
+        for (int k = 0; k < 12; ++k)
+            QCOMPARE(text(indexed("txtPosition", k)), number(s.u8(Players, playerIndex, positionAt[k])));
+        for (int n = 0; n < 42; ++n)
+            QCOMPARE(text(indexed("txtAtt", n)), number(s.u8(Players, playerIndex, 27 + n)));
+        QCOMPARE(text("txtMorale"), number(s.u8(Players, playerIndex, 69)));
+    } else {
+        const int nonPlayer = s.s32(Staff, staff, NonPlayerIndexAt);
+        constexpr int ratingAt[] = {4, 6, 8, 12, 10};
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(text(indexed("txtRatings", k)), number(s.s16(NonPlayers, nonPlayer, ratingAt[k])));
+        for (int n = 0; n < 21; ++n)
+            QCOMPARE(text(indexed("txtStaffAtt", n)), number(s.u8(NonPlayers, nonPlayer, 14 + n)));
+        QCOMPARE(row("cmbFormation"), s.u8(NonPlayers, nonPlayer, 67));
+        const int nationalTeam = s.s32(Staff, staff, NationalTeamAt);
+        QCOMPARE(row("cmbNatTeam"), nationalTeam == -1 ? -1 : nationalTeam - s.count(Clubs));
+        QCOMPARE(row("cmbNatJob"), s.u8(Staff, staff, NationalJobAt));
+        QCOMPARE(text("txtMorale"), QStringLiteral("NA"));
+    }
+    QVERIFY(child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(child<QPushButton>("cmdUpdate")->isEnabled());
+}
+
+void PersonEditorTest::clickShowsWhatTheSaveHolds()
+{
+    QVERIFY(!child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(!child<QPushButton>("cmdUpdate")->isEnabled());
+    QVERIFY(!child<QPushButton>("cmdListSquad")->isEnabled());
+    // A player, then a non-player, then the player again: each shows its own panels and nothing of the one before.
+    const int player = firstPerson(true);
+    const int nonPlayer = firstPerson(false);
+    for (const int staff : {player, nonPlayer, player}) {
+        clickPerson(staff);
+        verifyShown(staff);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void PersonEditorTest::keyboardAndRepeatedClicksShowPeople()
+{
+    auto* cmbSearch = child<QComboBox>("cmbSearch");
+    cmbSearch->setEditText(QStringLiteral("***"));
+    child<QPushButton>("cmdSearch")->click();
+    auto* list = child<QListWidget>("lstPlayers");
+    QVERIFY(list->count() > 2);
+    auto* lblID = child<QLabel>("lblID");
+
+    // The focus reaching the list chooses nobody.
+    list->setFocus(Qt::TabFocusReason);
+    QCOMPARE(lblID->text(), QString());
+    QVERIFY(!child<QAction>("mnuPlayer")->isEnabled());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    const QString first = lblID->text();
+    QVERIFY(!first.isEmpty());
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString second = lblID->text();
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != first);
+    QCOMPARE(m_save->fullName(second.toInt()), list->item(1)->text());
+
+    // A click on the row already shown shows the person afresh: a box typed into shows the save's value again.
+    auto* caps = child<QLineEdit>("txtCaps");
+    const QString stored = caps->text();
+    caps->setText(stored + QStringLiteral("9"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(lblID->text(), second);
+    QCOMPARE(caps->text(), stored);
+}
+
+void PersonEditorTest::referenceListsHoldEveryRecordOnce()
+{
+    const auto rowsOfRecords = [](int count, const std::function<QString(int)>& text) {
+        QStringList rows;
+        for (int k = 0; k < count; ++k)
+            rows.append(text(k));
+        return rows;
+    };
+    const SaveBytes& s = *m_save;
+    const QStringList clubs = rowsOfRecords(s.count(Clubs), [&](int k) { return s.clubName(k); });
+    const QStringList nations = rowsOfRecords(s.count(Nations), [&](int k) { return s.nationName(k); });
+    const QStringList people = rowsOfRecords(s.count(Staff), [&](int k) { return s.fullName(k); });
+    QVERIFY(!clubs.isEmpty() && !nations.isEmpty());
+    QCOMPARE(people.size(), 400);
+    const struct {
+        const char* combo;
+        const QStringList& rows;
+    } lists[] = {{"cmbClub", clubs}, {"cmbClubs", clubs}, {"cmbClubs2", clubs}, {"cmbPlayers", people},
+                 {"cmbnations", nations}, {"cmbnations2", nations}, {"cmbNatTeam", nations}};
+
+    const auto verifyLists = [&] {
+        for (const auto& list : lists) {
+            auto* combo = child<QComboBox>(list.combo);
+            QCOMPARE(rowsOf(combo), list.rows);
+            QCOMPARE(combo->currentIndex(), -1);
+        }
+    };
+    verifyLists();
+    QCOMPARE(child<QComboBox>("cmbClubs")->model(), child<QComboBox>("cmbClub")->model());
+    QCOMPARE(child<QComboBox>("cmbNatTeam")->model(), child<QComboBox>("cmbnations")->model());
+
+    // Back from another window: nothing is added.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    QVERIFY(m_main->isEnabled());
+    verifyLists();
+}
+
+void PersonEditorTest::noMatchesEnablesOnlyThePlayerMenu()
+{
+    auto* cmbSearch = child<QComboBox>("cmbSearch");
+    auto* list = child<QListWidget>("lstPlayers");
+    auto* tabs = child<QTabWidget>("SSTab1");
+    const auto clickNoMatches = [&] {
+        cmbSearch->setEditText(QStringLiteral("qqqzzzqqq"));
+        child<QPushButton>("cmdSearch")->click();
+        QCOMPARE(rowsOf(list), QStringList{QStringLiteral("No Matches")});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    };
+
+    // Before anyone is shown.
+    QStringList before = stateOf(tabs);
+    clickNoMatches();
+    QVERIFY(child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(!child<QPushButton>("cmdUpdate")->isEnabled());
+    QCOMPARE(stateOf(tabs), before);
+
+    // With a person shown and a box typed into, which keeps what was typed.
+    clickPerson(firstPerson(true));
+    child<QLineEdit>("txtCaps")->setText(QStringLiteral("77"));
+    before = stateOf(tabs);
+    clickNoMatches();
+    QCOMPARE(stateOf(tabs), before);
+    QVERIFY(child<QPushButton>("cmdUpdate")->isEnabled());
+}
+
+QTEST_MAIN(PersonEditorTest)
+#include "person_editor_test.moc"
