@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 #include "ui/qt_ui.h"
+#include "workspace/signal_cleanup.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    velmora::signal_cleanup::install();
     velmora::ui::QtUi ui;
     velmora::shell::Shell shell(ui);
     QObject::connect(&shell, &velmora::shell::Shell::ended, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -28,6 +28,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <csignal>
+#include <sys/types.h>
+
 using velmora::shell::Shell;
 
 namespace {
@@ -79,6 +82,8 @@ private slots:
     void messageBoxesKeepAddressesWhole();
     void wrongArgumentGivesUsage_data();
     void wrongArgumentGivesUsage();
+    void signalsEndTheEditorWithoutLeavingFiles_data();
+    void signalsEndTheEditorWithoutLeavingFiles();
 
 private:
     std::unique_ptr<Shell> makeShell();
@@ -426,6 +431,31 @@ void EditorWindowsTest::wrongArgumentGivesUsage()
     QCOMPARE(editor.exitCode(), 2);
     QVERIFY(editor.readAllStandardError().contains("usage: velmora-editor [SAVE]"));
     QVERIFY(editor.readAllStandardOutput().isEmpty());
+}
+
+void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
+{
+    QFETCH(int, signal);
+    QProcess editor;
+    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    editor.start(QStringLiteral(VELMORA_EDITOR), {m_save});
+    QVERIFY(editor.waitForStarted(30000));
+    const QDir folder(m_dir->path());
+    // Open once all thirteen component files are there.
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"league.sav*.dat"}, QDir::Files).size(), 13, 30000);
+    ::kill(pid_t(editor.processId()), signal);
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(editor.exitStatus(), QProcess::CrashExit); // ended by the signal, as it would have been
+    QCOMPARE(folder.entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
+    QCOMPARE(readAll(m_save), m_original);
 }
 
 QTEST_MAIN(EditorWindowsTest)
