@@ -189,7 +189,7 @@ bool BinaryFile::writeAt(std::int64_t position, std::span<const std::uint8_t> in
     return true;
 }
 
-bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t length)
+bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length)
 {
     std::int64_t done = 0;
 #if defined(__linux__)
@@ -198,7 +198,7 @@ bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t length)
         errno = 0;
         if (injected(IoCall::Write))
             return fail("write");
-        loff_t in = done, out = done;
+        loff_t in = from + done, out = done;
         const ssize_t n = ::copy_file_range(source.m_fd, &in, m_fd, &out, std::size_t(length - done), 0);
         if (n < 0 && errno == EINTR)
             continue;
@@ -210,7 +210,7 @@ bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t length)
     std::vector<std::uint8_t> buffer(std::size_t(std::min<std::int64_t>(length - done, 1 << 22)));
     while (done < length) {
         const auto part = std::span(buffer).first(std::size_t(std::min<std::int64_t>(length - done, 1 << 22)));
-        const std::size_t got = source.readAt(done, part);
+        const std::size_t got = source.readAt(from + done, part);
         if (got != part.size()) {
             m_error = source.lastError().empty() ? "the file ended early" : source.lastError();
             return false;

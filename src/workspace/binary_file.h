@@ -37,8 +37,9 @@ public:
     // Bytes actually read: fewer than asked at the end of the file, 0 with lastError() set on an error.
     std::size_t readAt(std::int64_t position, std::span<std::uint8_t> out);
     bool writeAt(std::int64_t position, std::span<const std::uint8_t> in);
-    // Copies the first length bytes of source to the start of this file, inside the system where it can.
-    bool copyFrom(BinaryFile& source, std::int64_t length);
+    // Copies length bytes of source, from position from on, to the start of this file, inside the system where it
+    // can. Fails when the source ends early.
+    bool copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length);
     // Waits until what was written is on the disk.
     bool sync();
     bool setPermissions(std::uint32_t mode);

@@ -54,7 +54,7 @@ using Filler = std::function<std::string(BinaryFile& out)>;
 
 std::string copyOf(BinaryFile& out, BinaryFile& source, std::int64_t length)
 {
-    return out.copyFrom(source, length) ? std::string() : "the new copy could not be written: " + out.lastError();
+    return out.copyFrom(source, 0, length) ? std::string() : "the new copy could not be written: " + out.lastError();
 }
 
 // Makes a new file with fill, and then lets it take target's place at once. Empty when done, else why not.

@@ -19,18 +19,17 @@ void require(bool condition, const char* what)
 
 // Whole 65521-byte chunks from the save into dest, from its first byte on. Chunk bytes past the end of the save
 // are zero: they follow the range and are never used. No chunk starts past the end of the save, so a range that
-// claims more than the file holds copies only what lies in it.
+// claims more than the file holds copies only what lies in it. The bytes move in one copy, inside the system
+// where it can; a save that shrinks meanwhile fails the copy rather than give records of zeros.
 void copyChunked(BinaryFile& save, std::int64_t saveSize, std::int64_t start, std::int64_t length, BinaryFile& dest)
 {
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(ChunkSize));
-    for (std::int64_t k = 0; k * ChunkSize < length && start + k * ChunkSize < saveSize; ++k) {
-        const std::int64_t at = start + k * ChunkSize;
-        const std::size_t got = save.readAt(at, chunk);
-        // A save that shrinks while it is read would otherwise give records of zeros.
-        require(std::int64_t(got) == std::min(ChunkSize, saveSize - at), "save unreadable");
-        std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(got), chunk.end(), std::uint8_t{0});
-        require(dest.writeAt(k * ChunkSize, chunk), "component not writable");
-    }
+    if (length <= 0 || start >= saveSize)
+        return;
+    const std::int64_t chunks = std::min((length + ChunkSize - 1) / ChunkSize, (saveSize - start + ChunkSize - 1) / ChunkSize);
+    const std::int64_t inSave = std::min(chunks * ChunkSize, saveSize - start);
+    require(dest.copyFrom(save, start, inSave), "save unreadable or component not writable");
+    const std::vector<std::uint8_t> zeros(std::size_t(chunks * ChunkSize - inSave), 0);
+    require(dest.writeAt(inSave, zeros), "component not writable");
 }
 
 } // namespace
