@@ -2,7 +2,10 @@
 
 #include "build_settings.h"
 #include "shell/shell_texts.h"
+#include "shell/about_window.h"
+#include "shell/link_widgets.h"
 #include "ui/named_controls.h"
+#include "ui/pictures.h"
 #include "ui/text_codec.h"
 
 #include <QCloseEvent>
@@ -16,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace velmora::shell {
-namespace {
-
-QString mailtoUrl()
-{
-    return QStringLiteral("mailto:%1?subject=VelmoraSaveGameEditor").arg(settings::SupportEmail);
-}
-
-} // namespace
 
 LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_form(workspace), m_ui(ui)
@@ -35,8 +30,8 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* open = ui::addAction(file, OpenMenuCaption, "mnuOpen");
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
-    // The About box comes later; until then its menu item is there but cannot be chosen.
-    ui::addAction(menuBar, AboutMenuCaption, "mnuAbout", false);
+    QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
+    connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
 
     auto* title = new QLabel(LoaderTitleText, this);
     title->setObjectName("Label1");
@@ -49,11 +44,22 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     help->setObjectName("lblHelp");
     help->setWordWrap(true);
 
-    auto* email = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(mailtoUrl(), settings::SupportEmail), this);
-    email->setObjectName("lblEmail");
+    auto* email = addressLink("lblEmail", Address::NewMail, Address::NewMail, m_ui, this);
     email->setToolTip(EmailToolTip);
-    email->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(email, &QLabel::linkActivated, this, [this](const QString& link) { m_ui.openUrl(QUrl(link)); });
+
+    // The pictures and the fan site's address; the address label opens the author's site, not the one it shows.
+    auto* picture = ui::named<ui::LinkLabel>("picStart", this);
+    picture->setPixmap(ui::picture("start-picture.png"));
+    openOnClick(picture, m_ui, Address::AuthorSite);
+    auto* logo = ui::named<ui::LinkLabel>("picFanSite", this);
+    logo->setPixmap(ui::picture("logo.png"));
+    logo->setToolTip(QString::fromStdString(addressShown(Address::FanSite1)));
+    openOnClick(logo, m_ui, Address::FanSite1);
+    auto* fanSite = addressLink("lblFanSite", Address::FanSite1, Address::AuthorSite, m_ui, this);
+    auto* fanRow = new QHBoxLayout;
+    fanRow->addWidget(logo);
+    fanRow->addWidget(fanSite);
+    fanRow->addStretch();
 
     auto* cmdOpen = ui::named<QPushButton>("cmdOpen", OpenCaption, this);
     auto* cmdClose = ui::named<QPushButton>("cmdClose", CloseCaption, this);
@@ -65,18 +71,23 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     buttons->addWidget(cmdOpen);
     buttons->addWidget(cmdClose);
 
-    auto* column = new QVBoxLayout(this);
-    column->setMenuBar(menuBar);
+    auto* column = new QVBoxLayout;
     column->addWidget(title);
     column->addSpacing(6);
     column->addWidget(help);
     column->addWidget(email);
     column->addSpacing(6);
+    column->addLayout(fanRow);
+    column->addStretch();
     column->addLayout(buttons);
+    auto* whole = new QHBoxLayout(this);
+    whole->setMenuBar(menuBar);
+    whole->addWidget(picture, 0, Qt::AlignTop);
+    whole->addLayout(column);
     // Wrapped labels take the height their width needs; a fixed width keeps the window's border fixed too.
     for (QLabel* label : {title, help})
         label->setFixedWidth(440);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOpen, &QPushButton::clicked, this, &LoaderWindow::openFromDialog);
     connect(open, &QAction::triggered, this, &LoaderWindow::openFromDialog);

@@ -1,6 +1,8 @@
 #include "shell/main_window.h"
 
 #include "person/person_tabs.h"
+#include "shell/about_window.h"
+#include "shell/link_widgets.h"
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
 #include "ui/form_binding.h"
@@ -48,7 +50,8 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     QAction* save = ui::addAction(file, SaveMenuCaption, "mnuSave");
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
     m_mnuPlayer = ui::addAction(menuBar, PlayerMenuCaption, "mnuPlayer", m_form.playerMenuEnabled());
-    ui::addAction(menuBar, AboutMenuCaption, "mnuAbout", false);
+    QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
+    connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
 
     m_cmbSearch = ui::named<QComboBox>("cmbSearch", this);
     m_cmbSearch->setEditable(true);
@@ -87,11 +90,27 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
         qWarning("person editor: %s", qPrintable(problem));
     m_personBinding->show();
 
-    auto* columns = new QHBoxLayout(this);
-    columns->setMenuBar(menuBar);
+    // The bottom line: where to write to, the address a link to a new e-mail.
+    auto* disclaimer = ui::named<QLabel>("lblDisclaimer", MainDisclaimerText, this);
+    auto* email = addressLink("lblEmail", Address::NewMail, Address::NewMail, m_ui, this);
+    email->setText(email->text() + QLatin1Char('.'));
+    auto* thanks = ui::named<QLabel>("lblDisc2", MainThanksText, this);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(0);
+    bottom->addWidget(disclaimer);
+    bottom->addWidget(email);
+    bottom->addSpacing(6);
+    bottom->addWidget(thanks);
+    bottom->addStretch();
+
+    auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addWidget(m_tabs, 1);
-    columns->setSizeConstraint(QLayout::SetFixedSize);
+    auto* whole = new QVBoxLayout(this);
+    whole->setMenuBar(menuBar);
+    whole->addLayout(columns);
+    whole->addLayout(bottom);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_cmdSearch, &QPushButton::clicked, this, &MainWindow::searchPeople);
     // Typing a search text makes Enter start the search; leaving the button makes it ordinary again.

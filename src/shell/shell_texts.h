@@ -34,6 +34,18 @@ inline constexpr const char* PlayerMenuCaption = "&Player Functions";
 inline constexpr const char* TabCaptions[] = {"Details", "Atributes 1", "Attributes 2"};
 
 inline constexpr const char* ReconText = "Reconstructing Save Game";
+
+inline constexpr const char* MainDisclaimerText = "If you have any problems, questions, bug reports or suggestions, "
+                                                  "please feel free to send me an email at ";
+inline constexpr const char* MainThanksText = "Thanks.";
+
+inline constexpr const char* AboutCaption = "About Velmora SaveGame Editor";
+inline constexpr const char* AboutTitle = "Velmora Save Game Editor";
+inline constexpr const char* AboutVersionStart = "Version ";
+inline constexpr const char* AboutThanksText = "Thanks To:-";
+inline constexpr const char* AboutUpdatesText = "For updates; visit ";
+inline constexpr const char* VisitMyWebsiteToolTip = "Visit My Website";
+inline constexpr const char* AboutOkCaption = "OK";
 inline constexpr const char* EditsKeptAfterFailedSave = "Your changes are kept; save again once this is put right.";
 inline constexpr const char* EditsLostAfterFailedSave = "The changes of this run are not saved.";
 

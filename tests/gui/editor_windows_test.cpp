@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -80,6 +81,7 @@ private slots:
     void saveGivenAtStartOpensAtOnce();
     void messagesOfTheMainWindow();
     void messageBoxesKeepAddressesWhole();
+    void linksOpenTheirAddresses();
     void wrongArgumentGivesUsage_data();
     void wrongArgumentGivesUsage();
     void signalsEndTheEditorWithoutLeavingFiles_data();
@@ -412,6 +414,81 @@ void EditorWindowsTest::messageBoxesKeepAddressesWhole()
     // The address ends the message: its first character and the last one share a line.
     QCOMPARE(layout->lineForTextPosition(start).lineNumber(),
              layout->lineForTextPosition(int(shown.size()) - 1).lineNumber());
+}
+
+// The About box that a window's mnuAbout opened, modeless.
+static QWidget* aboutBoxOpenedFrom(QWidget* window)
+{
+    window->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAbout") && w->isVisible() && w->parentWidget() == window)
+            return w;
+    return nullptr;
+}
+
+void EditorWindowsTest::linksOpenTheirAddresses()
+{
+    const QString author = QString::fromLatin1(velmora::settings::AuthorUrl);
+    const QString fan1 = QString::fromLatin1(velmora::settings::FanSite1);
+    const QString fan2 = QString::fromLatin1(velmora::settings::FanSite2);
+    const QString mail = QStringLiteral("mailto:%1?subject=VelmoraSaveGameEditor").arg(velmora::settings::SupportEmail);
+    m_shell = makeShell();
+    m_shell->start();
+    QWidget* loader = &m_shell->loaderWindow();
+    QWidget* loaderAbout = aboutBoxOpenedFrom(loader);
+    QVERIFY(loaderAbout);
+    m_ui.setNextFileName(m_save);
+    child<QPushButton>(loader, "cmdOpen")->click();
+    QWidget* main = m_shell->mainWindow();
+    QVERIFY(main);
+    QWidget* mainAbout = aboutBoxOpenedFrom(main);
+    QVERIFY(mainAbout);
+
+    struct Row {
+        QWidget* window;
+        const char* control;
+        QString opens; // empty: the control only displays
+    };
+    const Row rows[] = {
+        {loader, "picStart", author},     {loader, "picFanSite", fan1}, {loader, "lblFanSite", author},
+        {loader, "lblEmail", mail},       {main, "lblEmail", mail},     {main, "lblDisclaimer", {}},
+        {main, "lblDisc2", {}},           {mainAbout, "picIcon", fan1}, {mainAbout, "lblFanSite1", fan1},
+        {mainAbout, "lblFanSite2", fan2}, {mainAbout, "Label1", {}},    {mainAbout, "lblAuthorSite", author},
+        {loaderAbout, "lblAuthorSite", author},
+    };
+    for (const Row& row : rows) {
+        const QList<QUrl> before = m_ui.openedUrls();
+        QTest::mouseClick(child<QLabel>(row.window, row.control), Qt::LeftButton);
+        const QList<QUrl> opened = m_ui.openedUrls().mid(before.size());
+        if (row.opens.isEmpty())
+            QVERIFY2(opened.isEmpty(), row.control);
+        else
+            QCOMPARE(opened, QList<QUrl>{QUrl(row.opens)});
+    }
+
+    // What they show.
+    QCOMPARE(child<QLabel>(loader, "lblFanSite")->text(), fan1);
+    QCOMPARE(child<QLabel>(main, "lblEmail")->text(), QString::fromLatin1(velmora::settings::SupportEmail) + ".");
+    QCOMPARE(child<QLabel>(main, "lblDisclaimer")->text(),
+             QStringLiteral("If you have any problems, questions, bug reports or suggestions, please feel free to "
+                            "send me an email at "));
+    QCOMPARE(child<QLabel>(main, "lblDisc2")->text(), QStringLiteral("Thanks."));
+    QCOMPARE(mainAbout->windowTitle(), QStringLiteral("About Velmora SaveGame Editor"));
+    QCOMPARE(child<QLabel>(mainAbout, "lblTitle")->text(), QStringLiteral("Velmora Save Game Editor"));
+    QCOMPARE(child<QLabel>(mainAbout, "lblVersion")->text(), QStringLiteral("Version 1.0"));
+    QCOMPARE(child<QLabel>(mainAbout, "lblDisclaimer")->text(), QStringLiteral("Thanks To:-"));
+    QCOMPARE(child<QLabel>(mainAbout, "lblBowtMe")->text(), QStringLiteral("For updates; visit "));
+    QCOMPARE(child<QLabel>(mainAbout, "lblAuthorSite")->toolTip(), QStringLiteral("Visit My Website"));
+    QCOMPARE(child<QLabel>(loader, "lblEmail")->toolTip(), QStringLiteral("Email Me"));
+    auto* ok = child<QPushButton>(mainAbout, "cmdOK");
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY(ok->isDefault());
+    const QPointer<QWidget> box(mainAbout);
+    ok->click();
+    QTRY_VERIFY(box.isNull()); // closed and gone
+    QTest::keyClick(loaderAbout, Qt::Key_Escape); // OK is the cancel button too
+    QTRY_VERIFY(!loaderAbout->isVisible());
+    QVERIFY(m_ui.messages().isEmpty());
 }
 
 void EditorWindowsTest::wrongArgumentGivesUsage_data()
