@@ -6,6 +6,7 @@
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -151,6 +152,15 @@ int main(int argc, char* argv[])
     settle();
     ok = save(recon, out, "progress-window.png") && ok;
     recon->hide();
+
+    main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    settle();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAbout") && waitExposed(w)) {
+            settle();
+            ok = save(w, out, "about-box.png") && ok;
+            w->close();
+        }
 
     main->close();
     for (const QString& m : ui.messages())
