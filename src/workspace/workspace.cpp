@@ -41,6 +41,17 @@ std::int32_t Workspace::recordCount(Component c) const
     return file(c).records;
 }
 
+std::vector<std::uint8_t> Workspace::readAll(Component c)
+{
+    ComponentFile& f = file(c);
+    if (!m_open || info(c).recordLength <= 0)
+        return {};
+    std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
+    if (f.file.readAt(0, bytes) != bytes.size())
+        return {};
+    return bytes;
+}
+
 bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t> out)
 {
     ComponentFile& f = file(c);

@@ -99,6 +99,9 @@ public:
 
     // Whole records of a component: its entry's DataSize div the record length.
     std::int32_t recordCount(Component c) const;
+    // The bytes of all whole records of a component in one read, for a scan over every record; empty when it
+    // cannot be read.
+    std::vector<std::uint8_t> readAll(Component c);
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "scout/scout_form.h"
+#include "ui/ui_adapter.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCloseEvent;
+
+namespace velmora::ui {
+class FormBinding;
+}
+
+namespace velmora {
+
+// frmScout: the scout's minima and status filters. A tool window of the main window, without a close box or a
+// taskbar entry, left only through "O&k" (which hides it, keeping the minima) or "Cancel".
+class ScoutWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The results and the person controls are the main window's, which the scout changes; all must outlive it.
+    ScoutWindow(Workspace& workspace, PersonResults& results, PersonControls& person, ui::UiAdapter& ui,
+                QWidget* owner);
+    ~ScoutWindow() override;
+
+    ScoutForm& form() { return m_form; }
+
+    // cmdScout: shows the window over its owner, not modal.
+    void showScout();
+
+signals:
+    // The results hold the scout's rows: the owner shows them and gives lstPlayers the focus.
+    void searched();
+    // Around " Free Transfer" ticked: the person controls are about to change (take what the user typed into
+    // them first) and have changed (show them).
+    void personControlsChanging();
+    void personControlsChanged();
+
+protected:
+    void reject() override {} // Esc is no way out
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* fieldFrame(ScoutGroup group, int rowsPerColumn, int labelWidth = 0);
+    QWidget* statusFrame();
+    void ok();
+    void reset();
+    void cancel();
+    void expiredClicked(bool ticked);
+    void freeTransferClicked(bool ticked);
+
+    ScoutForm m_form;
+    Workspace& m_workspace;
+    PersonResults& m_results;
+    PersonControls& m_person;
+    ui::UiAdapter& m_ui;
+    std::unique_ptr<ui::FormBinding> m_binding;
+};
+
+} // namespace velmora
