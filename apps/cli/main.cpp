@@ -3,6 +3,7 @@
 
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
+#include "shell/control_settings.h"
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
 #include "workspace/messages.h"
@@ -75,6 +76,41 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
     return finish(std::move(doc), log);
 }
 
+// Loads and shows a person as on screen: a search for the number lists the person, a click on the row shows them.
+// Leading zeros give the search the three characters it needs without changing the number.
+void showStaff(MainForm& form, Workspace& ws, std::int32_t staffIndex, MessageLog& log)
+{
+    // The people a search can list; nobody else can be shown.
+    const auto listable = std::min<std::int64_t>(ws.StaffCount(), std::int64_t(ws.FullNameCache().size()));
+    if (staffIndex < 0 || staffIndex >= listable)
+        throw WrongCommandLine("STAFF must be a staff index from 0 to " + std::to_string(listable - 1));
+    form.load(log);
+    form.activate();
+    std::string number = std::to_string(staffIndex);
+    number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
+    form.search(number, log);
+    form.showPerson(0);
+}
+
+// Applies CONTROL=VALUE settings (UTF-8 on the command line) to the person editor, in order.
+void applySettings(PersonForm& person, const std::vector<std::string>& settings)
+{
+    for (const std::string& setting : settings)
+        if (const std::string error = applySetting(person, cp1252::fromUtf8(setting)); !error.empty())
+            throw WrongCommandLine(cp1252::toUtf8(error));
+}
+
+json rowsOf(const PersonResults& results)
+{
+    json rows = json::array();
+    for (int r = 0; r < static_cast<int>(results.rows().size()); ++r) {
+        const auto staff = results.staffAt(r);
+        const std::string& text = results.rows()[std::size_t(r)];
+        rows.push_back({{"text", utf8(text)}, {"staff", staff ? json(*staff) : json(nullptr)}});
+    }
+    return rows;
+}
+
 json controlValue(const TextBox& c) { return utf8(c.text); }
 json controlValue(const Selector& c) { return c.row; }
 json controlValue(const CheckBox& c) { return c.checked; }
@@ -126,6 +162,24 @@ int main(int argc, char** argv)
     std::int32_t staffIndex = 0;
     person->add_option("SAVE", savePath)->required();
     person->add_option("STAFF", staffIndex, "Staff index")->required();
+    CLI::App* edit = app.add_subcommand("edit", "Show a person, apply CONTROL=VALUE settings, commit and save");
+    std::vector<std::string> settings;
+    edit->add_option("SAVE", savePath)->required();
+    edit->add_option("STAFF", staffIndex, "Staff index")->required();
+    edit->add_option("SETTINGS", settings, "CONTROL=VALUE as typed, CONTROL:=VALUE as the editor sets it");
+    CLI::App* squad = app.add_subcommand("squad", "Show a person, then list the squad of their club");
+    squad->add_option("SAVE", savePath)->required();
+    squad->add_option("STAFF", staffIndex, "Staff index")->required();
+    CLI::App* pref = app.add_subcommand("pref", "Change one preference slot of a person and save");
+    std::string list;
+    int listRow = 0, choice = 0;
+    pref->add_option("SAVE", savePath)->required();
+    pref->add_option("STAFF", staffIndex, "Staff index")->required();
+    pref->add_option("LIST", list, "The preference list")
+        ->required()
+        ->check(CLI::IsMember({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
+    pref->add_option("ROW", listRow, "The row of the list clicked")->required();
+    pref->add_option("INDEX", choice, "The row of the selector chosen, -1 none")->required();
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -163,37 +217,56 @@ int main(int argc, char** argv)
             MainForm form(ws, shell::InitialSearchText);
             form.load(log);
             form.search(cp1252::fromUtf8(text), log);
-            const PersonResults& results = form.results();
-            json rows = json::array();
-            for (int r = 0; r < static_cast<int>(results.rows().size()); ++r) {
-                const auto staff = results.staffAt(r);
-                rows.push_back({{"text", utf8(results.rows()[std::size_t(r)])},
-                                {"staff", staff ? json(*staff) : json(nullptr)}});
-            }
-            return json{{"rows", rows}};
+            return json{{"rows", rowsOf(form.results())}};
         });
     }
     if (*person) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
-            // The people a search can list; nobody else can be shown.
-            const auto listable = std::min<std::int64_t>(ws.StaffCount(), std::int64_t(ws.FullNameCache().size()));
-            if (staffIndex < 0 || staffIndex >= listable)
-                throw WrongCommandLine("STAFF must be a staff index from 0 to " + std::to_string(listable - 1));
             MainForm form(ws, shell::InitialSearchText);
-            form.load(log);
-            form.activate();
-            // As on screen: a search for the number lists the person, and a click on the row shows them. Leading
-            // zeros give the search the three characters it needs without changing the number.
-            std::string number = std::to_string(staffIndex);
-            number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
-            form.search(number, log);
-            form.showPerson(0);
+            showStaff(form, ws, staffIndex, log);
             const PersonForm& shown = form.person();
             json doc = controlValues(shown);
             doc["player"] = shown.controls().picPlayer.visible;
             doc["CurrentClubIndex"] = shown.CurrentClubIndex();
             doc["CurrentSquad"] = shown.CurrentSquad();
             return doc;
+        });
+    }
+    if (*edit) {
+        return withSave(savePath, [staffIndex, &settings](Workspace& ws, MessageLog& log) {
+            MainForm form(ws, shell::InitialSearchText);
+            form.setEditsKeptAfterFailedSave(false); // the run ends right after
+            showStaff(form, ws, staffIndex, log);
+            applySettings(form.person(), settings);
+            form.commitPerson(log);
+            form.save(log);
+            return json::object();
+        });
+    }
+    if (*squad) {
+        return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
+            MainForm form(ws, shell::InitialSearchText);
+            showStaff(form, ws, staffIndex, log);
+            form.listSquad();
+            const auto shown = form.person().shownStaff();
+            return json{{"rows", rowsOf(form.results())},
+                        {"selected", form.selectedRow()},
+                        {"shown", shown ? json(*shown) : json(nullptr)}};
+        });
+    }
+    if (*pref) {
+        return withSave(savePath, [&](Workspace& ws, MessageLog& log) {
+            MainForm form(ws, shell::InitialSearchText);
+            form.setEditsKeptAfterFailedSave(false);
+            showStaff(form, ws, staffIndex, log);
+            const bool clubs = list == "lstFavClub" || list == "lstDisClub";
+            const std::string selector = clubs ? "cmbClubs" : "cmbPlayers";
+            // The click on the row, the choice in the selector it brings up, its update button.
+            applySettings(form.person(),
+                          {list + "=" + std::to_string(listRow), selector + "=" + std::to_string(choice)});
+            form.press(clubs ? "cmdSet2" : "cmdSet", log);
+            form.save(log);
+            return json::object();
         });
     }
     MessageLog log;

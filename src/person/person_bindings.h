@@ -29,6 +29,14 @@ enum class Shown : std::uint8_t {
     BirthDayOfMonth,  // day of DecodeBirthDate(BirthDay, BirthYear)
 };
 
+// What committing the person does with a box.
+enum class Commit : std::uint8_t {
+    ShownOnly, // the user cannot change it on this window
+    Value,     // the box's value back into its field, the reverse of how it is shown
+    BirthDate, // one of the three date boxes, which go back together through EncodeBirthDate
+    ClubMove,  // a change of club moves the person between squads, and a manager between clubs
+};
+
 // Where a selector's rows come from. A selector never selects a row beyond its list.
 enum class RowList : std::uint8_t { None, Clubs, Nations, Jobs, Classifications, SquadStatuses, Formations };
 
@@ -42,6 +50,7 @@ struct Binding {
     ShownFor shownFor = ShownFor::Everyone;
     RowList rows = RowList::None;
     Component nameTable = Component::Firstnames; // for Shown::NameText
+    Commit commit = Commit::Value;
 
     constexpr bool isSelector() const
     {
@@ -61,38 +70,40 @@ constexpr void listPersonBindings(Add&& add)
     using enum BoundRecord;
     using enum Shown;
     using enum ShownFor;
-    const auto text = [&](std::string_view control, const Field& field, Shown shown = Decimal) {
-        add(Binding{control, -1, Staff, field, 0, shown});
+    using enum Commit;
+    const auto text = [&](std::string_view control, const Field& field, Shown shown = Decimal,
+                          Commit commit = Value) {
+        add(Binding{control, -1, Staff, field, 0, shown, Everyone, RowList::None, Component::Firstnames, commit});
     };
     const auto name = [&](std::string_view control, const Field& field, Component table) {
-        add(Binding{control, -1, Staff, field, 0, NameText, Everyone, RowList::None, table});
+        add(Binding{control, -1, Staff, field, 0, NameText, Everyone, RowList::None, table, ShownOnly});
     };
     const auto selector = [&](std::string_view control, const Field& field, Shown shown, RowList rows,
-                              ShownFor who = Everyone) {
-        add(Binding{control, -1, Staff, field, 0, shown, who, rows});
+                              ShownFor who = Everyone, Commit commit = Value) {
+        add(Binding{control, -1, Staff, field, 0, shown, who, rows, Component::Firstnames, commit});
     };
     const auto group = [&](std::string_view control, int k, BoundRecord record, const Field& field, int element,
                            ShownFor who) { add(Binding{control, k, record, field, element, Decimal, who}); };
 
-    text("lblID", s::StaffId);
+    text("lblID", s::StaffId, Decimal, ShownOnly);
     name("txtFirstname", s::FirstNameIndex, Component::Firstnames);
     name("txtSurname", s::SurnameIndex, Component::Secondnames);
     name("txtCommon", s::CommonNameIndex, Component::CommonNames);
-    text("txtFirstnamid", s::FirstNameIndex);
-    text("txtsurnameid", s::SurnameIndex);
+    text("txtFirstnamid", s::FirstNameIndex, Decimal, ShownOnly);
+    text("txtsurnameid", s::SurnameIndex, Decimal, ShownOnly);
     text("txtIntGoals", s::InternationalGoals);
     text("txtCaps", s::Caps);
-    text("txtBirthyear", s::BirthYear);
-    text("txtMonth", s::BirthDay, BirthMonth);
-    text("txtDay", s::BirthDay, BirthDayOfMonth);
+    text("txtBirthyear", s::BirthYear, Decimal, BirthDate);
+    text("txtMonth", s::BirthDay, BirthMonth, BirthDate);
+    text("txtDay", s::BirthDay, BirthDayOfMonth, BirthDate);
     for (int k = 0; k < s::MentalAttributes.count; ++k)
         group("txtMental", k, Staff, s::MentalAttributes, k, Everyone);
-    selector("cmbClass", s::Job, Row, RowList::Jobs);
-    selector("cmbClassification", s::Classification, Row, RowList::Classifications);
-    selector("cmbPlaysin", s::SquadStatus, SquadStatusRow, RowList::SquadStatuses);
+    selector("cmbClass", s::Job, Row, RowList::Jobs, Everyone, ShownOnly);
+    selector("cmbClassification", s::Classification, Row, RowList::Classifications, Everyone, ShownOnly);
+    selector("cmbPlaysin", s::SquadStatus, SquadStatusRow, RowList::SquadStatuses, Everyone, ShownOnly);
     selector("cmbnations", s::Nation, NationRow, RowList::Nations);
     selector("cmbnations2", s::SecondNation, NationRow, RowList::Nations);
-    selector("cmbClub", s::Club, Row, RowList::Clubs);
+    selector("cmbClub", s::Club, Row, RowList::Clubs, Everyone, ClubMove);
     add(Binding{"chkEuroSquadFlag", -1, Staff, s::EuropeRegistration, 0, Ticked});
 
     for (int k = 0; k < int(PlayerRatingBoxes.size()); ++k)

@@ -1,6 +1,10 @@
 #include "person/person_form.h"
 
 #include "person/birth_date.h"
+#include "person/input_rules.h"
+#include "person/number_text.h"
+#include "person/person_preferences.h"
+#include "person/preference_rows.h"
 #include "records/endian.h"
 
 #include <algorithm>
@@ -14,9 +18,6 @@ namespace {
 // The squad button names the club: "List " + club name + " Squad", nothing else between.
 constexpr std::string_view ListClubSquadStart = "List ";
 constexpr std::string_view ListClubSquadEnd = " Squad";
-// A preference slot holding an index that names no club or person; the game stores valid indexes or -1.
-constexpr std::string_view UnknownSlotStart = "(unknown ";
-constexpr std::string_view UnknownSlotEnd = ")";
 
 std::string bindingName(const Binding& b)
 {
@@ -35,11 +36,6 @@ std::vector<std::string_view> viewsOf(const std::array<std::string_view, N>& nam
 std::vector<std::string_view> viewsOf(const std::vector<std::string>& rows)
 {
     return {rows.begin(), rows.end()};
-}
-
-std::string unknownSlot(std::int32_t slot)
-{
-    return std::string(UnknownSlotStart).append(std::to_string(slot)).append(UnknownSlotEnd);
 }
 
 void showRows(ListBox& list, std::vector<std::string> rows)
@@ -129,22 +125,16 @@ void PersonForm::ShowPersonPreferences(const StaffRecord& staff)
         clearPreferenceLists();
         return;
     }
-    const auto clubs = [&](const Field& slots) {
-        std::vector<std::string> texts;
+    const auto texts = [&](const Field& slots, std::span<const std::string> rows) {
+        std::vector<std::string> shown;
         for (int k = 0; k < PreferenceListRows; ++k)
-            texts.push_back(clubRowText(prefs->get(slots, k)));
-        return texts;
+            shown.push_back(preferenceRowText(prefs->get(slots, k), rows));
+        return shown;
     };
-    const auto persons = [&](const Field& slots) {
-        std::vector<std::string> texts;
-        for (int k = 0; k < PreferenceListRows; ++k)
-            texts.push_back(personRowText(prefs->get(slots, k)));
-        return texts;
-    };
-    showRows(c.lstFavClub, clubs(p::FavouriteClubs));
-    showRows(c.lstDisClub, clubs(p::DislikedClubs));
-    showRows(c.lstFavStaff, persons(p::FavouriteStaff));
-    showRows(c.lstDisStaff, persons(p::DislikedStaff));
+    showRows(c.lstFavClub, texts(p::FavouriteClubs, clubRows()));
+    showRows(c.lstDisClub, texts(p::DislikedClubs, clubRows()));
+    showRows(c.lstFavStaff, texts(p::FavouriteStaff, personRows()));
+    showRows(c.lstDisStaff, texts(p::DislikedStaff, personRows()));
 }
 
 std::vector<std::string_view> PersonForm::rowsOf(RowList list) const
@@ -159,6 +149,47 @@ std::vector<std::string_view> PersonForm::rowsOf(RowList list) const
     case RowList::None: break;
     }
     return {};
+}
+
+std::vector<std::string_view> PersonForm::selectorRows(std::string_view control) const
+{
+    if (control == "cmbClubs")
+        return rowsOf(RowList::Clubs);
+    if (control == "cmbPlayers") {
+        const auto people = personRows();
+        return {people.begin(), people.end()};
+    }
+    for (const Binding& b : PersonBindings)
+        if (b.isSelector() && b.index < 0 && b.control == control)
+            return rowsOf(b.rows);
+    return {};
+}
+
+std::span<const std::string> PersonForm::personRows() const
+{
+    const FullNameCache& names = m_workspace.FullNameCache();
+    const auto staff = std::size_t(std::max(0, m_workspace.StaffCount()));
+    return std::span(names).first(std::min(names.size(), staff));
+}
+
+std::optional<std::int32_t> PersonForm::shownStaff() const
+{
+    return roundedNumber(m_controls.lblID.text, INT32_MIN, INT32_MAX);
+}
+
+TypingRule PersonForm::typingRule(std::string_view control) const
+{
+    return personTypingRule(control);
+}
+
+void PersonForm::click(std::string_view control)
+{
+    for (const std::string_view hidden : hiddenByClick(control))
+        visitControl(*this, hidden, [](auto& c) { c.visible = false; });
+    if (isPreferenceList(control))
+        clickPreferenceList(*this, control);
+    else if (control == "lstMatches")
+        clickMatch(*this);
 }
 
 std::size_t PersonForm::rowCount(RowList list) const
@@ -269,22 +300,6 @@ void PersonForm::showSquadButton()
     button.caption = row < 0 ? std::string(ListSquadCaption)
                              : std::string(ListClubSquadStart) + m_clubRows[std::size_t(row)]
                                    + std::string(ListClubSquadEnd);
-}
-
-std::string PersonForm::clubRowText(std::int32_t slot) const
-{
-    if (slot < 0)
-        return EmptyPreferenceRow;
-    return std::size_t(slot) < m_clubRows.size() ? m_clubRows[std::size_t(slot)] : unknownSlot(slot);
-}
-
-std::string PersonForm::personRowText(std::int32_t slot) const
-{
-    if (slot < 0)
-        return EmptyPreferenceRow;
-    const FullNameCache& names = m_workspace.FullNameCache();
-    const auto persons = std::min<std::size_t>(names.size(), std::size_t(std::max(0, m_workspace.StaffCount())));
-    return std::size_t(slot) < persons ? names[std::size_t(slot)] : unknownSlot(slot);
 }
 
 } // namespace velmora

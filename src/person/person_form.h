@@ -1,11 +1,16 @@
 #pragma once
 
+#include "build_settings.h"
 #include "person/person_bindings.h"
+#include "person/quick_set.h"
+#include "shell/control_settings.h"
 #include "shell/controls.h"
 #include "workspace/workspace.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,6 +21,9 @@ namespace velmora {
 inline constexpr const char* EmptyPreferenceRow = "Empty";
 inline constexpr const char* ListSquadCaption = "List Squad";
 inline constexpr int PreferenceListRows = 3;
+inline constexpr const char* PreferenceSearchCaption = "Search";
+inline constexpr const char* UpdateTeamPreferencesCaption = "Update Team Preferences";
+inline constexpr const char* UpdateStaffPreferencesCaption = "Update Player/Staff Preferences";
 
 // A squad place names a person only when it holds a staff index; -1 and anything else is an empty place.
 constexpr bool isSquadMember(std::int32_t place, std::int32_t staffCount)
@@ -55,6 +63,29 @@ inline Button listSquadButton()
     return button;
 }
 
+inline Button hiddenButton(const char* caption)
+{
+    Button button = startHidden<Button>();
+    button.caption = caption;
+    return button;
+}
+
+// A preference selector, hidden until a list row is clicked, starts with a sample text in its edit part.
+inline EditableSelector preferenceSelector(const char* sampleText)
+{
+    EditableSelector selector = startHidden<EditableSelector>();
+    selector.text = sampleText;
+    return selector;
+}
+
+inline std::array<Button, QuickSetButtons.size()> quickSetButtonControls()
+{
+    std::array<Button, QuickSetButtons.size()> buttons;
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        buttons[k].caption = QuickSetButtons[k].caption;
+    return buttons;
+}
+
 // The controls of the editor's three tabs, by the names the windows and the command line use.
 struct PersonControls {
     TextBox lblID = startHidden<TextBox>();
@@ -84,6 +115,25 @@ struct PersonControls {
     ListBox lstDisClub = emptyPreferenceList();
     ListBox lstFavStaff = emptyPreferenceList();
     ListBox lstDisStaff = emptyPreferenceList();
+    Panel Frame1, Frame2;
+    EditableSelector cmbClubs = preferenceSelector(settings::ClubSelectorText);
+    EditableSelector cmbPlayers = preferenceSelector(settings::PersonSelectorText);
+    Button cmdSearClub = hiddenButton(PreferenceSearchCaption);
+    Button cmdSearPlayr = hiddenButton(PreferenceSearchCaption);
+    Button cmdSet2 = hiddenButton(UpdateTeamPreferencesCaption);
+    Button cmdSet = hiddenButton(UpdateStaffPreferencesCaption);
+    ListBox lstMatches;
+    Panel fraAbility, fraMental;
+    // One per entry of QuickSetButtons, in its order.
+    std::array<Button, QuickSetButtons.size()> quickSet = quickSetButtonControls();
+};
+
+// Which of two preference lists the selector's update button serves, and which search filled lstMatches.
+struct PreferenceEditing {
+    bool FavClub = false;  // the favourite club list, else the disliked one
+    bool FavStaff = false; // the favourite person list, else the disliked one
+    enum class Matches : std::uint8_t { None, Clubs, Persons };
+    Matches matches = Matches::None;
 };
 
 // The person editor's state without widgets: the boxes of the three tabs, the shown person (the caption of lblID),
@@ -114,6 +164,33 @@ public:
 
     // The rows a selector of the table lists.
     std::vector<std::string_view> rowsOf(RowList list) const;
+    // The rows of any selector of the editor by control name, cmbClubs and cmbPlayers included.
+    std::vector<std::string_view> selectorRows(std::string_view control) const;
+    // The rows of the club and the person selector: the clubs' long names, and the name cache as far as the save
+    // has staff records.
+    std::span<const std::string> clubRows() const { return m_clubRows; }
+    std::span<const std::string> personRows() const;
+
+    // The staff index in lblID's caption: the shown person; nothing before one is shown.
+    std::optional<std::int32_t> shownStaff() const;
+    // A commit that moves the person between clubs follows the move.
+    void setCurrentClubIndex(std::int32_t club) { m_currentClubIndex = club; }
+    void setCurrentSquad(const std::array<std::int32_t, SquadPlaces>& squad) { m_currentSquad = squad; }
+
+    PreferenceEditing& preferenceEditing() { return m_preferenceEditing; }
+    const PreferenceEditing& preferenceEditing() const { return m_preferenceEditing; }
+
+    // The input rules of the editor's boxes, by control name (see input_rules.h).
+    TypingRule typingRule(std::string_view control) const;
+    // The Click event of a control, after the click changed its state (a list's selected row, a tick): a mental or
+    // ratings box puts the preference editing away, a preference list or lstMatches chooses in a selector.
+    void click(std::string_view control);
+
+    // The control that binding i of PersonBindings shows.
+    using BoundControl = std::variant<TextBox*, Selector*, CheckBox*>;
+    const BoundControl& boundControl(std::size_t binding) const { return m_bound[binding]; }
+
+    Workspace& workspace() { return m_workspace; }
 
     // Calls f(name, control) for every control, in a fixed order; a group's controls come one by one, in index
     // order, named like "txtAtt(5)". The name is valid during the call only.
@@ -129,8 +206,6 @@ public:
     }
 
 private:
-    using BoundControl = std::variant<TextBox*, Selector*, CheckBox*>;
-
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f);
     template <class Group, class F>
@@ -145,8 +220,6 @@ private:
     void clearPreferenceLists();
     void loadCurrentSquad();
     void showSquadButton();
-    std::string clubRowText(std::int32_t slot) const;
-    std::string personRowText(std::int32_t slot) const;
 
     Workspace& m_workspace;
     const std::vector<std::string>& m_clubRows;
@@ -154,6 +227,7 @@ private:
     PersonControls m_controls;
     std::int32_t m_currentClubIndex = -1;
     std::array<std::int32_t, SquadPlaces> m_currentSquad;
+    PreferenceEditing m_preferenceEditing;
     // The control of each binding, in table order.
     std::array<BoundControl, PersonBindings.size()> m_bound{};
 };
@@ -196,6 +270,19 @@ void PersonForm::forEachControlOf(Controls& c, F& f)
     f(std::string_view("lstDisClub"), c.lstDisClub);
     f(std::string_view("lstFavStaff"), c.lstFavStaff);
     f(std::string_view("lstDisStaff"), c.lstDisStaff);
+    f(std::string_view("Frame1"), c.Frame1);
+    f(std::string_view("Frame2"), c.Frame2);
+    f(std::string_view("cmbClubs"), c.cmbClubs);
+    f(std::string_view("cmbPlayers"), c.cmbPlayers);
+    f(std::string_view("cmdSearClub"), c.cmdSearClub);
+    f(std::string_view("cmdSearPlayr"), c.cmdSearPlayr);
+    f(std::string_view("cmdSet2"), c.cmdSet2);
+    f(std::string_view("cmdSet"), c.cmdSet);
+    f(std::string_view("lstMatches"), c.lstMatches);
+    f(std::string_view("fraAbility"), c.fraAbility);
+    f(std::string_view("fraMental"), c.fraMental);
+    for (std::size_t k = 0; k < QuickSetButtons.size(); ++k)
+        f(QuickSetButtons[k].control, c.quickSet[k]);
 }
 
 template <class Group, class F>

@@ -1,8 +1,6 @@
 #include "person/person_search.h"
 
-#include "build_settings.h"
-#include "person/wildcard.h"
-#include "records/cp1252.h"
+#include "person/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,38 +29,23 @@ void PersonSearch::SearchPeople(std::string_view text, const FullNameCache& name
                                 PersonResults& results, MessageSink& messages)
 {
     results.clear();
-    if (text.size() < 3) {
-        messages.show(SearchTooShortMessage);
+    if (tooShortToSearch(text, messages))
         return;
-    }
     const std::int32_t limit = std::min<std::int32_t>(staffCount, static_cast<std::int32_t>(names.size()));
-    if (const auto number = parseNumber(text)) {
-        const double index = std::nearbyint(*number); // the default rounding mode sends halves to even
-        if (index >= 0 && index < limit) {
-            const auto i = static_cast<std::int32_t>(index);
-            results.add(names[std::size_t(i)], i);
-        }
+    if (parseNumber(text)) {
+        if (const auto index = roundedNumber(text, 0, limit - 1))
+            results.add(names[std::size_t(*index)], *index);
     } else {
-        const auto pattern = WildcardPattern::containing(text);
-        if (!pattern) {
-            messages.show(std::string(SearchErrorMessage) + settings::SupportEmail);
+        const auto pattern = searchPattern(text, messages);
+        if (!pattern)
             return;
-        }
         for (std::int32_t i = 0; i < limit && results.resultCount() < MaxResultRows; ++i)
             if (pattern->matches(names[std::size_t(i)]))
                 results.add(names[std::size_t(i)], i);
     }
-    remember(text);
+    m_history.remember(text);
     if (results.rows().empty())
         results.addNoMatches();
-}
-
-void PersonSearch::remember(std::string_view text)
-{
-    for (const std::string& earlier : m_history)
-        if (cp1252::equalsIgnoringCase(earlier, text))
-            return;
-    m_history.insert(m_history.begin(), std::string(text));
 }
 
 } // namespace velmora

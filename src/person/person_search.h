@@ -1,5 +1,6 @@
 #pragma once
 
+#include "person/name_search.h"
 #include "person/person_results.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
@@ -10,10 +11,6 @@
 
 namespace velmora {
 
-inline constexpr const char* SearchTooShortMessage = "This specified text is too short to search.";
-// Followed by the support e-mail address.
-inline constexpr const char* SearchErrorMessage = "Error searching for player/satff. Report bugs to ";
-
 // The main window's name search: a name fragment (Windows-1252) or a staff index fills the result list.
 class PersonSearch {
 public:
@@ -21,12 +18,10 @@ public:
                       PersonResults& results, MessageSink& messages);
 
     // Earlier search texts, newest first, no two equal apart from letter case.
-    const std::vector<std::string>& history() const { return m_history; }
+    const std::vector<std::string>& history() const { return m_history.texts(); }
 
 private:
-    void remember(std::string_view text);
-
-    std::vector<std::string> m_history;
+    SearchHistory m_history;
 };
 
 // The value of a text that is a number as a whole, blanks around it allowed; nothing for any other text.

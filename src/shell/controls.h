@@ -22,6 +22,12 @@ struct Selector {
     bool visible = true;
 };
 
+// A combo box whose edit part the user can also type into: the text is state of its own. Typing clears the
+// selection; selecting a row puts that row's text into the edit part.
+struct EditableSelector : Selector {
+    std::string text; // Windows-1252
+};
+
 struct CheckBox {
     bool checked = false;
     bool enabled = true;

@@ -1,5 +1,9 @@
 #include "shell/main_form.h"
 
+#include "person/commit_person.h"
+#include "person/person_preferences.h"
+#include "person/quick_set.h"
+#include "person/squad_listing.h"
 #include "shell/shell_texts.h"
 
 #include <algorithm>
@@ -22,16 +26,60 @@ void MainForm::search(std::string_view text, MessageSink& messages)
 {
     m_searchText = std::string(text);
     m_search.SearchPeople(text, m_workspace.FullNameCache(), m_workspace.StaffCount(), m_results, messages);
+    m_selectedRow = -1;
 }
 
 void MainForm::showPerson(int row)
 {
     m_playerMenuEnabled = true;
+    m_selectedRow = row;
     const auto staff = m_results.staffAt(row);
     if (!staff || m_results.rows()[std::size_t(row)] == NoMatchesRow)
         return;
     m_updateEnabled = true;
     m_person.ShowPerson(*staff);
+}
+
+void MainForm::commitPerson(MessageSink& messages)
+{
+    CommitPerson(m_person, messages);
+    noteEdit(Edit::PersonUpdate);
+}
+
+void MainForm::listSquad()
+{
+    const int row = ListSquad(m_person.CurrentSquad(), m_workspace.FullNameCache(), m_workspace.StaffCount(),
+                              m_person.shownStaff(), m_results);
+    m_selectedRow = -1;
+    if (row >= 0)
+        showPerson(row);
+}
+
+bool MainForm::press(std::string_view button, MessageSink& messages)
+{
+    if (button == "cmdUpdate") {
+        commitPerson(messages);
+    } else if (button == "cmdListSquad") {
+        listSquad();
+    } else if (const QuickSetButton* quickSet = findQuickSetButton(button)) {
+        applyQuickSet(m_person, *quickSet);
+        if (quickSet->commits)
+            commitPerson(messages);
+    } else if (button == "cmdSearClub") {
+        SearchPreferenceClubs(m_person, messages);
+    } else if (button == "cmdSearPlayr") {
+        SearchPreferencePersons(m_person, messages);
+    } else if (button == "cmdSet2" || button == "cmdSet") {
+        // The save button comes on before the update can fail.
+        noteEdit(Edit::PreferenceUpdate);
+        if (button == "cmdSet2")
+            UpdatePersonClubPreference(m_person, messages);
+        else
+            UpdatePersonStaffPreference(m_person, messages);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void MainForm::noteEdit(Edit edit)

@@ -43,10 +43,21 @@ public:
     // A click on row `row` of the result list (-1: none selected): enables the Player Functions menu and, for a row
     // that stands for a person, the commit button, and shows that person.
     void showPerson(int row);
+    // The selected row of the result list: the one clicked or chosen by the squad listing; -1 after a search.
+    int selectedRow() const { return m_selectedRow; }
     bool playerMenuEnabled() const { return m_playerMenuEnabled; }
     bool updateEnabled() const { return m_updateEnabled; }
     PersonForm& person() { return m_person; }
     const PersonForm& person() const { return m_person; }
+
+    // cmdUpdate: commits the person editor's boxes (CommitPerson) and marks the unsaved work.
+    void commitPerson(MessageSink& messages);
+    // cmdListSquad: the result list lists CurrentSquad and its row of the shown person (else row 0) is chosen, which
+    // shows that person; an empty squad lists nothing and shows nobody new.
+    void listSquad();
+    // The Click event of a button by control name: cmdUpdate, cmdListSquad, the quick-set buttons and the preference
+    // buttons (cmdSearClub, cmdSearPlayr, cmdSet2, cmdSet). False for any other name.
+    bool press(std::string_view button, MessageSink& messages);
 
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab) { m_currentTab = tab; }
@@ -90,6 +101,7 @@ private:
     bool m_editsKeptAfterFailedSave = true;
     std::vector<std::string> m_clubRows;
     std::vector<std::string> m_nationRows;
+    int m_selectedRow = -1;
     bool m_playerMenuEnabled = false;
     bool m_updateEnabled = false;
     PersonForm m_person{m_workspace, m_clubRows, m_nationRows};

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include "build_settings.h"
+
 #include "records/cp1252.h"
 #include "records/record.h"
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -177,6 +181,136 @@ TEST_F(Cli, PersonOutsideTheSaveIsAWrongCommandLine)
         EXPECT_TRUE(run.out.empty()) << staff;
     }
     EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
+// Position -> byte of every byte of the save that differs from the one it was made as.
+std::map<std::size_t, int> changed(const Bytes& before, const Bytes& after)
+{
+    std::map<std::size_t, int> bytes;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        if (before[i] != after[i])
+            bytes[i] = after[i];
+    return bytes;
+}
+
+class CliEdit : public Cli {
+protected:
+    // Byte position in the save of an offset of record k of directory entry n.
+    std::size_t at(int entry, int length, std::int64_t k, int offset) const
+    {
+        return std::size_t(entryOf(original, entry).offset + k * length + offset);
+    }
+    std::int32_t staffField(int k, int offset) const { return s32At(original, at(17, 110, k, offset)); }
+    int firstStaff(const std::function<bool(int)>& wanted) const
+    {
+        for (int k = 3; k < 400; ++k)
+            if (wanted(k))
+                return k;
+        ADD_FAILURE() << "the sample world lacks a person this test needs";
+        return 0;
+    }
+};
+
+TEST_F(CliEdit, EditTypesTheSettingsCommitsAndSaves)
+{
+    const int k = firstStaff([&](int s) {
+        return staffField(s, 97) >= 0 && original[at(17, 110, s, 109)] != 1 && original[at(17, 110, s, 34)] != 77;
+    });
+    const std::int32_t player = staffField(k, 97);
+    const CliRun run = runCli("edit " + quoted(save) + " " + std::to_string(k)
+                              + " txtCaps=77 'txtAtt(5)=3x0' 'txtMental(0):=12.5' 'txtRatings(0)=1x2x3x4'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"messages": []})"));
+    // The typed letters are dropped, the current ability takes three characters, 12.5 goes to the even 12.
+    Bytes expected = original;
+    expected[at(17, 110, k, 34)] = 77;
+    expected[at(17, 110, k, 86)] = 12;
+    expected[at(20, 70, player, 32)] = 30;
+    expected[at(20, 70, player, 5)] = 123;
+    expected[at(20, 70, player, 6)] = 0;
+    EXPECT_EQ(changed(original, readFile(save)), changed(original, expected));
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", "w.sav.bak"}));
+    EXPECT_EQ(readFile(dir.path() / "w.sav.bak"), original);
+}
+
+TEST_F(CliEdit, AFailedStepIsReportedAndTheRestIsSaved)
+{
+    const int k = firstStaff([&](int s) { return staffField(s, 97) >= 0 && original[at(17, 110, s, 109)] != 1; });
+    const int goals = original[at(17, 110, k, 35)] == 9 ? 8 : 9;
+    const CliRun run = runCli("edit " + quoted(save) + " " + std::to_string(k) + " txtCaps:=abc txtIntGoals="
+                              + std::to_string(goals));
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["messages"],
+              nlohmann::json::array({std::string("Error updating player/staff. For bug reports, email ")
+                                     + settings::SupportEmail}));
+    EXPECT_EQ(changed(original, readFile(save)), (std::map<std::size_t, int>{{at(17, 110, k, 35), goals}}));
+}
+
+TEST_F(CliEdit, AWrongSettingIsAWrongCommandLineAndNothingIsWritten)
+{
+    for (const char* setting : {"txtNothing=1", "cmbClub=9999", "chkEuroSquadFlag=yes", "txtCaps", "cmdUpdate=1"}) {
+        const CliRun run = runCli("edit " + quoted(save) + " 10 txtCaps=1 '" + setting + "'");
+        EXPECT_EQ(run.exitCode, 2) << setting;
+        EXPECT_TRUE(run.out.empty()) << setting;
+    }
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
+TEST_F(CliEdit, SquadListsTheClubOfThePersonAndShowsThemAgain)
+{
+    const int k = firstStaff([&](int s) { return staffField(s, 57) >= 0; });
+    const std::int32_t club = staffField(k, 57);
+    std::vector<int> members;
+    int selected = 0;
+    for (int place = 0; place < 50; ++place) {
+        const std::int32_t v = s32At(original, at(7, 581, club, 215 + 4 * place));
+        if (v > 0 && v < 400) {
+            if (v == k)
+                selected = int(members.size());
+            members.push_back(v);
+        }
+    }
+    ASSERT_GT(members.size(), 1u);
+    const CliRun run = runCli("squad " + quoted(save) + " " + std::to_string(k));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto doc = nlohmann::json::parse(run.out);
+    std::vector<int> listed;
+    for (const auto& row : doc["rows"]) {
+        listed.push_back(row["staff"]);
+        EXPECT_TRUE(row["text"].is_string());
+    }
+    EXPECT_EQ(listed, members);
+    EXPECT_EQ(doc["selected"], selected);
+    EXPECT_EQ(doc["shown"], members[std::size_t(selected)]);
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
+TEST_F(CliEdit, PrefRewritesOneSlotOfThePersonsPreferences)
+{
+    const int k = firstStaff([&](int s) {
+        const std::int32_t p = staffField(s, 101);
+        return p >= 0 && s32At(original, at(18, 52, p, 8)) != 3;
+    });
+    const std::int32_t preferences = staffField(k, 101);
+    const CliRun run = runCli("pref " + quoted(save) + " " + std::to_string(k) + " lstFavClub 1 3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(nlohmann::json::parse(run.out)["messages"].empty());
+    Bytes expected = original;
+    setS32At(expected, at(18, 52, preferences, 8), 3);
+    EXPECT_EQ(changed(original, readFile(save)), changed(original, expected));
+
+    // Row -1 of a selector chooses nobody: the slot becomes -1.
+    const std::size_t disliked = at(18, 52, preferences, 44);
+    ASSERT_EQ(runCli("pref " + quoted(save) + " " + std::to_string(k) + " lstDisStaff 1 -1").exitCode, 0);
+    EXPECT_EQ(s32At(readFile(save), disliked), -1);
+
+    for (const char* wrong : {" lstFavClub 3 0", " lstFavClub 0 99999", " lstMatches 0 0", " lstFavClub x 0"}) {
+        const CliRun bad = runCli("pref " + quoted(save) + " " + std::to_string(k) + wrong);
+        EXPECT_EQ(bad.exitCode, 2) << wrong;
+        EXPECT_TRUE(bad.out.empty()) << wrong;
+    }
 }
 
 TEST(CliUsage, AWrongCommandLineExitsWithTwoAndPrintsNothing)

@@ -558,7 +558,10 @@ TEST_F(PersonFormTest, ControlsKeepTheirNamesOrderAndStartingStates)
         expected.push_back(name);
     group("txtStaffAtt", 21);
     for (const char* name : {"fraPosition", "picPlayer", "PicStaffAtt", "cmdListSquad", "lstFavClub", "lstDisClub",
-                             "lstFavStaff", "lstDisStaff"})
+                             "lstFavStaff", "lstDisStaff", "Frame1", "Frame2", "cmbClubs", "cmbPlayers", "cmdSearClub",
+                             "cmdSearPlayr", "cmdSet2", "cmdSet", "lstMatches", "fraAbility", "fraMental",
+                             "cmdPlayer20", "cmdPlayer127", "cmdPlayer1", "cmdMent20", "cmdMent127", "cmdMent1",
+                             "cmdStaff20", "cmdStaff127", "cmdStaff1", "cmdRatingsMax", "cmdratingsMin"})
         expected.push_back(name);
     std::vector<std::string> names;
     form.forEachControl([&](std::string_view name, const auto&) { names.emplace_back(name); });
@@ -574,7 +577,17 @@ TEST_F(PersonFormTest, ControlsKeepTheirNamesOrderAndStartingStates)
         {"cmbnations", "-1 enabled visible"},   {"cmdListSquad", "List Squad disabled visible"},
         {"lstFavClub", rows({"Empty", "Empty", "Empty"}) + " enabled visible"},
         {"lstDisStaff", rows({"Empty", "Empty", "Empty"}) + " enabled visible"},
+        {"cmbClubs", "-1 enabled hidden"},      {"cmbPlayers", "-1 enabled hidden"},
+        {"cmdSearClub", "Search enabled hidden"}, {"cmdSearPlayr", "Search enabled hidden"},
+        {"cmdSet2", "Update Team Preferences enabled hidden"},
+        {"cmdSet", "Update Player/Staff Preferences enabled hidden"},
+        {"lstMatches", rows({}) + " enabled visible"},
+        {"cmdPlayer20", "Set All to 20 enabled visible"}, {"cmdPlayer127", "Set All To 127 enabled visible"},
+        {"cmdMent1", "Set All To 1 enabled visible"},     {"cmdRatingsMax", "Set All To Maximun enabled visible"},
+        {"cmdratingsMin", "Set All to Minimum enabled visible"},
     };
+    EXPECT_EQ(controls.cmbClubs.text, settings::ClubSelectorText);
+    EXPECT_EQ(controls.cmbPlayers.text, settings::PersonSelectorText);
     for (const auto& [name, state] : starting)
         EXPECT_EQ(states.at(name), state) << name;
 }
