@@ -1,0 +1,472 @@
+#include "club/club_form.h"
+
+#include "build_settings.h"
+#include "person/number_text.h"
+#include "person/preference_rows.h"
+#include "records/cp1252.h"
+#include "shell/main_form.h"
+
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
+
+namespace velmora {
+namespace {
+
+struct Range {
+    std::int32_t lo, hi;
+};
+
+Range rangeOf(const Field& f)
+{
+    switch (f.kind) {
+    case FieldKind::U8: return {0, 255};
+    case FieldKind::S16: return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+    default: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    }
+}
+
+// How the commit's message names a box: the stadium boxes carry the same labels in both panels.
+std::string boxName(const ClubBinding& b)
+{
+    const Range r = rangeOf(b.field);
+    const char* panel = b.source == ClubSource::MainStadium      ? "Main Stadium "
+                        : b.source == ClubSource::ReserveStadium ? "Reserve Stadium "
+                                                                 : "";
+    return std::string(panel).append(b.label).append(" (").append(std::to_string(r.lo)).append(" to ")
+        .append(std::to_string(r.hi)).append(")");
+}
+
+std::string withoutLeadingBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+bool isPlaceholder(std::string_view text, const char* placeholder)
+{
+    return cp1252::upper(text) == cp1252::upper(placeholder);
+}
+
+const char* placeholderOf(ClubSource panel)
+{
+    return panel == ClubSource::MainStadium ? MainStadiumPlaceholder : ReserveStadiumPlaceholder;
+}
+
+std::string stadiumIdText(std::int32_t link)
+{
+    return link >= 0 ? std::to_string(link) : std::string(NoStadiumId);
+}
+
+} // namespace
+
+ClubForm::ClubForm(Workspace& workspace, const std::vector<std::string>& clubRows,
+                   const std::vector<std::string>& nationRows)
+    : m_workspace(workspace), m_clubRows(clubRows), m_nationRows(nationRows)
+{
+    std::unordered_map<std::string_view, BoundControl> byName;
+    forEachControl([&byName](std::string_view name, auto& control) {
+        using C = std::remove_reference_t<decltype(control)>;
+        if constexpr (std::is_same_v<C, TextBox> || std::is_same_v<C, Selector> || std::is_same_v<C, CheckBox>)
+            byName.emplace(name, &control); // the names are literals, valid beyond the call
+    });
+    for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
+        const ClubBinding& b = ClubBindings[i];
+        const auto found = byName.find(b.control);
+        const bool fits = found != byName.end()
+            && (b.isTextBox()    ? std::holds_alternative<TextBox*>(found->second)
+                : b.isSelector() ? std::holds_alternative<Selector*>(found->second)
+                                 : std::holds_alternative<CheckBox*>(found->second));
+        if (!fits)
+            throw std::logic_error("the club window has no control for " + std::string(b.control));
+        m_bound[i] = found->second;
+    }
+}
+
+void ClubForm::load()
+{
+    if (m_loaded)
+        return;
+    // A stadium that cannot be read still takes its row, so that row k stays stadium k.
+    const std::int32_t stadiums = std::max(0, m_workspace.StadiumCount());
+    m_stadiumRows.reserve(std::size_t(stadiums));
+    for (std::int32_t s = 0; s < stadiums; ++s) {
+        const auto stadium = m_workspace.read<StadiumRecord>(s);
+        m_stadiumRows.push_back(stadium ? stadium->text(stadium_fields::StadiumName) : std::string());
+    }
+    m_favClubStaff = false;
+    m_loaded = true;
+}
+
+bool ClubForm::OpenClubEditor(std::string_view rowText)
+{
+    std::int32_t club = -1;
+    for (std::size_t c = 0; c < m_clubRows.size() && club < 0; ++c)
+        if (m_clubRows[c] == rowText)
+            club = static_cast<std::int32_t>(c);
+    if (club < 0)
+        return false;
+    m_editedClub = club;
+    load();
+
+    const auto record = m_workspace.read<ClubRecord>(club);
+    showBound(ClubSource::Club, record ? &*record : nullptr);
+    if (record) {
+        showStadium(ClubSource::MainStadium, record->get(club_fields::MainStadium));
+        showStadium(ClubSource::ReserveStadium, record->get(club_fields::ReserveStadium));
+        showPreferences(*record);
+    } else {
+        showBound<StadiumRecord>(ClubSource::MainStadium, nullptr);
+        showBound<StadiumRecord>(ClubSource::ReserveStadium, nullptr);
+        clearPreferences();
+    }
+    m_shown = true;
+    return true;
+}
+
+std::optional<Edit> ClubForm::CommitClubEdit(MessageSink& messages)
+{
+    namespace c = club_fields;
+    if (m_editedClub < 0)
+        return std::nullopt;
+    auto club = m_workspace.read<ClubRecord>(m_editedClub);
+    if (!club) {
+        messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
+        return std::nullopt;
+    }
+    // The links are decided by the placeholders alone; a panel is written only when its stadium stays linked.
+    std::int32_t mainLink = club->get(c::MainStadium);
+    std::int32_t reserveLink = club->get(c::ReserveStadium);
+    if (isPlaceholder(m_controls.txtStaLongName.text, MainStadiumPlaceholder))
+        mainLink = -1;
+    if (isPlaceholder(m_controls.txtStaResLongname.text, ReserveStadiumPlaceholder))
+        reserveLink = -1;
+    const auto readable = [&](std::int32_t link) {
+        return link >= 0 && m_workspace.read<StadiumRecord>(link).has_value();
+    };
+    const bool mainWritten = readable(mainLink);
+    const bool reserveWritten = readable(reserveLink);
+    const auto written = [&](ClubSource source) {
+        return source == ClubSource::Club || (source == ClubSource::MainStadium ? mainWritten : reserveWritten);
+    };
+
+    // Every number is checked before anything is written, so that a refused commit leaves no half of itself.
+    std::vector<std::optional<std::int32_t>> numbers(ClubBindings.size());
+    std::string problems;
+    for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
+        const ClubBinding& b = ClubBindings[i];
+        if (!b.committed || b.shown != ClubShown::Decimal || !written(b.source))
+            continue;
+        const Range r = rangeOf(b.field);
+        numbers[i] = roundedNumber(std::get<TextBox*>(m_bound[i])->text, r.lo, r.hi);
+        if (!numbers[i])
+            problems.append(problems.empty() ? "" : ", ").append(boxName(b));
+    }
+    if (!problems.empty()) {
+        messages.show(ClubNumbersMessage + problems + ".");
+        return std::nullopt;
+    }
+
+    m_workspace.dirtyFlags().ClubsChanged = true;
+    commitBound(ClubSource::Club, *club, numbers);
+    club->set(c::MainStadium, mainLink);
+    club->set(c::ReserveStadium, reserveLink);
+    if (!m_workspace.write(m_editedClub, *club))
+        messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);
+    // Main before reserve: a stadium that is both is written twice, the reserve panel last.
+    for (const auto& [panel, link] : {std::pair{ClubSource::MainStadium, mainLink},
+                                      std::pair{ClubSource::ReserveStadium, reserveLink}}) {
+        if (link < 0)
+            continue;
+        auto stadium = m_workspace.read<StadiumRecord>(link);
+        if (!stadium)
+            continue;
+        commitBound(panel, *stadium, numbers);
+        if (!m_workspace.write(link, *stadium))
+            messages.show(std::string(StadiumWriteErrorMessage) + settings::SupportEmail);
+    }
+
+    m_controls.lblStaID.text = stadiumIdText(mainLink);
+    m_controls.lblStaResID.text = stadiumIdText(reserveLink);
+    if (mainLink < 0)
+        showPlaceholders(ClubSource::MainStadium, false);
+    if (reserveLink < 0)
+        showPlaceholders(ClubSource::ReserveStadium, false);
+    return Edit::ClubUpdate;
+}
+
+void ClubForm::clickFavouriteStaff()
+{
+    clickStaffList(true);
+}
+
+void ClubForm::clickDislikedStaff()
+{
+    clickStaffList(false);
+}
+
+void ClubForm::clickStaffList(bool favourite)
+{
+    ListBox& clicked = favourite ? m_controls.lstFavStaff : m_controls.lstDisStaff;
+    if (clicked.row < 0 || clicked.row >= static_cast<int>(clicked.rows.size()))
+        return;
+    (favourite ? m_controls.lstDisStaff : m_controls.lstFavStaff).row = -1;
+    m_favClubStaff = favourite;
+    m_controls.cmdSet.visible = true;
+    m_controls.cmbPlayers.visible = true;
+    m_controls.cmbPlayers.row = findRowByText(personRows(), clicked.rows[std::size_t(clicked.row)]);
+}
+
+void ClubForm::clickRivalClub()
+{
+    const ListBox& clicked = m_controls.lstRivalClub;
+    const bool onRow = clicked.row >= 0 && clicked.row < static_cast<int>(clicked.rows.size());
+    m_controls.cmbClubs.row = onRow ? findRowByText(m_clubRows, clicked.rows[std::size_t(clicked.row)]) : -1;
+    m_controls.cmdSet2.visible = true;
+    m_controls.cmbClubs.visible = true;
+}
+
+Edit ClubForm::UpdateClubStaffPreference(MessageSink& messages)
+{
+    m_controls.cmdSet.visible = false;
+    m_controls.cmbPlayers.visible = false;
+    m_workspace.dirtyFlags().ClubsChanged = true;
+    auto club = m_workspace.read<ClubRecord>(m_editedClub);
+    if (!club) {
+        messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
+        return Edit::ClubListUpdate;
+    }
+    ListBox& list = m_favClubStaff ? m_controls.lstFavStaff : m_controls.lstDisStaff;
+    const Field& slots = m_favClubStaff ? club_fields::ClubFavouriteStaff : club_fields::ClubDislikedStaff;
+    const int r = list.row;
+    if (r >= 0 && r < PreferenceSlots && r < static_cast<int>(list.rows.size())) {
+        const std::span<const std::string> people = personRows();
+        const int s = m_controls.cmbPlayers.row >= 0 && m_controls.cmbPlayers.row < int(people.size())
+            ? m_controls.cmbPlayers.row
+            : -1;
+        list.rows[std::size_t(r)] = preferenceRowText(s, people);
+        club->set(slots, s, r);
+    }
+    if (!m_workspace.write(m_editedClub, *club))
+        messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);
+    return Edit::ClubListUpdate;
+}
+
+Edit ClubForm::UpdateRivalClub(MessageSink& messages)
+{
+    m_workspace.dirtyFlags().ClubsChanged = true;
+    m_controls.cmdSet2.visible = false;
+    m_controls.cmbClubs.visible = false;
+    auto club = m_workspace.read<ClubRecord>(m_editedClub);
+    if (!club) {
+        messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
+        return Edit::ClubListUpdate;
+    }
+    ListBox& list = m_controls.lstRivalClub;
+    const int r = list.row;
+    if (r >= 0 && r < PreferenceSlots && r < static_cast<int>(list.rows.size())) {
+        const int c = m_controls.cmbClubs.row >= 0 && m_controls.cmbClubs.row < int(m_clubRows.size())
+            ? m_controls.cmbClubs.row
+            : -1;
+        list.rows[std::size_t(r)] = preferenceRowText(c, m_clubRows);
+        club->set(club_fields::RivalClubs, c, r);
+    }
+    if (!m_workspace.write(m_editedClub, *club))
+        messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);
+    return Edit::ClubListUpdate;
+}
+
+std::span<const std::string> ClubForm::rowsOf(ClubRows list) const
+{
+    switch (list) {
+    case ClubRows::Nations: return m_nationRows;
+    case ClubRows::Statuses: {
+        static const std::vector<std::string> statuses(ClubStatusNames.begin(), ClubStatusNames.end());
+        return statuses;
+    }
+    case ClubRows::MatchDays: {
+        static const std::vector<std::string> days(MatchDayNames.begin(), MatchDayNames.end());
+        return days;
+    }
+    case ClubRows::Stadiums: return m_stadiumRows;
+    case ClubRows::Clubs: return m_clubRows;
+    case ClubRows::People: return personRows();
+    case ClubRows::None: break;
+    }
+    return {};
+}
+
+std::vector<std::string_view> ClubForm::selectorRows(std::string_view name) const
+{
+    ClubRows list = ClubRows::None;
+    if (name == "cmbClubs")
+        list = ClubRows::Clubs;
+    else if (name == "cmbPlayers")
+        list = ClubRows::People;
+    else if (const ClubBinding* b = bindingOf(name))
+        list = b->rows;
+    const std::span<const std::string> rows = rowsOf(list);
+    return {rows.begin(), rows.end()};
+}
+
+TypingRule ClubForm::typingRule(std::string_view name) const
+{
+    const ClubBinding* b = bindingOf(name);
+    return b ? b->typing : TypingRule{};
+}
+
+void ClubForm::click(std::string_view name)
+{
+    if (name == "lstFavStaff")
+        clickFavouriteStaff();
+    else if (name == "lstDisStaff")
+        clickDislikedStaff();
+    else if (name == "lstRivalClub")
+        clickRivalClub();
+}
+
+const ClubBinding* ClubForm::bindingOf(std::string_view name) const
+{
+    for (const ClubBinding& b : ClubBindings)
+        if (b.control == name)
+            return &b;
+    return nullptr;
+}
+
+template <class R>
+void ClubForm::showBound(ClubSource source, const R* record)
+{
+    for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
+        const ClubBinding& b = ClubBindings[i];
+        if (b.source != source)
+            continue;
+        const BoundControl control = m_bound[i];
+        if (!record) {
+            // Nothing to show of a record that cannot be read.
+            std::visit(
+                [](auto* c) {
+                    using C = std::remove_pointer_t<decltype(c)>;
+                    if constexpr (std::is_same_v<C, TextBox>)
+                        c->text.clear();
+                    else if constexpr (std::is_same_v<C, Selector>)
+                        c->row = -1;
+                    else
+                        c->checked = false;
+                },
+                control);
+            m_unnamed[i] = false;
+            continue;
+        }
+        switch (b.shown) {
+        case ClubShown::Decimal: std::get<TextBox*>(control)->text = std::to_string(record->get(b.field)); break;
+        case ClubShown::Text: std::get<TextBox*>(control)->text = record->text(b.field); break;
+        case ClubShown::Row: m_unnamed[i] = !select(i, record->get(b.field)); break;
+        case ClubShown::Ticked255: std::get<CheckBox*>(control)->checked = record->get(b.field) == 255; break;
+        case ClubShown::Ticked1: std::get<CheckBox*>(control)->checked = record->get(b.field) == 1; break;
+        case ClubShown::StadiumId: std::get<TextBox*>(control)->text = stadiumIdText(record->get(b.field)); break;
+        }
+    }
+}
+
+void ClubForm::showStadium(ClubSource panel, std::int32_t link)
+{
+    if (link < 0) {
+        showPlaceholders(panel, true);
+        return;
+    }
+    const auto stadium = m_workspace.read<StadiumRecord>(link);
+    showBound(panel, stadium ? &*stadium : nullptr);
+}
+
+// After a commit cuts a link the ticks stay as they were; opening a club without that stadium unticks them.
+void ClubForm::showPlaceholders(ClubSource panel, bool ticksToo)
+{
+    for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
+        const ClubBinding& b = ClubBindings[i];
+        if (b.source != panel)
+            continue;
+        switch (b.shown) {
+        case ClubShown::Text: std::get<TextBox*>(m_bound[i])->text = placeholderOf(panel); break;
+        case ClubShown::Decimal: std::get<TextBox*>(m_bound[i])->text = NoStadiumNumber; break;
+        case ClubShown::Row:
+            std::get<Selector*>(m_bound[i])->row = -1;
+            m_unnamed[i] = false;
+            break;
+        case ClubShown::Ticked255:
+        case ClubShown::Ticked1:
+            if (ticksToo)
+                std::get<CheckBox*>(m_bound[i])->checked = false;
+            break;
+        case ClubShown::StadiumId: break;
+        }
+    }
+}
+
+void ClubForm::showPreferences(const ClubRecord& club)
+{
+    const auto fill = [&](ListBox& list, const Field& slots, std::span<const std::string> rows) {
+        list.rows.clear();
+        for (int k = 0; k < PreferenceSlots; ++k)
+            list.rows.push_back(preferenceRowText(club.get(slots, k), rows));
+        list.row = -1;
+    };
+    fill(m_controls.lstRivalClub, club_fields::RivalClubs, m_clubRows);
+    fill(m_controls.lstFavStaff, club_fields::ClubFavouriteStaff, personRows());
+    fill(m_controls.lstDisStaff, club_fields::ClubDislikedStaff, personRows());
+}
+
+void ClubForm::clearPreferences()
+{
+    for (ListBox* list : {&m_controls.lstRivalClub, &m_controls.lstFavStaff, &m_controls.lstDisStaff}) {
+        list->rows.clear();
+        list->row = -1;
+    }
+}
+
+// True when the list has that row; otherwise the selector shows none.
+bool ClubForm::select(std::size_t binding, std::int64_t row)
+{
+    const bool named = row >= 0 && row < rowsCount(ClubBindings[binding].rows);
+    std::get<Selector*>(m_bound[binding])->row = named ? static_cast<int>(row) : -1;
+    return named;
+}
+
+template <class R>
+void ClubForm::commitBound(ClubSource source, R& record, const std::vector<std::optional<std::int32_t>>& numbers)
+{
+    for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
+        const ClubBinding& b = ClubBindings[i];
+        if (b.source != source || !b.committed)
+            continue;
+        switch (b.shown) {
+        case ClubShown::Decimal:
+            if (numbers[i])
+                record.set(b.field, *numbers[i]);
+            break;
+        case ClubShown::Text:
+            record.setText(b.field, withoutLeadingBlanks(std::get<TextBox*>(m_bound[i])->text));
+            break;
+        case ClubShown::Row: {
+            const int row = std::get<Selector*>(m_bound[i])->row;
+            if (row < 0 && m_unnamed[i])
+                break; // left as shown: the value no row names stays
+            record.set(b.field, row < 0 ? b.none : row);
+            m_unnamed[i] = false; // the field now holds what the selector shows
+            break;
+        }
+        case ClubShown::Ticked255: record.set(b.field, std::get<CheckBox*>(m_bound[i])->checked ? 255 : 0); break;
+        case ClubShown::Ticked1: record.set(b.field, std::get<CheckBox*>(m_bound[i])->checked ? 1 : 0); break;
+        case ClubShown::StadiumId: break;
+        }
+    }
+}
+
+std::span<const std::string> ClubForm::personRows() const
+{
+    const FullNameCache& names = m_workspace.FullNameCache();
+    const auto count = std::min<std::size_t>(names.size(), std::size_t(std::max(0, m_workspace.StaffCount())));
+    return {names.data(), count};
+}
+
+} // namespace velmora
