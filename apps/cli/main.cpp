@@ -1,8 +1,11 @@
 // velmora-cli: the editor's operations for scripts, batch work and tests. Each command that opens a save runs
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
+#include "cli_support.h"
+#include "club_commands.h"
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
+#include "scout/scout_settings.h"
 #include "shell/control_settings.h"
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
@@ -46,10 +49,7 @@ int finish(json doc, const MessageLog& log)
     return log.messages().empty() ? 0 : 1;
 }
 
-// A command line that only the opened save shows to be wrong, such as a staff index the save does not hold.
-struct WrongCommandLine : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using cli::WrongCommandLine;
 
 // Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote.
 int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation)
@@ -92,13 +92,7 @@ void showStaff(MainForm& form, Workspace& ws, std::int32_t staffIndex, MessageLo
     form.showPerson(0);
 }
 
-// Applies CONTROL=VALUE settings (UTF-8 on the command line) to the person editor, in order.
-void applySettings(PersonForm& person, const std::vector<std::string>& settings)
-{
-    for (const std::string& setting : settings)
-        if (const std::string error = applySetting(person, cp1252::fromUtf8(setting)); !error.empty())
-            throw WrongCommandLine(cp1252::toUtf8(error));
-}
+using cli::applySettings;
 
 json rowsOf(const PersonResults& results)
 {
@@ -111,37 +105,7 @@ json rowsOf(const PersonResults& results)
     return rows;
 }
 
-json controlValue(const TextBox& c) { return utf8(c.text); }
-json controlValue(const Selector& c) { return c.row; }
-json controlValue(const CheckBox& c) { return c.checked; }
-json controlValue(const Button& c) { return utf8(c.caption); }
-json controlValue(const Panel&) { return nullptr; } // shown or hidden only; no value of its own
-json controlValue(const ListBox& c)
-{
-    json rows = json::array();
-    for (const std::string& row : c.rows)
-        rows.push_back(utf8(row));
-    return rows;
-}
-
-// Every control of a form model that holds a value, by control name; a group such as txtAtt(0) to txtAtt(41)
-// becomes one array "txtAtt" in index order.
-template <class Form>
-json controlValues(const Form& form)
-{
-    json doc = json::object();
-    form.forEachControl([&doc](std::string_view name, const auto& control) {
-        json value = controlValue(control);
-        if (value.is_null())
-            return;
-        const auto open = name.find('(');
-        if (open == std::string_view::npos || name.back() != ')')
-            doc[std::string(name)] = std::move(value);
-        else
-            doc[std::string(name.substr(0, open))].push_back(std::move(value));
-    });
-    return doc;
-}
+using cli::controlValues;
 
 } // namespace
 
@@ -180,6 +144,21 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
     pref->add_option("ROW", listRow, "The row of the list clicked")->required();
     pref->add_option("INDEX", choice, "The row of the selector chosen, -1 none")->required();
+    CLI::App* bulk = app.add_subcommand("bulk", "Show a person and run a Player Functions item over their squad");
+    std::string menuItem;
+    bulk->add_option("SAVE", savePath)->required();
+    bulk->add_option("STAFF", staffIndex, "Staff index")->required();
+    std::vector<std::string> menuItems;
+    for (const PlayerFunctionItem& item : PlayerFunctionItems)
+        menuItems.emplace_back(item.control);
+    bulk->add_option("MENUITEM", menuItem, "The item's control, e.g. mnuAb200")
+        ->required()
+        ->check(CLI::IsMember(menuItems));
+    CLI::App* scout = app.add_subcommand("scout", "Apply CONTROL=VALUE settings to the scout and press O&k");
+    scout->add_option("SAVE", savePath)->required();
+    scout->add_option("SETTINGS", settings, "txtRating(k), txtVis(k), txtMental(k), txtPositions(k); the check boxes");
+    cli::ClubCommands clubCommands;
+    cli::addClubCommands(app, clubCommands);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -269,6 +248,34 @@ int main(int argc, char** argv)
             return json::object();
         });
     }
+    if (*bulk) {
+        return withSave(savePath, [&](Workspace& ws, MessageLog& log) {
+            MainForm form(ws, shell::InitialSearchText);
+            form.setEditsKeptAfterFailedSave(false);
+            showStaff(form, ws, staffIndex, log);
+            for (const PlayerFunctionItem& item : PlayerFunctionItems)
+                if (item.control == menuItem)
+                    form.runPlayerFunction(item.function);
+            form.save(log);
+            return json::object();
+        });
+    }
+    if (*scout) {
+        return withSave(savePath, [&settings](Workspace& ws, MessageLog& log) {
+            // The scout window is loaded with the main window's first activation.
+            MainForm form(ws, shell::InitialSearchText);
+            form.load(log);
+            form.activate();
+            ScoutForm scoutForm;
+            ScoutSettings target(scoutForm, form.person().controls());
+            applySettings(target, settings);
+            if (scoutForm.readCriteria(log))
+                form.scoutSearch(scoutForm);
+            return json{{"rows", rowsOf(form.results())}};
+        });
+    }
+    if (const auto operation = cli::clubOperation(clubCommands))
+        return withSave(clubCommands.savePath, *operation);
     MessageLog log;
     SampleFacts facts;
     std::string error;

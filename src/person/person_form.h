@@ -161,6 +161,12 @@ public:
     std::int32_t CurrentClubIndex() const { return m_currentClubIndex; }
     // The 50 places of that club's Squad as stored; readers skip the places that are no member (isSquadMember).
     const std::array<std::int32_t, SquadPlaces>& CurrentSquad() const { return m_currentSquad; }
+    // Closing the club window reads the squad of CurrentClubIndex again; with no club the squad stays as it is.
+    void reloadCurrentSquad()
+    {
+        if (m_currentClubIndex != -1)
+            loadCurrentSquad();
+    }
 
     // The rows a selector of the table lists.
     std::vector<std::string_view> rowsOf(RowList list) const;

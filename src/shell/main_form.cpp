@@ -55,6 +55,19 @@ void MainForm::listSquad()
         showPerson(row);
 }
 
+void MainForm::runPlayerFunction(PlayerFunction function)
+{
+    RunPlayerFunction(m_workspace, function, m_person.CurrentSquad());
+    noteEdit(function == PlayerFunction::AttributesTo127 ? Edit::SetAttributesTo127 : Edit::BulkFunction);
+    showPerson(m_selectedRow);
+}
+
+void MainForm::scoutSearch(const ScoutForm& scout)
+{
+    scout.search(m_workspace, m_results);
+    m_selectedRow = -1;
+}
+
 bool MainForm::press(std::string_view button, MessageSink& messages)
 {
     if (button == "cmdUpdate") {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "bulk/player_functions.h"
+#include "club/club_form.h"
+#include "club/club_search.h"
 #include "person/person_form.h"
 #include "person/person_results.h"
 #include "person/person_search.h"
+#include "scout/scout_form.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
@@ -59,6 +63,23 @@ public:
     // buttons (cmdSearClub, cmdSearPlayr, cmdSet2, cmdSet). False for any other name.
     bool press(std::string_view button, MessageSink& messages);
 
+    // A "&Player Functions" item: one pass over CurrentSquad, the indicators, and the person of the selected row
+    // shown again from the files, as a click on that row shows them.
+    void runPlayerFunction(PlayerFunction function);
+    // The scout's pass with the minima its form last read: the result list holds its rows, and no row is chosen.
+    void scoutSearch(const ScoutForm& scout);
+
+    // cmdFindClub: the club search over the club list's rows, into lstClubs.
+    void searchClubs(std::string_view text, MessageSink& messages)
+    {
+        m_clubSearch.SearchClubs(text, m_clubRows, messages);
+    }
+    ClubSearch& clubSearch() { return m_clubSearch; }
+    // The club window's form; its lists are the main window's reference lists.
+    ClubForm& club() { return m_club; }
+    // The club window's "&OK": the shown person's squad is read again, as an edit may have changed it.
+    void clubEditorClosed() { m_person.reloadCurrentSquad(); }
+
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab) { m_currentTab = tab; }
 
@@ -105,6 +126,8 @@ private:
     bool m_playerMenuEnabled = false;
     bool m_updateEnabled = false;
     PersonForm m_person{m_workspace, m_clubRows, m_nationRows};
+    ClubSearch m_clubSearch;
+    ClubForm m_club{m_workspace, m_clubRows, m_nationRows};
 };
 
 } // namespace velmora

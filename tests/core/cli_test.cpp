@@ -5,6 +5,7 @@
 #include "records/cp1252.h"
 #include "records/record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -311,6 +312,60 @@ TEST_F(CliEdit, PrefRewritesOneSlotOfThePersonsPreferences)
         EXPECT_EQ(bad.exitCode, 2) << wrong;
         EXPECT_TRUE(bad.out.empty()) << wrong;
     }
+}
+
+TEST_F(CliEdit, BulkRunsTheItemOverTheSquadOfThePersonAndSaves)
+{
+    const int k = firstStaff([&](int s) { return staffField(s, 57) >= 0; });
+    const std::int32_t club = staffField(k, 57);
+    Bytes expected = original;
+    for (int place = 0; place < 50; ++place) {
+        const std::int32_t v = s32At(original, at(7, 581, club, 215 + 4 * place));
+        if (v > 0 && v < 400 && staffField(v, 97) >= 0)
+            expected[at(20, 70, staffField(v, 97), 69)] = 20; // Morale
+    }
+    ASSERT_NE(changed(original, expected).size(), 0u);
+    const CliRun run = runCli("bulk " + quoted(save) + " " + std::to_string(k) + " mnuMorale");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"messages": []})"));
+    EXPECT_EQ(changed(original, readFile(save)), changed(original, expected));
+    EXPECT_EQ(runCli("bulk " + quoted(save) + " " + std::to_string(k) + " mnuNothing").exitCode, 2);
+}
+
+TEST_F(CliEdit, ScoutListsWhoReachesTheMinimaOrSaysWhichFieldIsWrong)
+{
+    // Current ability at offset 5 of the player record: whoever has at least the median of the first players.
+    std::vector<int> abilities;
+    for (int k = 0; k < 400; ++k)
+        if (staffField(k, 97) >= 0)
+            abilities.push_back(std::int16_t(s32At(original, at(20, 70, staffField(k, 97), 5)) & 0xFFFF));
+    std::vector<int> sorted = abilities;
+    std::sort(sorted.begin(), sorted.end());
+    const int minimum = sorted[sorted.size() / 2];
+    std::vector<int> expected;
+    for (int k = 0; k < 400 && expected.size() < 500; ++k) {
+        if (staffField(k, 97) < 0)
+            continue;
+        const std::size_t p = at(20, 70, staffField(k, 97), 0);
+        bool passes = std::int16_t(original[p + 5] | original[p + 6] << 8) >= minimum;
+        for (int offset : {7, 9, 11, 13})
+            passes = passes && std::int16_t(original[p + std::size_t(offset)] | original[p + std::size_t(offset) + 1] << 8) >= 0;
+        if (passes)
+            expected.push_back(k);
+    }
+    const CliRun run = runCli("scout " + quoted(save) + " 'txtRating(0)=" + std::to_string(minimum) + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto doc = nlohmann::json::parse(run.out);
+    std::vector<int> listed;
+    for (const auto& row : doc["rows"])
+        listed.push_back(row["staff"]);
+    EXPECT_EQ(listed, expected);
+
+    const CliRun bad = runCli("scout " + quoted(save) + " 'txtVis(0):=abc'");
+    EXPECT_EQ(bad.exitCode, 1);
+    const std::string message = nlohmann::json::parse(bad.out)["messages"][0];
+    EXPECT_NE(message.find("\"Vision\""), std::string::npos) << message;
+    EXPECT_EQ(readFile(save), original);
 }
 
 TEST(CliUsage, AWrongCommandLineExitsWithTwoAndPrintsNothing)

@@ -169,5 +169,32 @@ TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
     EXPECT_EQ(readFile(savePath), original);
 }
 
+TEST_F(MainFormTest, PlayerFunctionsMarkTheIndicatorsAndShowTheSelectedPersonAgain)
+{
+    form.load(log);
+    form.activate();
+    // A player with a club, found through a search for their number and chosen in the result list.
+    std::int32_t k = 1;
+    for (; k < ws.StaffCount(); ++k) {
+        const auto staff = ws.read<StaffRecord>(k);
+        if (staff->get(staff_fields::Club) >= 0 && staff->isPlayer())
+            break;
+    }
+    ASSERT_LT(k, ws.StaffCount());
+    form.search(std::to_string(1000 + k).substr(1), log); // leading zeros: three characters at least
+    form.showPerson(0);
+    ASSERT_EQ(form.person().shownStaff(), k);
+    form.person().controls().txtMorale.text = "typed, not committed";
+
+    form.runPlayerFunction(PlayerFunction::AttributesTo127);
+    EXPECT_TRUE(form.saveEnabled());
+    EXPECT_STREQ(form.exitCaption(), "&Exit");
+    EXPECT_EQ(form.person().controls().txtMorale.text, "127") << "shown again from the files";
+    form.runPlayerFunction(PlayerFunction::MoraleTo20);
+    EXPECT_STREQ(form.exitCaption(), "&Exit Without Saving");
+    EXPECT_EQ(form.person().controls().txtMorale.text, "20");
+    EXPECT_TRUE(log.messages().empty());
+}
+
 } // namespace
 } // namespace velmora::test

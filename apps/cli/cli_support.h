@@ -1,0 +1,73 @@
+#pragma once
+
+// What the commands of velmora-cli share beyond main.cpp: how a form's controls are reported and set, and how a
+// command says that its command line is wrong.
+
+#include "records/cp1252.h"
+#include "shell/control_settings.h"
+#include "shell/controls.h"
+#include "workspace/messages.h"
+#include "workspace/workspace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::cli {
+
+using nlohmann::json;
+
+// A command's work on the open save: the document to print, the messages into the log.
+using Operation = std::function<json(Workspace&, MessageLog&)>;
+
+// A command line that only the opened save shows to be wrong, such as a staff index the save does not hold.
+struct WrongCommandLine : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline json controlValue(const TextBox& c) { return cp1252::toUtf8(c.text); }
+inline json controlValue(const Selector& c) { return c.row; }
+inline json controlValue(const CheckBox& c) { return c.checked; }
+inline json controlValue(const Button& c) { return cp1252::toUtf8(c.caption); }
+inline json controlValue(const Panel&) { return nullptr; } // shown or hidden only; no value of its own
+inline json controlValue(const ListBox& c)
+{
+    json rows = json::array();
+    for (const std::string& row : c.rows)
+        rows.push_back(cp1252::toUtf8(row));
+    return rows;
+}
+
+// Every control of a form model that holds a value, by control name; a group such as txtAtt(0) to txtAtt(41)
+// becomes one array "txtAtt" in index order.
+template <class Form>
+json controlValues(const Form& form)
+{
+    json doc = json::object();
+    form.forEachControl([&doc](std::string_view name, const auto& control) {
+        json value = controlValue(control);
+        if (value.is_null())
+            return;
+        const auto open = name.find('(');
+        if (open == std::string_view::npos || name.back() != ')')
+            doc[std::string(name)] = std::move(value);
+        else
+            doc[std::string(name.substr(0, open))].push_back(std::move(value));
+    });
+    return doc;
+}
+
+// Applies CONTROL=VALUE settings (UTF-8 on the command line) to a form, in order.
+template <class Form>
+void applySettings(Form& form, const std::vector<std::string>& settings)
+{
+    for (const std::string& setting : settings)
+        if (const std::string error = applySetting(form, cp1252::fromUtf8(setting)); !error.empty())
+            throw WrongCommandLine(cp1252::toUtf8(error));
+}
+
+} // namespace velmora::cli
