@@ -59,7 +59,10 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     const std::string copy = "cp '" + save.string() + "' '" + (dir / "copy.sav").string() + "'";
 
-    Figures cp, open, saving, search;
+    // Every kind of pattern the search language has; each must stay within 2 ms over 47001 names.
+    const char* const patterns[] = {"son", "?a?e?n", "*a*e*", "[a-m]*[!x]", "#", "*"};
+    std::vector<Figures> searches(std::size(patterns));
+    Figures cp, open, saving;
     velmora::PersonResults results;
     velmora::MessageLog log;
     for (int i = 0; i < runs; ++i) {
@@ -77,10 +80,11 @@ int main(int argc, char** argv)
                 std::exit(1);
         }));
         velmora::PersonSearch people;
-        for (int k = 0; k < 20; ++k)
-            search.runs.push_back(millis([&] {
-                people.SearchPeople("son", ws.FullNameCache(), ws.StaffCount(), results, log);
-            }));
+        for (std::size_t p = 0; p < std::size(patterns); ++p)
+            for (int k = 0; k < 5; ++k)
+                searches[p].runs.push_back(millis([&] {
+                    people.SearchPeople(patterns[p], ws.FullNameCache(), ws.StaffCount(), results, log);
+                }));
         ws.CloseWorkspace();
     }
     fs::remove(dir / "copy.sav");
@@ -121,8 +125,10 @@ int main(int argc, char** argv)
                 open.median() / cpMedian);
     std::printf("%-28s %9.2f %9.2f %9.2f   (a synced new copy; whole process <= 2 x cp where syncing is cheap)\n",
                 "save", saving.min(), saving.median(), saving.median() / cpMedian);
-    std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n", "name search \"son\"", search.min(), search.median(),
-                "-");
+    for (std::size_t p = 0; p < std::size(patterns); ++p)
+        std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n",
+                    ("name search \"" + std::string(patterns[p]) + "\"").c_str(), searches[p].min(),
+                    searches[p].median(), "-");
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 1 ms)\n", "show a person", show.min(), show.median(), "-");
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms; %d members)\n", "Player Functions item", bulk.min(),
                 bulk.median(), "-", squadMembers);

@@ -60,6 +60,8 @@ std::optional<WildcardPattern> WildcardPattern::compile(std::string_view raw)
         for (; i < tokens.size() && tokens[i].kind != Token::Kind::AnyRun; ++i, ++seg.count) {
             seg.isLiteral = seg.isLiteral && tokens[i].kind == Token::Kind::Literal;
             seg.literal += tokens[i].literal;
+            if (tokens[i].kind == Token::Kind::Literal && seg.anchor == Segment::NoAnchor)
+                seg.anchor = seg.count;
         }
         p.m_segments.push_back(std::move(seg));
     }
@@ -108,9 +110,18 @@ std::size_t WildcardPattern::findSegment(const Segment& s, std::string_view text
 {
     if (s.isLiteral)
         return text.find(s.literal, from);
-    for (std::size_t pos = from; pos + s.count <= text.size(); ++pos)
+    // A run such as "?A?E?N" is looked for by its first plain character, which memchr finds fast, and tried whole
+    // only where that character stands.
+    for (std::size_t pos = from; pos + s.count <= text.size(); ++pos) {
+        if (s.anchor != Segment::NoAnchor) {
+            const std::size_t at = text.find(m_tokens[s.first + s.anchor].literal, pos + s.anchor);
+            if (at == std::string_view::npos || at - s.anchor + s.count > text.size())
+                return std::string_view::npos;
+            pos = at - s.anchor;
+        }
         if (segmentAt(s, text, pos))
             return pos;
+    }
     return std::string_view::npos;
 }
 

@@ -31,6 +31,8 @@ private:
         std::size_t first = 0, count = 0; // tokens
         std::string literal;              // the run's text when every token is a plain character
         bool isLiteral = true;
+        static constexpr std::size_t NoAnchor = std::size_t(-1);
+        std::size_t anchor = NoAnchor; // the first plain character's place in the run
     };
     bool matchesOne(const Token& t, char c) const;
     bool segmentAt(const Segment& s, std::string_view text, std::size_t pos) const;

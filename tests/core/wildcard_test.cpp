@@ -30,6 +30,8 @@ const MatchCase MatchCases[] = {
     {"*a", "ab", false},           {"?b*", "abc", true},          {"*[0-9]x*", "ab7xz", true},
     {"*[0-9]x", "7x8", false},     {"a?*?c", "abc", false},       {"a?*?c", "abxc", true},
     {"", "", true},                {"", "a", false},
+    {"*?a?e?n*", "Mareen", true},  {"*?a?e?n*", "Maren", false},  {"*x?a*", "axbxca", true},
+    {"*?b*", "b", false},          {"*?b*", "ab", true},          {"*#a?*", "7b8ab9aq", true},
     {"!", "!", true},              {"]", "]", true},              {"*   *", "Jo   Smith", true},
 };
 
