@@ -1,12 +1,11 @@
 #include "shell/shell.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "ui/text_codec.h"
 
 namespace velmora::shell {
 
 Shell::Shell(ui::UiAdapter& ui, const QString& instanceLockPath)
-    : m_ui(ui), m_instanceLock(instanceLockPath), m_loader(std::make_unique<LoaderWindow>(m_workspace, ui))
+    : m_ui(ui), m_instanceLockPath(instanceLockPath), m_loader(std::make_unique<LoaderWindow>(m_workspace, ui))
 {
     connect(m_loader.get(), &LoaderWindow::opened, this, &Shell::showMainWindow);
     connect(m_loader.get(), &LoaderWindow::closed, this, [this] {
@@ -24,17 +23,13 @@ Shell::~Shell()
 
 QString Shell::defaultInstanceLockPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("velmora-editor.lock"));
+    return ui::fromPath(ProcessLock::folder() / "editor.lock");
 }
 
 void Shell::load()
 {
-    // A lock that a crashed copy left behind is taken over by QLockFile, so only a live copy counts.
-    m_instanceLock.setStaleLockTime(0);
-    const bool another = !m_instanceLock.tryLock(0) && m_instanceLock.error() == QLockFile::LockFailedError;
+    // The system lets the lock go when a copy ends, crashed or not, so only a live copy counts.
+    const bool another = m_instanceLock.take(ui::toPath(m_instanceLockPath)) == ProcessLock::Result::HeldElsewhere;
     m_loader->onLoad(another);
 }
 

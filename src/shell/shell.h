@@ -3,9 +3,9 @@
 #include "shell/loader_window.h"
 #include "shell/main_window.h"
 #include "ui/ui_adapter.h"
+#include "workspace/process_lock.h"
 #include "workspace/workspace.h"
 
-#include <QLockFile>
 #include <QObject>
 
 #include <memory>
@@ -45,7 +45,8 @@ private:
     void finish();
 
     ui::UiAdapter& m_ui;
-    QLockFile m_instanceLock;
+    QString m_instanceLockPath;
+    ProcessLock m_instanceLock;
     Workspace m_workspace;
     std::unique_ptr<LoaderWindow> m_loader;
     std::unique_ptr<MainWindow> m_main;

@@ -1,4 +1,4 @@
-#include "workspace/save_lock.h"
+#include "workspace/process_lock.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +40,7 @@ bool isOwnFolder(const std::filesystem::path& p)
 
 } // namespace
 
-std::filesystem::path SaveLock::folder()
+std::filesystem::path ProcessLock::folder()
 {
 #ifdef _WIN32
     return std::filesystem::temp_directory_path() / "velmora-editor";
@@ -55,19 +55,25 @@ std::filesystem::path SaveLock::folder()
 #endif
 }
 
-SaveLock::Result SaveLock::take(const std::filesystem::path& realSavePath)
+std::filesystem::path ProcessLock::forSave(const std::filesystem::path& realSavePath)
+{
+    return folder() / nameFor(realSavePath);
+}
+
+ProcessLock::Result ProcessLock::take(const std::filesystem::path& lockFile)
 {
     release();
 #ifdef _WIN32
-    (void)realSavePath;
+    (void)lockFile;
     return Result::Taken; // the save's own files are opened without sharing there
 #else
-    const std::filesystem::path dir = folder();
-    ::mkdir(dir.c_str(), 0700);
-    if (!isOwnFolder(dir))
-        return Result::Failed;
-    const std::filesystem::path path = dir / nameFor(realSavePath);
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::filesystem::path dir = lockFile.parent_path();
+    if (dir == folder()) {
+        ::mkdir(dir.c_str(), 0700);
+        if (!isOwnFolder(dir))
+            return Result::Failed;
+    }
+    m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return Result::Failed;
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
@@ -78,7 +84,7 @@ SaveLock::Result SaveLock::take(const std::filesystem::path& realSavePath)
 #endif
 }
 
-void SaveLock::release()
+void ProcessLock::release()
 {
 #ifndef _WIN32
     if (m_fd >= 0)

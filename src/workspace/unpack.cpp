@@ -44,10 +44,10 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
         require(save.open(savePath, BinaryFile::Mode::Read), "save not readable");
         require(save.identity(m_saveIdentity), "save size unknown");
         m_realSavePath = std::filesystem::canonical(savePath);
-        const SaveLock::Result lock = m_lock.take(m_realSavePath);
-        if (lock == SaveLock::Result::HeldElsewhere)
+        const ProcessLock::Result lock = m_lock.take(ProcessLock::forSave(m_realSavePath));
+        if (lock == ProcessLock::Result::HeldElsewhere)
             return {OpenOutcome::Status::Failed, SaveInUseMessage};
-        require(lock == SaveLock::Result::Taken, "no lock");
+        require(lock == ProcessLock::Result::Taken, "no lock");
         unpack(save, m_saveIdentity.length);
     } catch (...) { // an OpenFailure, or the system out of memory: the window's event must never see it
         closeFiles();

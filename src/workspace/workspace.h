@@ -3,7 +3,7 @@
 #include "records/records.h"
 #include "workspace/binary_file.h"
 #include "workspace/container.h"
-#include "workspace/save_lock.h"
+#include "workspace/process_lock.h"
 
 #include <array>
 #include <cstdint>
@@ -143,7 +143,7 @@ private:
     std::filesystem::path m_realSavePath; // the file behind SavePath, links resolved: the one saving replaces
     BinaryFile::Identity m_saveIdentity;   // of the save as opened or as last written
     bool m_backupKept = false;
-    SaveLock m_lock;
+    ProcessLock m_lock;
     std::array<ComponentFile, ComponentCount> m_files;
     std::vector<std::filesystem::path> m_createdFiles;
     std::int32_t m_clubCount = 0;
