@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Pictures of the editor's windows on a real X server (Xvfb), for checking the layout by eye:
 #   scripts/screenshots.sh OUTDIR [BUILD_DIR]
-# Writes OUTDIR/start-window.png, OUTDIR/main-window.png (after a search), OUTDIR/player-tab-0.png to -2.png and
-# OUTDIR/nonplayer-tab-0.png to -2.png (the editor's three tabs showing a player, then a non-player),
-# OUTDIR/preference-choosers.png (the third tab with the preference choosers shown) and OUTDIR/progress-window.png, each window as it draws itself (window-manager frames are not part of them).
+# Writes into OUTDIR, each window as it draws itself (window-manager frames are not part of them):
+#   start-window.png, main-window.png (after a search),
+#   player-tab-0.png to -2.png and nonplayer-tab-0.png to -2.png (the editor's three tabs for a player, a non-player),
+#   preference-selectors.png (the third tab with both preference selectors up and a club search in the match list),
+#   squad-listing.png (the main window listing the player's squad), scout-window.png,
+#   club-search.png (the club search with the longest club name chosen),
+#   club-window-two-stadiums.png and club-window-no-stadiums.png, progress-window.png and about-box.png.
 set -euo pipefail
 
 out=${1:?usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]}

@@ -1,7 +1,12 @@
 // Pictures of the start window, of the main window after a search, of the three editor tabs for a player and for
-// a non-player, and of the progress box, for looking at the layout on a real display server
-// (scripts/screenshots.sh runs this under Xvfb).
+// a non-player, of the preference selectors in use, of a squad listing, of the scout window, of the club search and
+// of the club window for a club with both stadiums and one with none, of the progress box and of the About box, for
+// looking at the layout on a real display server (scripts/screenshots.sh runs this under Xvfb). Every window is
+// driven through its own controls, as a user drives it.
+#include "club/club_window.h"
+#include "records/cp1252.h"
 #include "records/records.h"
+#include "scout/scout_window.h"
 #include "shell/recon_window.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
@@ -12,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,17 +92,128 @@ bool showAndTake(velmora::shell::MainWindow* main, std::int32_t staff, const QDi
         const QByteArray name = QStringLiteral("%1-tab-%2.png").arg(QLatin1String(kind)).arg(tab).toLatin1();
         ok = save(main, out, name.constData()) && ok;
     }
-    // The preference choosers show only after a click on a preference row; their room is kept meanwhile.
-    if (QLatin1String(kind) == QLatin1String("player")) {
-        const char* choosers[] = {"cmbClubs", "cmdSearClub", "cmdSet2", "cmbPlayers", "cmdSearPlayr", "cmdSet"};
-        for (const char* name : choosers)
-            main->findChild<QWidget*>(QLatin1String(name))->show();
-        settle();
-        ok = save(main, out, "preference-choosers.png") && ok;
-        for (const char* name : choosers)
-            main->findChild<QWidget*>(QLatin1String(name))->hide();
-    }
     tabs->setCurrentIndex(0);
+    return ok;
+}
+
+// The control of that name on the main window's tabs, not on the club or scout window.
+template <class T>
+T* onTabs(velmora::shell::MainWindow* main, const char* name)
+{
+    return main->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->findChild<T*>(QLatin1String(name));
+}
+
+// A row of a preference list chosen for both selectors, and a club search into the match list.
+bool takePreferenceSelectors(velmora::shell::MainWindow* main, const QDir& out)
+{
+    main->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    onTabs<QListWidget>(main, "lstFavStaff")->setCurrentRow(1);
+    onTabs<QListWidget>(main, "lstDisClub")->setCurrentRow(0);
+    onTabs<QComboBox>(main, "cmbClubs")->setEditText(QStringLiteral("rovers"));
+    onTabs<QPushButton>(main, "cmdSearClub")->click();
+    settle();
+    const bool ok = save(main, out, "preference-selectors.png");
+    main->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    return ok;
+}
+
+bool takeSquadListing(velmora::shell::MainWindow* main, const QDir& out)
+{
+    onTabs<QPushButton>(main, "cmdListSquad")->click();
+    settle();
+    return save(main, out, "squad-listing.png");
+}
+
+bool takeScout(velmora::shell::MainWindow* main, const QDir& out)
+{
+    main->findChild<QPushButton*>(QStringLiteral("cmdScout"))->click();
+    velmora::ScoutWindow* scout = main->scoutWindow();
+    if (!scout || !waitExposed(scout)) {
+        std::fputs("the scout window did not show\n", stderr);
+        return false;
+    }
+    settle();
+    const bool ok = save(scout, out, "scout-window.png");
+    scout->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    return ok;
+}
+
+// Finds the club by its whole name in the club search, chooses its row and presses "Edit ...".
+velmora::ClubWindow* openClub(velmora::shell::MainWindow* main, const QString& name)
+{
+    main->findChild<QComboBox*>(QStringLiteral("cmbSearClub"))->setEditText(name);
+    main->findChild<QPushButton*>(QStringLiteral("cmdFindClub"))->click();
+    auto* results = main->findChild<QListWidget*>(QStringLiteral("lstClubs"));
+    const QList<QListWidgetItem*> rows = results->findItems(name, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return nullptr;
+    results->setCurrentItem(rows.front());
+    main->findChild<QPushButton*>(QStringLiteral("cmdEditClub"))->click();
+    velmora::ClubWindow* window = main->clubWindow();
+    return window && waitExposed(window) ? window : nullptr;
+}
+
+void closeClub(velmora::ClubWindow* window)
+{
+    window->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+}
+
+// The club search for the club of the longest name, then the club window for a club with a main and a reserve
+// stadium, and for one whose stadiums the window itself unlinked, opened afresh. Nothing is saved.
+bool takeClubs(velmora::shell::MainWindow* main, velmora::Workspace& ws, const QDir& out)
+{
+    namespace c = velmora::club_fields;
+    std::optional<std::int32_t> both, reserveless;
+    QString longest;
+    for (std::int32_t i = 0; i < ws.ClubCount(); ++i) {
+        const auto club = ws.read<velmora::ClubRecord>(i);
+        if (!club)
+            continue;
+        const QString name = QString::fromStdString(velmora::cp1252::toUtf8(club->text(c::LongName)));
+        if (name.size() > longest.size())
+            longest = name;
+        const bool main = club->get(c::MainStadium) >= 0, reserve = club->get(c::ReserveStadium) >= 0;
+        if (main && reserve && !both)
+            both = i;
+        if (main && !reserve && !reserveless && i > 0)
+            reserveless = i;
+    }
+    if (!both || !reserveless) {
+        std::fputs("the save has no club with both stadiums, or none with only a main one\n", stderr);
+        return false;
+    }
+    const auto nameOf = [&ws](std::int32_t i) {
+        return QString::fromStdString(velmora::cp1252::toUtf8(ws.read<velmora::ClubRecord>(i)->text(c::LongName)));
+    };
+
+    bool ok = true;
+    velmora::ClubWindow* window = openClub(main, longest);
+    if (window) {
+        closeClub(window);
+        settle();
+        ok = save(main, out, "club-search.png") && ok;
+    }
+    window = openClub(main, nameOf(*both));
+    if (!window) {
+        std::fputs("the club window did not show\n", stderr);
+        return false;
+    }
+    settle();
+    ok = save(window, out, "club-window-two-stadiums.png") && ok;
+    closeClub(window);
+
+    window = openClub(main, nameOf(*reserveless));
+    if (!window)
+        return false;
+    window->findChild<QLineEdit*>(QStringLiteral("txtStaLongName"))->setText(QStringLiteral("<Unknown>"));
+    window->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();
+    closeClub(window);
+    window = openClub(main, nameOf(*reserveless));
+    if (!window)
+        return false;
+    settle();
+    ok = save(window, out, "club-window-no-stadiums.png") && ok;
+    closeClub(window);
     return ok;
 }
 
@@ -144,7 +261,11 @@ int main(int argc, char* argv[])
             continue;
         }
         ok = showAndTake(main, *staff, out, player ? "player" : "nonplayer") && ok;
+        if (player)
+            ok = takePreferenceSelectors(main, out) && takeSquadListing(main, out) && ok;
     }
+    ok = takeScout(main, out) && ok;
+    ok = takeClubs(main, shell.workspace(), out) && ok;
 
     auto* recon = main->findChild<velmora::shell::ReconWindow*>(QStringLiteral("frmRecon"));
     recon->showOverOwner();

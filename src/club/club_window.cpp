@@ -322,11 +322,12 @@ void ClubWindow::updateList(Edit (ClubForm::*update)(MessageSink&))
 
 void ClubWindow::closeEvent(QCloseEvent* event)
 {
-    // The window system's close (Alt+F4) is no way out either; the owner may still close it.
+    // The window system's close (Alt+F4) is no way out either; the owner may still close it. Not through
+    // QDialog's, which would ask reject(), which does nothing here, and keep the window.
     if (event->spontaneous())
         event->ignore();
     else
-        QDialog::closeEvent(event);
+        event->accept();
 }
 
 } // namespace velmora

@@ -245,7 +245,7 @@ QWidget* PersonTabs::detailsTab()
 
     auto* chkEuroSquadFlag = ui::named<QCheckBox>("chkEuroSquadFlag", QStringLiteral("Registered For Europe?"), tab);
     keepPlace(chkEuroSquadFlag);
-    // Listing the squad comes with the squad listing; the caption and the state come from the form.
+    // Its caption and state follow the person shown.
     QPushButton* cmdListSquad = button("cmdListSquad", "List Squad", tab);
 
     QGroupBox* fraPosition = frame("fraPosition", "Position Details", tab);
@@ -300,7 +300,6 @@ QWidget* PersonTabs::playerPanel(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(columnsOf(columns));
     column->addStretch();
-    // Setting the boxes by group comes with the input rules; here the buttons only take their places.
     column->addLayout(buttonRow({button("cmdPlayer20", "Set All to 20", panel),
                                  button("cmdPlayer127", "Set All To 127", panel),
                                  button("cmdPlayer1", "Set All To 1", panel)}));
@@ -402,8 +401,7 @@ QWidget* PersonTabs::preferenceFrame(QWidget* parent, bool clubs)
                         PreferenceListRows * rowHeight + 2 * l->frameWidth() + 2);
         grid->addWidget(l, 0, column);
     }
-    // Shown by a click on a list row, for choosing that row's club or person; the choosing comes with the
-    // preference functions.
+    // Shown by a click on a list row, for choosing that row's club or person.
     QComboBox* choice = clubs ? typedSelector("cmbClubs", f, ClubChars) : typedSelector("cmbPlayers", f, PersonChars);
     QPushButton* search = clubs ? button("cmdSearClub", "Search", f) : button("cmdSearPlayr", "Search", f);
     QPushButton* update = clubs ? button("cmdSet2", "Update Team Preferences", f)

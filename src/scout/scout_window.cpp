@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -42,10 +43,9 @@ QPushButton* button(const char* name, QWidget* parent)
 
 } // namespace
 
-ScoutWindow::ScoutWindow(Workspace& workspace, PersonResults& results, PersonControls& person, ui::UiAdapter& ui,
-                         QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_workspace(workspace),
-      m_results(results), m_person(person), m_ui(ui)
+ScoutWindow::ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& ui, QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_search(std::move(search)),
+      m_person(person), m_ui(ui)
 {
     setObjectName("frmScout");
     setWindowTitle(QString::fromLatin1(ScoutCaption));
@@ -176,7 +176,7 @@ void ScoutWindow::ok()
     }
     hide();
     const ui::BusyPointer busy(m_ui);
-    m_form.search(m_workspace, m_results);
+    m_search(m_form);
     emit searched();
 }
 

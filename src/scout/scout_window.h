@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QCloseEvent;
@@ -20,9 +21,10 @@ namespace velmora {
 class ScoutWindow : public QDialog {
     Q_OBJECT
 public:
-    // The results and the person controls are the main window's, which the scout changes; all must outlive it.
-    ScoutWindow(Workspace& workspace, PersonResults& results, PersonControls& person, ui::UiAdapter& ui,
-                QWidget* owner);
+    // The pass with the minima the form last read; it fills the owner's result list.
+    using Search = std::function<void(const ScoutForm&)>;
+    // The person controls are the main window's, which " Free Transfer" changes; they must outlive the window.
+    ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& ui, QWidget* owner);
     ~ScoutWindow() override;
 
     ScoutForm& form() { return m_form; }
@@ -31,7 +33,7 @@ public:
     void showScout();
 
 signals:
-    // The results hold the scout's rows: the owner shows them and gives lstPlayers the focus.
+    // The search has run: the owner shows its result list and gives lstPlayers the focus.
     void searched();
     // Around " Free Transfer" ticked: the person controls are about to change (take what the user typed into
     // them first) and have changed (show them).
@@ -52,8 +54,7 @@ private:
     void freeTransferClicked(bool ticked);
 
     ScoutForm m_form;
-    Workspace& m_workspace;
-    PersonResults& m_results;
+    Search m_search;
     PersonControls& m_person;
     ui::UiAdapter& m_ui;
     std::unique_ptr<ui::FormBinding> m_binding;

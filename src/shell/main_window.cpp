@@ -1,6 +1,10 @@
 #include "shell/main_window.h"
 
+#include "build_settings.h"
+#include "club/club_window.h"
+#include "person/input_rules.h"
 #include "person/person_tabs.h"
+#include "scout/scout_window.h"
 #include "shell/about_window.h"
 #include "shell/link_widgets.h"
 #include "shell/recon_window.h"
@@ -9,31 +13,72 @@
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
+#include "ui/typing_filter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora::shell {
 namespace {
 
+constexpr const char* ScoutButtonCaption = "Extended Player Search (Scout)";
+// The right column keeps its width whatever club "Edit ..." names, so the fixed window never changes size; it is at
+// least as wide as its widest fixed caption, with room to spare.
+constexpr int ClubColumnChars = 30;
+
 QPushButton* button(const char* caption, const char* name, QWidget* parent)
 {
     auto* b = ui::named<QPushButton>(name, caption, parent);
-    // Only cmdSearch ever becomes the default button, and only while the search text is being typed.
+    // A button becomes the default only while a search text is typed or a club result is chosen.
     b->setAutoDefault(false);
     return b;
 }
+
+// A search box that is typed into: the search keeps the history itself, and inline completion would search for a
+// text that was not typed.
+QComboBox* searchBox(const char* name, QWidget* parent)
+{
+    auto* box = ui::named<QComboBox>(name, parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    return box;
+}
+
+QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// The preference lists and the selector a click on each brings up; lstMatches brings up none.
+struct PreferenceList {
+    const char* list;
+    const char* selector;
+};
+constexpr PreferenceList PreferenceLists[] = {
+    {"lstFavClub", "cmbClubs"}, {"lstDisClub", "cmbClubs"},   {"lstFavStaff", "cmbPlayers"},
+    {"lstDisStaff", "cmbPlayers"}, {"lstMatches", nullptr},
+};
+
+// The person editor's buttons that MainForm::press runs, besides the quick-set buttons.
+constexpr const char* PreferenceButtons[] = {"cmdSearClub", "cmdSearPlayr", "cmdSet2", "cmdSet"};
+
+// Each typed-into preference selector and the "Search" that Enter presses while it is typed into.
+constexpr std::pair<const char*, const char*> PreferenceSearches[] = {{"cmbClubs", "cmdSearClub"},
+                                                                     {"cmbPlayers", "cmdSearPlayr"}};
 
 } // namespace
 
@@ -49,15 +94,11 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* save = ui::addAction(file, SaveMenuCaption, "mnuSave");
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
-    m_mnuPlayer = ui::addAction(menuBar, PlayerMenuCaption, "mnuPlayer", m_form.playerMenuEnabled());
+    m_mnuPlayer = playerFunctionsMenu(menuBar);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
     connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
 
-    m_cmbSearch = ui::named<QComboBox>("cmbSearch", this);
-    m_cmbSearch->setEditable(true);
-    m_cmbSearch->setInsertPolicy(QComboBox::NoInsert); // the search keeps the history itself
-    // Inline completion would turn a typed "ma" into an earlier "mar" and search for what was not typed.
-    m_cmbSearch->setCompleter(nullptr);
+    m_cmbSearch = searchBox("cmbSearch", this);
     m_cmbSearch->setEditText(ui::fromCodePage(m_form.searchText()));
     m_cmdSearch = button(SearchCaption, "cmdSearch", this);
     m_lstPlayers = ui::named<QListWidget>("lstPlayers", this);
@@ -65,9 +106,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_lstPlayers->setMinimumWidth(220);
     auto* resultsLabel = new QLabel(ResultsCaption, this);
     resultsLabel->setBuddy(m_lstPlayers);
-    // Enabled by showing a person; committing comes with the commit.
     m_cmdUpdate = button(UpdateCaption, "cmdUpdate", this);
-    m_cmdUpdate->setEnabled(m_form.updateEnabled());
     m_cmdSave = button(SaveCaption, "cmdSave", this);
     m_cmdExit = button(ExitCaption, "cmdExit", this);
 
@@ -88,7 +127,11 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_personBinding = std::make_unique<ui::FormBinding>(*m_tabs, m_form.person());
     for (const QString& problem : m_personBinding->problems())
         qWarning("person editor: %s", qPrintable(problem));
-    m_personBinding->show();
+
+    QWidget* right = clubColumn();
+    m_clubSearchBinding = std::make_unique<ui::FormBinding>(*this, m_form.clubSearch());
+    for (const QString& problem : m_clubSearchBinding->problems())
+        qWarning("club search: %s", qPrintable(problem));
 
     // The bottom line: where to write to, the address a link to a new e-mail.
     auto* disclaimer = ui::named<QLabel>("lblDisclaimer", MainDisclaimerText, this);
@@ -106,6 +149,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addWidget(m_tabs, 1);
+    columns->addWidget(right);
     auto* whole = new QVBoxLayout(this);
     whole->setMenuBar(menuBar);
     whole->addLayout(columns);
@@ -130,18 +174,119 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
             showPerson(m_rowAtPress);
     });
     m_lstPlayers->viewport()->installEventFilter(this);
+    bindPersonEditor();
 
     MessageLog log;
     m_form.load(log);
     m_tabs->setCurrentIndex(m_form.currentTab());
+    showPersonEditor();
+    m_clubSearchBinding->show();
     showResults();
-    showHistory();
+    showHistory(m_cmbSearch, m_form.searchHistory());
     showIndicators();
     m_cmbSearch->setFocus();
     ui::showMessages(m_ui, this, log);
 }
 
-MainWindow::~MainWindow() = default;
+// The windows it owns read its forms: they go first.
+MainWindow::~MainWindow()
+{
+    delete m_clubWindow;
+    delete m_scout;
+}
+
+QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar)
+{
+    QMenu* menu = ui::addMenu(menuBar, PlayerMenuCaption, "mnuPlayer");
+    menu->setEnabled(m_form.playerMenuEnabled());
+    for (const PlayerFunctionItem& item : PlayerFunctionItems) {
+        QAction* action = ui::addAction(menu, item.caption.data(), item.control.data());
+        const PlayerFunction function = item.function;
+        connect(action, &QAction::triggered, this, [this, function] { runPlayerFunction(function); });
+    }
+    return menu;
+}
+
+QWidget* MainWindow::clubColumn()
+{
+    auto* cmdScout = button(ScoutButtonCaption, "cmdScout", this);
+    m_cmbSearClub = searchBox("cmbSearClub", this);
+    m_cmbSearClub->setToolTip(QString::fromLatin1(ClubSearchToolTip));
+    m_cmbSearClub->setEditText(ui::fromCodePage(settings::ClubSearchText));
+    m_cmdFindClub = button(FindClubCaption, "cmdFindClub", this);
+    m_lstClubs = ui::named<QListWidget>("lstClubs", this);
+    m_lstClubs->setToolTip(QString::fromLatin1(ClubResultsToolTip));
+    m_lstClubs->setUniformItemSizes(true);
+    m_cmdEditClub = button(EditClubCaption, "cmdEditClub", this);
+    // Its caption names the chosen club; a long name is cut rather than widening the window.
+    m_cmdEditClub->setSizePolicy(QSizePolicy::Ignored, m_cmdEditClub->sizePolicy().verticalPolicy());
+
+    auto* column = new QWidget(this);
+    const int chars = fontMetrics().averageCharWidth() * ClubColumnChars;
+    column->setFixedWidth(std::max(chars, cmdScout->sizeHint().width()) + 16);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_cmbSearClub);
+    layout->addWidget(m_cmdFindClub);
+    layout->addWidget(m_lstClubs, 1);
+    layout->addWidget(m_cmdEditClub);
+    layout->addSpacing(12);
+    layout->addWidget(cmdScout);
+
+    connect(cmdScout, &QPushButton::clicked, this, [this] { scout().showScout(); });
+    connect(m_cmdFindClub, &QPushButton::clicked, this, &MainWindow::searchClubs);
+    // Typing a club search text makes Enter search; the box losing the focus makes the button ordinary again.
+    connect(m_cmbSearClub, &QComboBox::editTextChanged, this, [this] { m_cmdFindClub->setDefault(true); });
+    m_searchButtons.insert(m_cmbSearClub, m_cmdFindClub);
+    m_cmbSearClub->installEventFilter(this);
+    connect(m_lstClubs, &QListWidget::itemSelectionChanged, this, &MainWindow::clubResultClicked);
+    connect(m_lstClubs, &QListWidget::itemClicked, this, &MainWindow::clubResultClicked);
+    connect(m_lstClubs, &QListWidget::itemDoubleClicked, this, &MainWindow::editClub);
+    connect(m_cmdEditClub, &QPushButton::clicked, this, &MainWindow::editClub);
+    m_cmdEditClub->installEventFilter(this);
+    return column;
+}
+
+void MainWindow::bindPersonEditor()
+{
+    // Every text box of the tabs types by its rule, and a click on it has the click's effects.
+    m_form.person().forEachControl([this](std::string_view name, auto& control) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(control)>, TextBox>) {
+            if (auto* box = m_tabs->findChild<QLineEdit*>(latin1(name))) {
+                ui::applyTypingRule(box, m_form.person().typingRule(name));
+                m_boxes.insert(box, std::string(name));
+                box->installEventFilter(this);
+            }
+        }
+    });
+
+    std::vector<std::string> pressed{"cmdUpdate"};
+    for (const QuickSetButton& b : QuickSetButtons)
+        pressed.emplace_back(b.control);
+    for (const char* b : PreferenceButtons)
+        pressed.emplace_back(b);
+    for (const std::string& name : pressed) {
+        auto* b = name == "cmdUpdate" ? m_cmdUpdate : m_tabs->findChild<QPushButton*>(QString::fromStdString(name));
+        connect(b, &QPushButton::clicked, this, [this, name] { press(name); });
+    }
+    connect(m_tabs->findChild<QPushButton*>(QStringLiteral("cmdListSquad")), &QPushButton::clicked, this,
+            &MainWindow::listSquad);
+
+    // A row chosen with the mouse or the keys, or a click on the row already chosen.
+    for (const PreferenceList& p : PreferenceLists) {
+        auto* list = m_tabs->findChild<QListWidget*>(QLatin1String(p.list));
+        const std::string name = p.list;
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, name] { listClicked(name); });
+        connect(list, &QListWidget::itemClicked, this, [this, name] { listClicked(name); });
+    }
+    for (const auto& [selector, search] : PreferenceSearches) {
+        auto* box = m_tabs->findChild<QComboBox*>(QLatin1String(selector));
+        auto* b = m_tabs->findChild<QPushButton*>(QLatin1String(search));
+        connect(box, &QComboBox::editTextChanged, b, [b] { b->setDefault(true); });
+        m_searchButtons.insert(box, b);
+        box->installEventFilter(this);
+    }
+}
 
 void MainWindow::centreOnScreen()
 {
@@ -165,15 +310,39 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cmdSearch && event->type() == QEvent::FocusOut)
-        m_cmdSearch->setDefault(false);
-    if (watched == m_lstPlayers->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_rowAtPress = selectedPlayerRow();
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        if (watched == m_cmdSearch || watched == m_cmdEditClub) {
+            static_cast<QPushButton*>(watched)->setDefault(false);
+        } else if (QPushButton* search = m_searchButtons.value(watched)) {
+            // Its own drop-down list taking the focus is no leaving.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                search->setDefault(false);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_lstPlayers->viewport())
+            m_rowAtPress = selectedPlayerRow();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (const auto box = m_boxes.constFind(watched); box != m_boxes.cend()) {
+            // The box takes its release first, which may end a selection; the click's effects come after it.
+            auto* edit = static_cast<QLineEdit*>(watched);
+            static_cast<QObject*>(edit)->event(event);
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && edit->rect().contains(mouse->position().toPoint()))
+                boxClicked(edit, box.value());
+            return true;
+        }
+        break;
+    default: break;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
 void MainWindow::activated()
 {
+    scout();
     if (m_form.listsFilled())
         return;
     // No input while the lists fill; disabling drops the focus, so it is put back afterwards.
@@ -184,6 +353,20 @@ void MainWindow::activated()
     setEnabled(true);
     if (focus)
         focus->setFocus();
+}
+
+// Loaded, not shown, at the first activation; "Extended Player Search (Scout)" shows it.
+ScoutWindow& MainWindow::scout()
+{
+    if (!m_scout) {
+        m_scout = new ScoutWindow([this](const ScoutForm& scout) { m_form.scoutSearch(scout); },
+                                  m_form.person().controls(), m_ui, this);
+        connect(m_scout, &ScoutWindow::searched, this, &MainWindow::scoutSearched);
+        // " Free Transfer" clears the club of the person shown: what was typed into the tabs stays.
+        connect(m_scout, &ScoutWindow::personControlsChanging, this, [this] { m_personBinding->collect(); });
+        connect(m_scout, &ScoutWindow::personControlsChanged, this, [this] { m_personBinding->show(); });
+    }
+    return *m_scout;
 }
 
 void MainWindow::fillReferenceLists()
@@ -203,6 +386,15 @@ void MainWindow::fillReferenceLists()
     m_people->setRows(m_form.personRows());
     for (qsizetype i = 0; i < combos.size(); ++i)
         combos[i]->setCurrentIndex(selected[std::size_t(i)]);
+    // Choosing no row emptied the preference selectors' edit parts; they show their sample texts again.
+    m_personBinding->show();
+}
+
+void MainWindow::showPersonEditor()
+{
+    m_personBinding->show();
+    m_mnuPlayer->setEnabled(m_form.playerMenuEnabled());
+    m_cmdUpdate->setEnabled(m_form.updateEnabled());
 }
 
 void MainWindow::showPerson(int row)
@@ -210,9 +402,7 @@ void MainWindow::showPerson(int row)
     // What the user typed stays in the form, so a row that shows nobody ("No Matches") changes no box.
     m_personBinding->collect();
     m_form.showPerson(row);
-    m_personBinding->show();
-    m_mnuPlayer->setEnabled(m_form.playerMenuEnabled());
-    m_cmdUpdate->setEnabled(m_form.updateEnabled());
+    showPersonEditor();
 }
 
 int MainWindow::selectedPlayerRow() const
@@ -227,13 +417,13 @@ void MainWindow::searchPeople()
     MessageLog log;
     m_form.search(ui::toCodePage(m_cmbSearch->currentText()), log);
     showResults();
-    showHistory();
+    showHistory(m_cmbSearch, m_form.searchHistory());
     ui::showMessages(m_ui, this, log);
 }
 
 void MainWindow::showResults()
 {
-    // Refilling the list chooses no row.
+    // Refilling the list chooses no row; the row the form chose is selected as quietly.
     const QSignalBlocker quiet(m_lstPlayers);
     m_lstPlayers->clear();
     QStringList rows;
@@ -241,22 +431,121 @@ void MainWindow::showResults()
     for (const std::string& row : m_form.results().rows())
         rows.append(ui::fromCodePage(row));
     m_lstPlayers->addItems(rows);
+    if (const int row = m_form.selectedRow(); row >= 0 && row < m_lstPlayers->count())
+        m_lstPlayers->setCurrentRow(row);
 }
 
-void MainWindow::showHistory()
+void MainWindow::showHistory(QComboBox* box, const std::vector<std::string>& history)
 {
-    const QString typed = m_cmbSearch->currentText();
-    const QSignalBlocker blocker(m_cmbSearch);
-    m_cmbSearch->clear();
-    for (const std::string& text : m_form.searchHistory())
-        m_cmbSearch->addItem(ui::fromCodePage(text));
-    m_cmbSearch->setEditText(typed);
+    const QString typed = box->currentText();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (const std::string& text : history)
+        box->addItem(ui::fromCodePage(text));
+    box->setEditText(typed);
 }
 
 void MainWindow::showIndicators()
 {
     m_cmdSave->setEnabled(m_form.saveEnabled());
     m_cmdExit->setText(m_form.exitCaption());
+}
+
+void MainWindow::press(const std::string& button)
+{
+    m_personBinding->collect();
+    MessageLog log;
+    m_form.press(button, log);
+    showPersonEditor();
+    showIndicators();
+    ui::showMessages(m_ui, this, log);
+}
+
+void MainWindow::listSquad()
+{
+    m_personBinding->collect();
+    m_form.listSquad();
+    showResults();
+    showPersonEditor();
+}
+
+void MainWindow::boxClicked(QLineEdit* box, const std::string& control)
+{
+    if (!hiddenByClick(control).empty()) {
+        m_personBinding->collect();
+        m_form.person().click(control);
+        m_personBinding->show();
+    }
+    // After the box was shown again, which puts the cursor at the end.
+    if (m_form.person().typingRule(control).selectsAllOnClick)
+        box->selectAll();
+}
+
+void MainWindow::listClicked(const std::string& list)
+{
+    m_personBinding->collect();
+    m_form.person().click(list);
+    m_personBinding->show();
+    for (const PreferenceList& p : PreferenceLists)
+        if (p.selector && list == p.list)
+            if (auto* selector = m_tabs->findChild<QComboBox*>(QLatin1String(p.selector)))
+                selector->setFocus();
+}
+
+void MainWindow::runPlayerFunction(PlayerFunction function)
+{
+    // The person is shown again from the files; when nobody is, what was typed stays.
+    m_personBinding->collect();
+    m_form.runPlayerFunction(function);
+    showPersonEditor();
+    showIndicators();
+    if (auto* picPlayer = m_tabs->findChild<QWidget*>(QStringLiteral("picPlayer")))
+        picPlayer->update();
+}
+
+void MainWindow::scoutSearched()
+{
+    showResults();
+    activateWindow();
+    m_lstPlayers->setFocus();
+}
+
+void MainWindow::searchClubs()
+{
+    MessageLog log;
+    m_form.searchClubs(ui::toCodePage(m_cmbSearClub->currentText()), log);
+    m_clubSearchBinding->show();
+    showHistory(m_cmbSearClub, m_form.clubSearch().history());
+    ui::showMessages(m_ui, this, log);
+}
+
+void MainWindow::clubResultClicked()
+{
+    m_clubSearchBinding->collect();
+    m_form.clubSearch().clickResult();
+    m_clubSearchBinding->show();
+    if (m_cmdEditClub->isEnabled())
+        m_cmdEditClub->setDefault(true);
+}
+
+void MainWindow::editClub()
+{
+    m_clubSearchBinding->collect();
+    const std::optional<std::string> club = m_form.clubSearch().clubToOpen();
+    if (!club)
+        return;
+    if (!m_clubWindow) {
+        const ui::BusyPointer busy(m_ui);
+        m_clubWindow = new ClubWindow(m_form.club(), {m_clubs, m_nations, m_people}, m_ui, this);
+        connect(m_clubWindow, &ClubWindow::edited, this, &MainWindow::noteEdit);
+        connect(m_clubWindow, &ClubWindow::closedWithOk, this, [this] { m_form.clubEditorClosed(); });
+    }
+    m_clubWindow->openClub(*club);
+    // EditedClubIndex, held where the club window's commits find it.
+    if (auto* cmbClubs2 = m_tabs->findChild<QComboBox*>(QStringLiteral("cmbClubs2"))) {
+        const QSignalBlocker quiet(cmbClubs2);
+        cmbClubs2->setCurrentIndex(m_form.club().EditedClubIndex());
+    }
 }
 
 void MainWindow::saveGame()
@@ -281,6 +570,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_people->setRows({});
         m_form.exit();
         m_recon->close();
+        for (QWidget* w : {static_cast<QWidget*>(m_scout), static_cast<QWidget*>(m_clubWindow)})
+            if (w)
+                w->close();
         emit closed();
     }
     event->accept();

@@ -4,17 +4,25 @@
 #include "ui/ui_adapter.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPushButton;
-class QAction;
 
 namespace velmora {
+class ClubWindow;
 class PersonTabs;
-}
+class ScoutWindow;
+} // namespace velmora
 
 namespace velmora::ui {
 class FormBinding;
@@ -37,6 +45,11 @@ public:
     void noteEdit(Edit edit);
     void centreOnScreen();
 
+    // frmScout, loaded at the first activation and then kept; nullptr before.
+    ScoutWindow* scoutWindow() const { return m_scout; }
+    // frmClub, made by the first "Edit Club" and then kept; nullptr before.
+    ClubWindow* clubWindow() const { return m_clubWindow; }
+
 signals:
     void closed();
 
@@ -47,32 +60,62 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QMenu* playerFunctionsMenu(QMenuBar* menuBar);
+    QWidget* clubColumn();
+    void bindPersonEditor();
     void searchPeople();
     void saveGame();
     void activated();
+    ScoutWindow& scout();
     void fillReferenceLists();
     void showPerson(int row);
     int selectedPlayerRow() const;
     void showResults();
-    void showHistory();
+    void showHistory(QComboBox* box, const std::vector<std::string>& history);
     void showIndicators();
+    // The person editor as the form now has it, and the two controls that follow the shown person.
+    void showPersonEditor();
+
+    // The person editor's actions: a button by control name, a click on a box or a list.
+    void press(const std::string& button);
+    void listSquad();
+    void boxClicked(QLineEdit* box, const std::string& control);
+    void listClicked(const std::string& list);
+    void runPlayerFunction(PlayerFunction function);
+    void scoutSearched();
+
+    // The club search column and the club window.
+    void searchClubs();
+    void clubResultClicked();
+    void editClub();
 
     MainForm m_form;
     ui::UiAdapter& m_ui;
     ReconWindow* m_recon = nullptr;
+    ScoutWindow* m_scout = nullptr;
+    ClubWindow* m_clubWindow = nullptr;
     QComboBox* m_cmbSearch = nullptr;
     QPushButton* m_cmdSearch = nullptr;
     QListWidget* m_lstPlayers = nullptr;
     QPushButton* m_cmdUpdate = nullptr;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdExit = nullptr;
-    QAction* m_mnuPlayer = nullptr;
+    QMenu* m_mnuPlayer = nullptr;
     PersonTabs* m_tabs = nullptr;
-    // One model per kind of reference list, shared by all its combo boxes.
+    QComboBox* m_cmbSearClub = nullptr;
+    QPushButton* m_cmdFindClub = nullptr;
+    QListWidget* m_lstClubs = nullptr;
+    QPushButton* m_cmdEditClub = nullptr;
+    // One model per kind of reference list, shared by all its combo boxes, the club window's too.
     ui::ReferenceListModel* m_clubs = nullptr;
     ui::ReferenceListModel* m_nations = nullptr;
     ui::ReferenceListModel* m_people = nullptr;
     std::unique_ptr<ui::FormBinding> m_personBinding;
+    std::unique_ptr<ui::FormBinding> m_clubSearchBinding;
+    // The editor's text boxes by widget, with their control names, for their clicks.
+    QHash<QObject*, std::string> m_boxes;
+    // Each typed-into selector with the button that Enter presses meanwhile: cmbSearClub, cmbClubs, cmbPlayers.
+    QHash<QObject*, QPushButton*> m_searchButtons;
     // The selected row of lstPlayers when a mouse press began: a click on it shows its person again.
     int m_rowAtPress = -1;
 };

@@ -35,6 +35,13 @@ void showOn(QWidget* w, const Selector& c)
     combo->setCurrentIndex(c.row >= 0 && c.row < combo->count() ? c.row : -1);
 }
 
+// The row first: choosing a row puts its text into the edit part, which then takes the form's text.
+void showOn(QWidget* w, const EditableSelector& c)
+{
+    showOn(w, static_cast<const Selector&>(c));
+    static_cast<QComboBox*>(w)->setEditText(fromCodePage(c.text));
+}
+
 void showOn(QWidget* w, const CheckBox& c) { static_cast<QCheckBox*>(w)->setChecked(c.checked); }
 
 void showOn(QWidget* w, const Button& c) { static_cast<QAbstractButton*>(w)->setText(fromCodePage(c.caption)); }
@@ -42,14 +49,25 @@ void showOn(QWidget* w, const Button& c) { static_cast<QAbstractButton*>(w)->set
 void showOn(QWidget* w, const ListBox& c)
 {
     auto* list = static_cast<QListWidget*>(w);
-    list->clear();
     QStringList rows;
     rows.reserve(qsizetype(c.rows.size()));
     for (const std::string& row : c.rows)
         rows.append(fromCodePage(row));
-    list->addItems(rows);
-    if (c.row >= 0 && c.row < list->count())
+    // Rows that stay keep their items: a list shown again from its own click keeps the item being clicked, and
+    // its scroll position.
+    bool same = list->count() == rows.size();
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->item(i)->text() == rows[i];
+    if (!same) {
+        list->clear();
+        list->addItems(rows);
+    }
+    if (c.row >= 0 && c.row < list->count()) {
         list->setCurrentRow(c.row);
+    } else {
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+    }
 }
 
 void showOn(QWidget*, const Panel&) {}
@@ -63,6 +81,16 @@ void collectFrom(const QWidget* w, TextBox& c)
 }
 
 void collectFrom(const QWidget* w, Selector& c) { c.row = static_cast<const QComboBox*>(w)->currentIndex(); }
+
+// Qt keeps the chosen row while the user types over its text; a row counts as chosen only while the edit part
+// shows it, so typed text chooses none.
+void collectFrom(const QWidget* w, EditableSelector& c)
+{
+    const auto* combo = static_cast<const QComboBox*>(w);
+    c.text = toCodePage(combo->currentText());
+    const int row = combo->currentIndex();
+    c.row = row >= 0 && combo->itemText(row) == combo->currentText() ? row : -1;
+}
 
 void collectFrom(const QWidget* w, CheckBox& c) { c.checked = static_cast<const QCheckBox*>(w)->isChecked(); }
 
@@ -83,6 +111,11 @@ bool fits(const QWidget* w, const TextBox*)
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QLabel*>(w);
 }
 bool fits(const QWidget* w, const Selector*) { return qobject_cast<const QComboBox*>(w); }
+bool fits(const QWidget* w, const EditableSelector*)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return combo && combo->isEditable();
+}
 bool fits(const QWidget* w, const CheckBox*) { return qobject_cast<const QCheckBox*>(w); }
 bool fits(const QWidget* w, const Button*) { return qobject_cast<const QAbstractButton*>(w); }
 bool fits(const QWidget* w, const ListBox*) { return qobject_cast<const QListWidget*>(w); }
@@ -118,7 +151,10 @@ void FormBinding::bind(const QHash<QString, QWidget*>& widgets, std::string_view
     }
     QWidget* w = found.value();
     if (!std::visit([w](auto* c) { return fits(w, c); }, control)) {
-        m_problems.append(QStringLiteral("%1: a %2 cannot show this control").arg(key, w->metaObject()->className()));
+        QString kind = QString::fromLatin1(w->metaObject()->className());
+        if (std::holds_alternative<EditableSelector*>(control) && qobject_cast<const QComboBox*>(w))
+            kind += QStringLiteral(" without an edit part");
+        m_problems.append(QStringLiteral("%1: a %2 cannot show this control").arg(key, kind));
         return;
     }
     m_bound.push_back({w, control});

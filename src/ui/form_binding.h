@@ -16,8 +16,8 @@ namespace velmora::ui {
 
 // Binds the controls of a form model (a class with forEachControl(f), f(name, control)) to the widgets under a
 // root that carry the same objectName. show() puts the form's state on the widgets; collect() takes what the user
-// can change (texts, selected rows, ticks) back into the form. The form must outlive the binding, and its controls
-// must stay where they are: the binding keeps pointers to them.
+// can change (texts, selected rows, ticks, what is typed into an editable selector) back into the form. The form
+// must outlive the binding, and its controls must stay where they are: the binding keeps pointers to them.
 class FormBinding {
 public:
     template <class Form>
@@ -37,7 +37,7 @@ public:
     const QStringList& problems() const { return m_problems; }
 
 private:
-    using Control = std::variant<TextBox*, Selector*, CheckBox*, Button*, ListBox*, Panel*>;
+    using Control = std::variant<TextBox*, Selector*, EditableSelector*, CheckBox*, Button*, ListBox*, Panel*>;
     struct Bound {
         QWidget* widget;
         Control control;

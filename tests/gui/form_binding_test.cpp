@@ -20,6 +20,7 @@ struct SmallForm {
     TextBox txtName;
     TextBox lblID{.text = "", .enabled = true, .visible = false};
     Selector cmbKind;
+    EditableSelector cmbPick;
     CheckBox chkFlag;
     Button cmdGo{.caption = "Go"};
     ListBox lstRows;
@@ -31,6 +32,7 @@ struct SmallForm {
         f(std::string_view("txtName"), txtName);
         f(std::string_view("lblID"), lblID);
         f(std::string_view("cmbKind"), cmbKind);
+        f(std::string_view("cmbPick"), cmbPick);
         f(std::string_view("chkFlag"), chkFlag);
         f(std::string_view("cmdGo"), cmdGo);
         f(std::string_view("lstRows"), lstRows);
@@ -45,6 +47,7 @@ struct SmallWindow {
     QLineEdit* txtName = new QLineEdit(picPanel);
     QLabel* lblID = new QLabel(picPanel);
     QComboBox* cmbKind = new QComboBox(picPanel);
+    QComboBox* cmbPick = new QComboBox(picPanel);
     QCheckBox* chkFlag = new QCheckBox(picPanel);
     QPushButton* cmdGo = new QPushButton(picPanel);
     QListWidget* lstRows = new QListWidget(picPanel);
@@ -55,6 +58,9 @@ struct SmallWindow {
         txtName->setObjectName("txtName");
         lblID->setObjectName("lblID");
         cmbKind->setObjectName("cmbKind");
+        cmbPick->setObjectName("cmbPick");
+        cmbPick->setEditable(true);
+        cmbPick->addItems({"Rovers", "United"});
         chkFlag->setObjectName("chkFlag");
         cmdGo->setObjectName("cmdGo");
         lstRows->setObjectName("lstRows");
@@ -70,6 +76,7 @@ class FormBindingTest : public QObject {
 private slots:
     void showsEveryKindOfControl();
     void collectsWhatTheUserChanges();
+    void editPartAndRowsKeptByTheWidgets();
     void reportsWhatCannotBeBound_data();
     void reportsWhatCannotBeBound();
 };
@@ -83,12 +90,15 @@ void FormBindingTest::showsEveryKindOfControl()
     int signalsSeen = 0;
     connect(window.txtName, &QLineEdit::textChanged, [&] { ++signalsSeen; });
     connect(window.cmbKind, &QComboBox::currentIndexChanged, [&] { ++signalsSeen; });
+    connect(window.cmbPick, &QComboBox::editTextChanged, [&] { ++signalsSeen; });
     connect(window.lstRows, &QListWidget::itemSelectionChanged, [&] { ++signalsSeen; });
 
     form.txtName.text = "Caf\xe9 \x80";  // Windows-1252: é and the euro sign
     form.txtName.enabled = false;
     form.lblID.text = "42";
     form.cmbKind.row = 2;
+    form.cmbPick.row = 1;
+    form.cmbPick.text = "United";
     form.chkFlag.checked = true;
     form.chkFlag.visible = false;
     form.cmdGo.caption = "List Rovers Squad";
@@ -101,6 +111,8 @@ void FormBindingTest::showsEveryKindOfControl()
     QCOMPARE(window.lblID->text(), QStringLiteral("42"));
     QVERIFY(window.lblID->isHidden());
     QCOMPARE(window.cmbKind->currentIndex(), 2);
+    QCOMPARE(window.cmbPick->currentIndex(), 1);
+    QCOMPARE(window.cmbPick->currentText(), QStringLiteral("United"));
     QVERIFY(window.chkFlag->isChecked());
     QVERIFY(window.chkFlag->isHidden());
     QCOMPARE(window.cmdGo->text(), QStringLiteral("List Rovers Squad"));
@@ -111,14 +123,19 @@ void FormBindingTest::showsEveryKindOfControl()
     QVERIFY(!window.picPanel->isHidden());
     QCOMPARE(signalsSeen, 0); // showing is no edit
 
-    // A row beyond the list and -1 both show no selection; a hidden panel and fewer rows replace the old ones.
+    // A row beyond the list and -1 both show no selection; a hidden panel and fewer rows replace the old ones. An
+    // edit part shows its own text with no row chosen.
     form.cmbKind.row = 3;
+    form.cmbPick.row = -1;
+    form.cmbPick.text = "Rov";
     form.lstRows.rows = {"Empty"};
     form.lstRows.row = -1;
     form.picPanel.visible = false;
     form.txtName.enabled = true;
     binding.show();
     QCOMPARE(window.cmbKind->currentIndex(), -1);
+    QCOMPARE(window.cmbPick->currentIndex(), -1);
+    QCOMPARE(window.cmbPick->currentText(), QStringLiteral("Rov"));
     QCOMPARE(window.lstRows->count(), 1);
     QVERIFY(window.lstRows->selectedItems().isEmpty());
     QVERIFY(window.picPanel->isHidden());
@@ -158,6 +175,36 @@ void FormBindingTest::collectsWhatTheUserChanges()
     QCOMPARE(form.lstRows.row, -1);
 }
 
+void FormBindingTest::editPartAndRowsKeptByTheWidgets()
+{
+    SmallForm form;
+    SmallWindow window;
+    ui::FormBinding binding(window.root, form);
+
+    // A row chosen from the list brings its text; typing over it keeps Qt's row but chooses none.
+    window.cmbPick->setCurrentIndex(1);
+    binding.collect();
+    QCOMPARE(form.cmbPick.row, 1);
+    QCOMPARE(form.cmbPick.text, std::string("United"));
+    window.cmbPick->lineEdit()->selectAll();
+    QTest::keyClicks(window.cmbPick->lineEdit(), "Unit");
+    QCOMPARE(window.cmbPick->currentIndex(), 1);
+    binding.collect();
+    QCOMPARE(form.cmbPick.row, -1);
+    QCOMPARE(form.cmbPick.text, std::string("Unit"));
+
+    // A list shown again with the rows it has keeps its items, the one being clicked among them, and loses a
+    // selection the form no longer has.
+    form.lstRows.rows = {"a", "b", "c"};
+    binding.show();
+    window.lstRows->setCurrentRow(2);
+    QListWidgetItem* clicked = window.lstRows->item(2);
+    form.lstRows.row = -1;
+    binding.show();
+    QCOMPARE(window.lstRows->item(2), clicked);
+    QVERIFY(window.lstRows->selectedItems().isEmpty());
+}
+
 void FormBindingTest::reportsWhatCannotBeBound_data()
 {
     QTest::addColumn<QString>("change");
@@ -165,6 +212,8 @@ void FormBindingTest::reportsWhatCannotBeBound_data()
     QTest::newRow("no widget") << "rename txtName" << "txtName: no widget";
     QTest::newRow("wrong kind") << "combo named txtName" << "txtName: a QComboBox cannot show this control";
     QTest::newRow("two widgets") << "second chkFlag" << "chkFlag: more than one widget";
+    QTest::newRow("no edit part") << "uneditable cmbPick"
+                                  << "cmbPick: a QComboBox without an edit part cannot show this control";
 }
 
 void FormBindingTest::reportsWhatCannotBeBound()
@@ -178,6 +227,8 @@ void FormBindingTest::reportsWhatCannotBeBound()
     } else if (change == QLatin1String("combo named txtName")) {
         window.txtName->setObjectName("txtOther");
         (new QComboBox(&window.root))->setObjectName("txtName");
+    } else if (change == QLatin1String("uneditable cmbPick")) {
+        window.cmbPick->setEditable(false);
     } else {
         (new QCheckBox(&window.root))->setObjectName("chkFlag");
     }

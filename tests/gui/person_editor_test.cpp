@@ -1,12 +1,11 @@
 // The person editor in the real main window: a click on a search result shows what the save holds, the reference
 // lists hold one row per record, and "No Matches" shows nobody. Expected values are read from the save's bytes
 // here, at the offsets of the save format, not through the editor's own records.
-#include "records/cp1252.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
+#include "window_test_support.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,13 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,93 +27,9 @@
 using velmora::shell::MainWindow;
 using velmora::shell::Shell;
 
+using namespace gui_test;
+
 namespace {
-
-// Directory entries and record lengths of the save format.
-enum Entry { Firstnames = 3, Secondnames = 4, CommonNames = 5, Clubs = 7, Nations = 15, Staff = 17, Preferences = 18,
-             NonPlayers = 19, Players = 20 };
-int recordLength(Entry e)
-{
-    switch (e) {
-    case Firstnames:
-    case Secondnames:
-    case CommonNames: return 60;
-    case Clubs: return 581;
-    case Nations: return 290;
-    case Staff: return 110;
-    case Preferences: return 52;
-    case NonPlayers: return 68;
-    case Players: return 70;
-    }
-    return 1;
-}
-
-// Plain little-endian reads of a whole save.
-class SaveBytes {
-public:
-    explicit SaveBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-
-    int count(Entry e) const { return int(s32(directory(e) + 4) / recordLength(e)); }
-    // Field at offset `at` of record i of an entry.
-    int s32(Entry e, int i, int at) const { return s32(record(e, i) + at); }
-    int s16(Entry e, int i, int at) const
-    {
-        const qint64 p = record(e, i) + at;
-        return std::int16_t(std::uint16_t(byte(p) | (byte(p + 1) << 8)));
-    }
-    int u8(Entry e, int i, int at) const { return byte(record(e, i) + at); }
-    // A 51-byte text up to its first NUL, as the window shows it.
-    QString text(Entry e, int i, int at) const
-    {
-        const char* p = m_bytes.constData() + record(e, i) + at;
-        const std::string raw(p, strnlen(p, 51));
-        return QString::fromStdString(velmora::cp1252::toUtf8(raw));
-    }
-    QString name(Entry table, int index) const
-    {
-        return index < 0 || index >= count(table) ? QString() : text(table, index, 0);
-    }
-    QString fullName(int staff) const
-    {
-        return name(Firstnames, s32(Staff, staff, 4)) + QLatin1Char(' ') + name(Secondnames, s32(Staff, staff, 8));
-    }
-    QString clubName(int club) const { return text(Clubs, club, 4); }
-    QString nationName(int nation) const { return text(Nations, nation, 4); }
-
-private:
-    qint64 directory(Entry e) const { return 12 + (qint64(e) - 1) * 268; }
-    qint64 record(Entry e, int i) const { return s32(directory(e)) + qint64(i) * recordLength(e); }
-    int byte(qint64 p) const { return std::uint8_t(m_bytes.at(p)); }
-    qint64 s32(qint64 p) const
-    {
-        return std::int32_t(std::uint32_t(byte(p)) | std::uint32_t(byte(p + 1)) << 8
-                            | std::uint32_t(byte(p + 2)) << 16 | std::uint32_t(byte(p + 3)) << 24);
-    }
-
-    QByteArray m_bytes;
-};
-
-// Staff record offsets.
-constexpr int FirstNameAt = 4, CommonNameAt = 12, BirthDayAt = 16, BirthYearAt = 18, NationAt = 26,
-              SecondNationAt = 30, CapsAt = 34, IntGoalsAt = 35, NationalTeamAt = 36, NationalJobAt = 40, ClubAt = 57,
-              JobAt = 61, MentalAt = 86, SquadStatusAt = 94, ClassificationAt = 95, PlayerIndexAt = 97,
-              PreferencesAt = 101, NonPlayerIndexAt = 105, EuropeAt = 109;
-
-QStringList rowsOf(const QListWidget* list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
-    return rows;
-}
-
-QStringList rowsOf(const QComboBox* combo)
-{
-    QStringList rows;
-    for (int i = 0; i < combo->count(); ++i)
-        rows.append(combo->itemText(i));
-    return rows;
-}
 
 // Every state a user could see on the editor's tabs, for telling whether anything changed.
 QStringList stateOf(QWidget* tabs)
@@ -167,17 +82,9 @@ private:
     void clickPerson(int staff);
     void verifyShown(int staff);
     template <class T>
-    T* child(const char* name) const
-    {
-        T* found = m_main->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    template <class T>
     T* child(const QString& name) const
     {
-        return child<T>(name.toLatin1().constData());
+        return control<T>(m_main, name);
     }
     QString text(const QString& name) const { return child<QLineEdit>(name)->text(); }
     // Shown when its tab is the current one.
@@ -264,7 +171,7 @@ void PersonEditorTest::verifyShown(int staff)
 
     QCOMPARE(child<QLabel>("lblID")->text(), number(staff));
     QCOMPARE(text("txtFirstname"), s.name(Firstnames, s.s32(Staff, staff, FirstNameAt)));
-    QCOMPARE(text("txtSurname"), s.name(Secondnames, s.s32(Staff, staff, FirstNameAt + 4)));
+    QCOMPARE(text("txtSurname"), s.name(Secondnames, s.s32(Staff, staff, SurnameAt)));
     QCOMPARE(text("txtCommon"), s.name(CommonNames, s.s32(Staff, staff, CommonNameAt)));
     QCOMPARE(text("txtCaps"), number(s.u8(Staff, staff, CapsAt)));
     QCOMPARE(text("txtIntGoals"), number(s.u8(Staff, staff, IntGoalsAt)));
@@ -350,13 +257,13 @@ void PersonEditorTest::verifyShown(int staff)
         QCOMPARE(row("cmbNatJob"), s.u8(Staff, staff, NationalJobAt));
         QCOMPARE(text("txtMorale"), QStringLiteral("NA"));
     }
-    QVERIFY(child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(child<QMenu>("mnuPlayer")->isEnabled());
     QVERIFY(child<QPushButton>("cmdUpdate")->isEnabled());
 }
 
 void PersonEditorTest::clickShowsWhatTheSaveHolds()
 {
-    QVERIFY(!child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(!child<QMenu>("mnuPlayer")->isEnabled());
     QVERIFY(!child<QPushButton>("cmdUpdate")->isEnabled());
     QVERIFY(!child<QPushButton>("cmdListSquad")->isEnabled());
     // A player, then a non-player, then the player again: each shows its own panels and nothing of the one before.
@@ -382,7 +289,7 @@ void PersonEditorTest::keyboardAndRepeatedClicksShowPeople()
     // The focus reaching the list chooses nobody.
     list->setFocus(Qt::TabFocusReason);
     QCOMPARE(lblID->text(), QString());
-    QVERIFY(!child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(!child<QMenu>("mnuPlayer")->isEnabled());
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     const QString first = lblID->text();
@@ -459,7 +366,7 @@ void PersonEditorTest::noMatchesEnablesOnlyThePlayerMenu()
     // Before anyone is shown.
     QStringList before = stateOf(tabs);
     clickNoMatches();
-    QVERIFY(child<QAction>("mnuPlayer")->isEnabled());
+    QVERIFY(child<QMenu>("mnuPlayer")->isEnabled());
     QVERIFY(!child<QPushButton>("cmdUpdate")->isEnabled());
     QCOMPARE(stateOf(tabs), before);
 

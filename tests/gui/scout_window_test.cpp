@@ -136,7 +136,8 @@ void ScoutWindowTest::init()
     m_owner->setObjectName(QStringLiteral("frmMain"));
     m_owner->resize(800, 600);
     m_owner->show();
-    m_window = new ScoutWindow(*m_workspace, m_results, m_person, m_ui, m_owner.get());
+    m_window = new ScoutWindow([this](const velmora::ScoutForm& scout) { scout.search(*m_workspace, m_results); },
+                               m_person, m_ui, m_owner.get());
     m_window->showScout();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

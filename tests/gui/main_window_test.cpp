@@ -1,0 +1,538 @@
+// What the real main window does with what a user types and clicks: the boxes' typing rules, "&Update", the
+// quick-set buttons, the squad listing, a preference, the Player Functions menu, the scout opened from the window and
+// the club search with the club window. Expected bytes are worked out here from the component files at the offsets
+// of the save format, never through the editor's own records.
+#include "build_settings.h"
+#include "club/club_window.h"
+#include "sample/sample_world.h"
+#include "scout/scout_window.h"
+#include "shell/shell.h"
+#include "ui/scripted_ui.h"
+#include "window_test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace gui_test;
+using velmora::shell::MainWindow;
+
+namespace {
+
+// Keys as a user presses them: characters, and <Name> for a key that types none of its own.
+void pressKeys(QWidget* w, const QString& keys)
+{
+    static const QHash<QString, Qt::Key> named = {{"BS", Qt::Key_Backspace}, {"Del", Qt::Key_Delete},
+                                                  {"Left", Qt::Key_Left},    {"End", Qt::Key_End},
+                                                  {"Enter", Qt::Key_Return}};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i] == QLatin1Char('<')) {
+            const qsizetype close = keys.indexOf(QLatin1Char('>'), i);
+            QTest::keyClick(w, named.value(keys.mid(i + 1, close - i - 1)));
+            i = close;
+        } else {
+            QTest::keyClicks(w, QString(keys[i]));
+        }
+    }
+}
+
+QString indexed(const char* group, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(group)).arg(k); }
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup();
+
+    void boxesTakeKeysByTheirRules_data();
+    void boxesTakeKeysByTheirRules();
+    void updateWritesWhatWasTyped();
+    void quickSetFillsBoxesAndMentalTwentyCommits();
+    void squadListingSelectsTheShownPerson();
+    void preferenceChosenThroughASearch();
+    void playerFunctionsRunOverTheSquad();
+    void scoutOpenedFromTheMainWindow();
+    void clubSearchedEditedCommittedAndClosed();
+
+private:
+    template <class T>
+    T* mainControl(const QString& name) const
+    {
+        return control<T>(m_main, name);
+    }
+    QLineEdit* box(const QString& name) const { return mainControl<QLineEdit>(name); }
+    // The tab that holds the widget, made the current one, as a user must before clicking into it.
+    QLineEdit* boxOnItsTab(const QString& name) const
+    {
+        QLineEdit* edit = box(name);
+        auto* tabs = mainControl<QTabWidget>("SSTab1");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(edit))
+                tabs->setCurrentIndex(i);
+        return edit;
+    }
+    // Searches for the staff index and clicks the one row, as a user would.
+    void showPerson(int staff);
+    Records file(Entry e) const { return Records(m_path, e); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    std::unique_ptr<SaveBytes> m_save;
+    // A player with a club and preferences, in the club's squad after at least one other member.
+    int m_player = -1;
+    int m_club = -1;
+    velmora::ui::ScriptedUi m_ui;
+    std::unique_ptr<velmora::shell::Shell> m_shell;
+    MainWindow* m_main = nullptr;
+};
+
+void MainWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    const auto made = velmora::MakeSampleSave({.staff = 400, .seed = 5, .stadiums = 40, .edgeCases = true});
+    m_save = std::make_unique<SaveBytes>(
+        QByteArray(reinterpret_cast<const char*>(made.data()), qsizetype(made.size())));
+    SaveBytes& s = *m_save;
+    for (int i = 100; i < s.count(Staff) && m_player < 0; ++i) {
+        const int club = s.s32(Staff, i, ClubAt);
+        if (s.playerOf(i) < 0 || club < 0 || s.s32(Staff, i, PreferencesAt) < 0 || s.u8(Staff, i, JobAt) == 5)
+            continue;
+        const QList<int> squad = s.squadMembers(club);
+        if (squad.size() >= 3 && squad.indexOf(i) >= 1) {
+            m_player = i;
+            m_club = club;
+        }
+    }
+    QVERIFY(m_player >= 0);
+    // More international goals than its box lets a user type: the window shows them whole.
+    s.set(Staff, m_player, IntGoalsAt, 1, 123);
+
+    m_path = m_dir->filePath(QStringLiteral("league.sav"));
+    QFile f(m_path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(s.bytes()), s.bytes().size());
+    f.close();
+    m_ui = {};
+    m_shell = std::make_unique<velmora::shell::Shell>(m_ui, m_dir->filePath(QStringLiteral("editor.lock")));
+    m_shell->start(m_path);
+    m_main = m_shell->mainWindow();
+    QVERIFY(m_main);
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    QTRY_VERIFY(m_main->form().listsFilled());
+}
+
+void MainWindowTest::cleanup()
+{
+    m_shell.reset();
+    m_dir.reset();
+    QVERIFY2(m_ui.messages().isEmpty(), qPrintable(m_ui.messages().join('\n')));
+}
+
+void MainWindowTest::showPerson(int staff)
+{
+    mainControl<QComboBox>("cmbSearch")->setEditText(QString::number(staff));
+    mainControl<QPushButton>("cmdSearch")->click();
+    auto* list = mainControl<QListWidget>("lstPlayers");
+    QCOMPARE(rowsOf(list), QStringList{m_save->fullName(staff)});
+    clickRow(list, 0);
+    QCOMPARE(mainControl<QLabel>("lblID")->text(), QString::number(staff));
+}
+
+void MainWindowTest::boxesTakeKeysByTheirRules_data()
+{
+    // After a click on the box, the keys; <shown> is the text the box showed.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a click selects all, a digit replaces it") << "txtCaps" << "9" << "9";
+    QTest::newRow("a letter and a minus are refused") << "txtCaps" << "1a-0" << "10";
+    QTest::newRow("typing stops at the length") << "txtCaps" << "1234" << "123";
+    QTest::newRow("the program's longer text stays") << "txtIntGoals" << "" << "123";
+    QTest::newRow("typing over it stops at the length") << "txtIntGoals" << "456" << "45";
+    QTest::newRow("Backspace is refused") << "txtMental(0)" << "<BS>" << "<shown>";
+    QTest::newRow("no limit, Delete and arrows work") << "txtAtt(5)" << "<End>1234567<Left><Del>" << "<shown>123456";
+    QTest::newRow("any character, Backspace works") << "txtMorale" << "ab<BS>" << "a";
+}
+
+void MainWindowTest::boxesTakeKeysByTheirRules()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    showPerson(m_player);
+    QLineEdit* edit = boxOnItsTab(box);
+    const QString shown = edit->text();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    pressKeys(edit, keys);
+    QCOMPARE(edit->text(), expected.replace(QLatin1String("<shown>"), shown));
+}
+
+void MainWindowTest::updateWritesWhatWasTyped()
+{
+    showPerson(m_player);
+    const int player = m_save->playerOf(m_player);
+    Records staff = file(Staff), players = file(Players);
+    const QByteArray nonPlayers = file(NonPlayers).bytes(), clubs = file(Clubs).bytes();
+    const struct {
+        const char* box;
+        const char* typed;
+        Entry entry;
+        int at;
+        int width;
+    } edits[] = {
+        {"txtCaps", "42", Staff, CapsAt, 1},
+        {"txtMental(3)", "17", Staff, MentalAt + 3, 1},
+        {"txtRatings(3)", "4321", Players, 13, 2}, // World Reputation
+        {"txtPosition(4)", "9", Players, 16, 1},   // Sweeper
+        {"txtAtt(33)", "18", Players, AttributesAt + 33, 1}, // Stamina
+    };
+    for (const auto& e : edits) {
+        QLineEdit* edit = boxOnItsTab(QLatin1String(e.box));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll(); // the boxes without a select-all click
+        QTest::keyClicks(edit, QLatin1String(e.typed));
+        (e.entry == Staff ? staff : players).set(e.entry == Staff ? m_player : player, e.at, e.width,
+                                                 QByteArray(e.typed).toInt());
+    }
+    // A registration stored as any non-zero value is written as 2.
+    staff.set(m_player, EuropeAt, 1, staff.u8(m_player, EuropeAt) == 0 ? 0 : 2);
+
+    QTest::keyClick(m_main, Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(mainControl<QPushButton>("cmdSave")->isEnabled()); // a mnemonic clicks once the event loop runs
+
+    QCOMPARE(differenceOf(file(Staff).bytes(), staff.bytes()), QString());
+    QCOMPARE(differenceOf(file(Players).bytes(), players.bytes()), QString());
+    QCOMPARE(differenceOf(file(NonPlayers).bytes(), nonPlayers), QString());
+    QCOMPARE(differenceOf(file(Clubs).bytes(), clubs), QString());
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
+    QCOMPARE(box("txtCaps")->text(), QStringLiteral("42")); // the commit shows nobody again
+}
+
+void MainWindowTest::quickSetFillsBoxesAndMentalTwentyCommits()
+{
+    showPerson(m_player);
+    const int player = m_save->playerOf(m_player);
+    Records staff = file(Staff), players = file(Players);
+    const struct {
+        const char* button;
+        const char* box;
+        const char* shows;
+    } fills[] = {
+        {"cmdPlayer127", "txtAtt(0)", "127"},     {"cmdPlayer127", "txtAtt(10)", "1"},
+        {"cmdPlayer127", "txtAtt(18)", "1"},      {"cmdPlayer127", "txtAtt(41)", "127"},
+        {"cmdPlayer127", "txtMorale", "20"},      {"cmdRatingsMax", "txtRatings(1)", "200"},
+        {"cmdRatingsMax", "txtRatings(4)", "10000"}, {"cmdMent127", "txtMental(7)", "127"},
+    };
+    for (const auto& f : fills) {
+        mainControl<QPushButton>(QLatin1String(f.button))->click();
+        QCOMPARE(box(QLatin1String(f.box))->text(), QLatin1String(f.shows));
+    }
+    // Only boxes so far.
+    QCOMPARE(differenceOf(file(Staff).bytes(), staff.bytes()), QString());
+    QCOMPARE(differenceOf(file(Players).bytes(), players.bytes()), QString());
+
+    // The mental "Set All to 20" commits every box, those set before it too.
+    mainControl<QPushButton>("cmdMent20")->click();
+    for (int k = 0; k < 8; ++k) {
+        QCOMPARE(box(indexed("txtMental", k))->text(), QStringLiteral("20"));
+        staff.set(m_player, MentalAt + k, 1, 20);
+    }
+    staff.set(m_player, EuropeAt, 1, staff.u8(m_player, EuropeAt) == 0 ? 0 : 2);
+    for (int n = 0; n < 42; ++n)
+        players.set(player, AttributesAt + n, 1, n == 10 || n == 18 ? 1 : 127);
+    players.set(player, MoraleAt, 1, 20);
+    players.set(player, 5, 2, 200);
+    players.set(player, 7, 2, 200);
+    for (int at : {9, 11, 13})
+        players.set(player, at, 2, 10000);
+    QCOMPARE(differenceOf(file(Staff).bytes(), staff.bytes()), QString());
+    QCOMPARE(differenceOf(file(Players).bytes(), players.bytes()), QString());
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
+}
+
+void MainWindowTest::squadListingSelectsTheShownPerson()
+{
+    showPerson(m_player);
+    auto* listSquad = mainControl<QPushButton>("cmdListSquad");
+    QCOMPARE(listSquad->text(), QStringLiteral("List %1 Squad").arg(m_save->clubName(m_club)));
+    box("txtCaps")->setText(QStringLiteral("77")); // typed, not committed
+
+    listSquad->click();
+
+    const QList<int> members = m_save->squadMembers(m_club);
+    QStringList names;
+    for (int v : members)
+        names.append(m_save->fullName(v));
+    auto* list = mainControl<QListWidget>("lstPlayers");
+    QCOMPARE(rowsOf(list), names);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->row(list->selectedItems().front()), int(members.indexOf(m_player)));
+    // The person of that row is shown again from the files.
+    QCOMPARE(mainControl<QLabel>("lblID")->text(), QString::number(m_player));
+    QCOMPARE(box("txtCaps")->text(), QString::number(m_save->u8(Staff, m_player, CapsAt)));
+
+    // Every row shows its own member.
+    clickRow(list, 0);
+    QCOMPARE(mainControl<QLabel>("lblID")->text(), QString::number(members.front()));
+}
+
+void MainWindowTest::preferenceChosenThroughASearch()
+{
+    showPerson(m_player);
+    const int preferences = m_save->s32(Staff, m_player, PreferencesAt);
+    mainControl<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    auto* cmbClubs = mainControl<QComboBox>("cmbClubs");
+    auto* cmdSearClub = mainControl<QPushButton>("cmdSearClub");
+    auto* cmdSet2 = mainControl<QPushButton>("cmdSet2");
+    QCOMPARE(cmbClubs->currentText(), QString::fromLatin1(velmora::settings::ClubSelectorText));
+    QVERIFY(!cmbClubs->isVisible());
+
+    auto* lstFavClub = mainControl<QListWidget>("lstFavClub");
+    clickRow(lstFavClub, 1);
+    QVERIFY(cmbClubs->isVisible() && cmdSearClub->isVisible() && cmdSet2->isVisible());
+    QCOMPARE(QApplication::focusWidget(), cmbClubs);
+    const int slot = m_save->s32(Preferences, preferences, FavouriteClubsAt + 4);
+    QCOMPARE(cmbClubs->currentIndex(), slot < 0 ? -1 : int(rowsOf(cmbClubs).indexOf(m_save->clubName(slot))));
+
+    // Typed into, the selector makes Enter its search: for the commonest last word of the club names.
+    QHash<QString, int> words;
+    for (int c = 1; c < m_save->count(Clubs); ++c)
+        if (const QString w = m_save->clubName(c).section(QLatin1Char(' '), -1).toLower();
+            std::all_of(w.begin(), w.end(), [](QChar ch) { return ch.unicode() < 128; }))
+            ++words[w]; // what QTest can type
+    const QString word = std::max_element(words.keyValueBegin(), words.keyValueEnd(), [](auto a, auto b) {
+                             return a.second < b.second;
+                         })->first;
+    cmbClubs->lineEdit()->selectAll();
+    QTest::keyClicks(cmbClubs, word);
+    QVERIFY(cmdSearClub->isDefault());
+    QTest::keyClick(cmbClubs, Qt::Key_Return);
+    QStringList matches;
+    for (int c = 0; c < m_save->count(Clubs); ++c)
+        if (m_save->clubName(c).contains(word, Qt::CaseInsensitive))
+            matches.append(m_save->clubName(c));
+    QVERIFY2(matches.size() >= 2, qPrintable(word));
+    auto* lstMatches = mainControl<QListWidget>("lstMatches");
+    QCOMPARE(rowsOf(lstMatches), matches);
+
+    // A match chosen becomes the selector's club, the first of that name; the update writes that slot only.
+    clickRow(lstMatches, 1);
+    const int chosen = int(rowsOf(cmbClubs).indexOf(matches[1]));
+    QCOMPARE(cmbClubs->currentIndex(), chosen);
+    Records expected = file(Preferences);
+    expected.set(preferences, FavouriteClubsAt + 4, 4, chosen);
+    cmdSet2->click();
+    QCOMPARE(differenceOf(file(Preferences).bytes(), expected.bytes()), QString());
+    QCOMPARE(lstFavClub->item(1)->text(), matches[1]);
+    QVERIFY(!cmbClubs->isVisible() && !cmdSearClub->isVisible() && !cmdSet2->isVisible());
+    QVERIFY(mainControl<QPushButton>("cmdSave")->isEnabled());
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit"));
+
+    // A click on a ratings box puts the choosing away, a mental box its "Search" too.
+    clickRow(mainControl<QListWidget>("lstDisStaff"), 0);
+    const char* staffEditing[] = {"cmbPlayers", "cmdSearPlayr", "cmdSet"};
+    for (const char* name : staffEditing)
+        QVERIFY2(mainControl<QWidget>(QLatin1String(name))->isVisible(), name);
+    QTest::mouseClick(box(QStringLiteral("txtRatings(0)")), Qt::LeftButton);
+    QVERIFY(!mainControl<QWidget>("cmbPlayers")->isVisible());
+    QVERIFY(!mainControl<QWidget>("cmdSet")->isVisible());
+    QVERIFY(mainControl<QWidget>("cmdSearPlayr")->isVisible());
+    QCOMPARE(box(QStringLiteral("txtRatings(0)"))->selectedText(), box(QStringLiteral("txtRatings(0)"))->text());
+    QTest::mouseClick(box(QStringLiteral("txtMental(0)")), Qt::LeftButton);
+    QVERIFY(!mainControl<QWidget>("cmdSearPlayr")->isVisible());
+    QCOMPARE(differenceOf(file(Preferences).bytes(), expected.bytes()), QString());
+}
+
+void MainWindowTest::playerFunctionsRunOverTheSquad()
+{
+    auto* menu = mainControl<QMenu>("mnuPlayer");
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        items.append(a->objectName() + QLatin1Char(' ') + a->text());
+    QCOMPARE(items, (QStringList{"mnuAb200 Abilities to 200", "mnuCons Consistency = 20",
+                                 "mnuEqAb Equalize &Abilities", "mnuAll20 Everything to 20",
+                                 "mnuInj Injury Proneness = 1", "mnuTrain Make All Players Train Willing",
+                                 "mnuMorale Morale = 20", "mnuEurope Register Whole Team For Europe",
+                                 "mnuAtt127 Set Attributes to 127", "mnuRep Set Reputations To 10000"}));
+    QVERIFY(!menu->isEnabled());
+    QVERIFY(!menu->menuAction()->isEnabled());
+
+    showPerson(m_player);
+    QVERIFY(menu->menuAction()->isEnabled());
+    const QByteArray staff = file(Staff).bytes();
+    Records players = file(Players);
+    box("txtCaps")->setText(QStringLiteral("77")); // typed, not committed
+    mainControl<QAction>("mnuAtt127")->trigger();
+    for (const int member : m_save->squadMembers(m_club))
+        if (const int p = m_save->playerOf(member); p >= 0)
+            for (int at = AttributesAt; at <= MoraleAt; ++at)
+                players.set(p, at, 1, at == 37 || at == 45 ? 1 : 127);
+    QCOMPARE(differenceOf(file(Players).bytes(), players.bytes()), QString());
+    QCOMPARE(differenceOf(file(Staff).bytes(), staff), QString());
+    // The person is shown again, as the files now have them.
+    QCOMPARE(box("txtAtt(0)")->text(), QStringLiteral("127"));
+    QCOMPARE(box("txtCaps")->text(), QString::number(m_save->u8(Staff, m_player, CapsAt)));
+    QVERIFY(mainControl<QPushButton>("cmdSave")->isEnabled());
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit"));
+
+    mainControl<QAction>("mnuMorale")->trigger();
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
+    QCOMPARE(box("txtMorale")->text(), QStringLiteral("20"));
+}
+
+void MainWindowTest::scoutOpenedFromTheMainWindow()
+{
+    velmora::ScoutWindow* scout = m_main->scoutWindow();
+    QVERIFY(scout); // loaded by the activation, not shown
+    QVERIFY(!scout->isVisible());
+    showPerson(m_player);
+    box("txtCaps")->setText(QStringLiteral("77"));
+
+    mainControl<QPushButton>("cmdScout")->click();
+    QVERIFY(QTest::qWaitForWindowExposed(scout));
+    QVERIFY(!scout->isModal());
+    // " Free Transfer" clears the shown person's club and keeps what was typed; unticked, it leaves them so.
+    auto* freeTransfer = control<QCheckBox>(scout, "chkFreeTransfer");
+    freeTransfer->click();
+    QCOMPARE(mainControl<QComboBox>("cmbClub")->currentIndex(), -1);
+    QVERIFY(!mainControl<QComboBox>("cmbClass")->isEnabled());
+    QCOMPARE(box("txtCaps")->text(), QStringLiteral("77"));
+    freeTransfer->click();
+    QCOMPARE(mainControl<QComboBox>("cmbClub")->currentIndex(), -1);
+
+    auto* vision = control<QLineEdit>(scout, "txtVis(0)");
+    vision->selectAll();
+    QTest::keyClicks(vision, "19");
+    QTest::keyClick(scout, Qt::Key_K, Qt::AltModifier);
+
+    QTRY_VERIFY(!scout->isVisible());
+    // The players, with no negative rating, whose Vision reaches 19, in staff order.
+    const SaveBytes& s = *m_save;
+    QStringList expected;
+    for (int i = 0; i < s.count(Staff) && expected.size() < 500; ++i) {
+        const int p = s.playerOf(i);
+        bool passes = p >= 0 && s.u8(Players, p, AttributesAt + 40) >= 19;
+        for (int at : {5, 7, 9, 11, 13})
+            passes = passes && s.s16(Players, p, at) >= 0;
+        if (passes)
+            expected.append(s.fullName(i));
+    }
+    QVERIFY(!expected.isEmpty());
+    auto* list = mainControl<QListWidget>("lstPlayers");
+    QCOMPARE(rowsOf(list), expected);
+    QVERIFY(list->selectedItems().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(mainControl<QLabel>("lblID")->text(), QString::number(m_player));
+
+    clickRow(list, 0);
+    QCOMPARE(m_save->fullName(mainControl<QLabel>("lblID")->text().toInt()), expected.front());
+}
+
+void MainWindowTest::clubSearchedEditedCommittedAndClosed()
+{
+    auto* cmbSearClub = mainControl<QComboBox>("cmbSearClub");
+    auto* cmdFindClub = mainControl<QPushButton>("cmdFindClub");
+    auto* lstClubs = mainControl<QListWidget>("lstClubs");
+    auto* cmdEditClub = mainControl<QPushButton>("cmdEditClub");
+    QCOMPARE(cmbSearClub->currentText(), QString::fromLatin1(velmora::settings::ClubSearchText));
+    QCOMPARE(cmbSearClub->toolTip(), QStringLiteral("Search String"));
+    QCOMPARE(lstClubs->toolTip(), QStringLiteral("Club Search Results"));
+    QCOMPARE(cmdFindClub->text(), QStringLiteral("&Search for Club"));
+    QCOMPARE(cmdEditClub->text(), QStringLiteral("Edit Club"));
+    QVERIFY(!cmdEditClub->isEnabled());
+
+    // "No Matches" names no club: nothing opens.
+    const auto search = [&](const QString& text) {
+        cmbSearClub->setFocus();
+        cmbSearClub->lineEdit()->selectAll();
+        QTest::keyClicks(cmbSearClub, text);
+        QVERIFY(cmdFindClub->isDefault());
+        QTest::keyClick(cmbSearClub, Qt::Key_Return);
+    };
+    search(QStringLiteral("qqzzqq"));
+    QCOMPARE(rowsOf(lstClubs), QStringList{"No Matches"});
+    clickRow(lstClubs, 0);
+    QCOMPARE(cmdEditClub->text(), QStringLiteral("Edit No Matches"));
+    QTest::mouseDClick(lstClubs->viewport(), Qt::LeftButton, {}, lstClubs->visualItemRect(lstClubs->item(0)).center());
+    cmdEditClub->click();
+    QVERIFY(!m_main->clubWindow());
+
+    // A club with a main stadium, found by the first letters of its name.
+    int club = -1;
+    for (int c = 1; c < m_save->count(Clubs) && club < 0; ++c) {
+        const QString start = m_save->clubName(c).left(4);
+        if (m_save->s32(Clubs, c, MainStadiumAt) >= 0
+            && std::all_of(start.begin(), start.end(), [](QChar ch) { return ch.isLetter() && ch.unicode() < 128; }))
+            club = c;
+    }
+    QVERIFY(club > 0);
+    const QString name = m_save->clubName(club);
+    const QString fragment = name.left(4).toLower();
+    search(fragment);
+    QStringList found;
+    for (int c = 0; c < m_save->count(Clubs); ++c)
+        if (m_save->clubName(c).contains(fragment, Qt::CaseInsensitive))
+            found.append(m_save->clubName(c));
+    QCOMPARE(rowsOf(lstClubs), found);
+    QCOMPARE(rowsOf(cmbSearClub), (QStringList{fragment, "qqzzqq"}));
+    lstClubs->setFocus(); // the search box losing the focus leaves the button ordinary
+    QVERIFY(!cmdFindClub->isDefault());
+
+    clickRow(lstClubs, int(found.indexOf(name)));
+    QCOMPARE(cmdEditClub->text(), QStringLiteral("Edit ") + name);
+    QVERIFY(cmdEditClub->isEnabled());
+    QVERIFY(cmdEditClub->isDefault());
+    cmdEditClub->click();
+    velmora::ClubWindow* window = m_main->clubWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(m_ui.busyDepth(), 0);
+    QCOMPARE(control<QLineEdit>(window, "txtLongName")->text(), name);
+    // The club opened is the first of that name, and the hidden cmbClubs2 holds it.
+    const int opened = int(rowsOf(mainControl<QComboBox>("cmbClubs2")).indexOf(name));
+    QCOMPARE(mainControl<QComboBox>("cmbClubs2")->currentIndex(), opened);
+
+    const int stadium = m_save->s32(Clubs, opened, MainStadiumAt);
+    Records clubs = file(Clubs), stadiums = file(Stadiums);
+    clubs.set(opened, AverageAttendanceAt, 4, 23456);
+    stadiums.set(stadium, CapacityAt, 4, 45000);
+    for (const auto& [box, typed] : {std::pair{"txtAvgAttendance", "23456"}, std::pair{"txtStaCapacity", "45000"}}) {
+        auto* edit = control<QLineEdit>(window, QLatin1String(box));
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(typed));
+    }
+    control<QPushButton>(window, "cmdUpdate")->click();
+    QCOMPARE(differenceOf(file(Clubs).bytes(), clubs.bytes()), QString());
+    QCOMPARE(differenceOf(file(Stadiums).bytes(), stadiums.bytes()), QString());
+    QVERIFY(mainControl<QPushButton>("cmdSave")->isEnabled());
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit"));
+
+    control<QPushButton>(window, "cmdOK")->click();
+    QVERIFY(!window->isVisible());
+    // Opened again, and then the main window closed: the club window goes with it.
+    clickRow(lstClubs, int(found.indexOf(name)));
+    cmdEditClub->click();
+    QVERIFY(window->isVisible());
+    QCOMPARE(control<QLineEdit>(window, "txtAvgAttendance")->text(), QStringLiteral("23456"));
+    m_main->close();
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
