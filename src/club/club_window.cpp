@@ -1,5 +1,6 @@
 #include "club/club_window.h"
 
+#include "shell/link_widgets.h"
 #include "ui/form_binding.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
@@ -139,6 +140,7 @@ ClubWindow::ClubWindow(ClubForm& form, const ReferenceModels& models, ui::UiAdap
     QPushButton* cmdUpdate = button("cmdUpdate", ClubUpdateCaption, this);
     QPushButton* cmdOK = button("cmdOK", ClubOkCaption, this);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(shell::siteStrip(m_ui, this, true));
     buttons->addStretch();
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdOK);

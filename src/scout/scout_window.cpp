@@ -1,5 +1,6 @@
 #include "scout/scout_window.h"
 
+#include "shell/link_widgets.h"
 #include "ui/form_binding.h"
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
@@ -71,6 +72,7 @@ ScoutWindow::ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& u
     auto* right = new QVBoxLayout;
     right->addWidget(fieldFrame(ScoutGroup::Position, 6));
     right->addWidget(statusFrame());
+    right->addWidget(shell::siteStrip(m_ui, this, false)); // the author's address only shows here
     right->addStretch();
     right->addLayout(buttons);
 

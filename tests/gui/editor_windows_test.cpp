@@ -1,10 +1,12 @@
 #include "build_settings.h"
+#include "club/club_window.h"
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
+#include "scout/scout_window.h"
 #include "shell/shell.h"
 #include "shell/shell_texts.h"
-#include "ui/scripted_ui.h"
 #include "ui/message_box_text.h"
+#include "ui/scripted_ui.h"
 #include "workspace/workspace.h"
 
 #include <QAction>
@@ -443,6 +445,16 @@ void EditorWindowsTest::linksOpenTheirAddresses()
     QVERIFY(main);
     QWidget* mainAbout = aboutBoxOpenedFrom(main);
     QVERIFY(mainAbout);
+    QTRY_VERIFY(m_shell->mainWindow()->form().listsFilled());
+    QWidget* scout = m_shell->mainWindow()->scoutWindow();
+    QVERIFY(scout);
+    // The club window of the first club that a search for every name lists.
+    child<QComboBox>(main, "cmbSearClub")->setEditText(QStringLiteral("***"));
+    child<QPushButton>(main, "cmdFindClub")->click();
+    child<QListWidget>(main, "lstClubs")->setCurrentRow(0);
+    child<QPushButton>(main, "cmdEditClub")->click();
+    QWidget* club = m_shell->mainWindow()->clubWindow();
+    QVERIFY(club);
 
     struct Row {
         QWidget* window;
@@ -455,6 +467,8 @@ void EditorWindowsTest::linksOpenTheirAddresses()
         {main, "lblDisc2", {}},           {mainAbout, "picIcon", fan1}, {mainAbout, "lblFanSite1", fan1},
         {mainAbout, "lblFanSite2", fan2}, {mainAbout, "Label1", {}},    {mainAbout, "lblAuthorSite", author},
         {loaderAbout, "lblAuthorSite", author},
+        {club, "picFanSite", fan1},       {club, "lblAuthorSite", author},
+        {scout, "picFanSite", fan1},      {scout, "lblAuthorSite", {}},
     };
     for (const Row& row : rows) {
         const QList<QUrl> before = m_ui.openedUrls();
@@ -480,6 +494,10 @@ void EditorWindowsTest::linksOpenTheirAddresses()
     QCOMPARE(child<QLabel>(mainAbout, "lblBowtMe")->text(), QStringLiteral("For updates; visit "));
     QCOMPARE(child<QLabel>(mainAbout, "lblAuthorSite")->toolTip(), QStringLiteral("Visit My Website"));
     QCOMPARE(child<QLabel>(loader, "lblEmail")->toolTip(), QStringLiteral("Email Me"));
+    for (QWidget* w : {loader, club, scout})
+        QCOMPARE(child<QLabel>(w, "picFanSite")->toolTip(), fan1);
+    QCOMPARE(child<QLabel>(scout, "lblAuthorSite")->toolTip(), QStringLiteral("Visit My Website"));
+    QCOMPARE(child<QLabel>(scout, "lblAuthorSite")->text(), author);
     auto* ok = child<QPushButton>(mainAbout, "cmdOK");
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QVERIFY(ok->isDefault());
