@@ -2,6 +2,7 @@
 
 #include "shell/link_widgets.h"
 #include "ui/form_binding.h"
+#include "ui/form_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
@@ -32,37 +33,11 @@ constexpr int NameChars = 32;
 constexpr int ShortNameChars = 20;
 constexpr int ReferenceChars = 24;
 
-// What may hide keeps its room, so that the fixed window keeps its size.
-void keepPlace(QWidget* w)
-{
-    QSizePolicy policy = w->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(policy);
-}
+using ui::keepPlace;
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent)
-{
-    auto* b = ui::named<QPushButton>(name, QString::fromLatin1(caption), parent);
-    b->setAutoDefault(false); // the window has no default button: Enter in a box does nothing
-    keepPlace(b);
-    return b;
-}
-
-QComboBox* selector(const char* name, QWidget* parent, int chars)
-{
-    auto* combo = ui::named<QComboBox>(name, parent);
-    if (chars > 0) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(chars);
-    } else {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    }
-    if (auto* view = qobject_cast<QListView*>(combo->view()))
-        view->setUniformItemSizes(true);
-    keepPlace(combo);
-    return combo;
-}
-
+// The window has no default button: Enter in a box does nothing.
+constexpr auto& button = ui::formButton;
+constexpr auto& selector = ui::formSelector;
 // Room for the widest value the field can hold, with its sign.
 int digitsOf(const Field& f)
 {

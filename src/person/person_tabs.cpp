@@ -5,6 +5,7 @@
 #include "records/player_record.h"
 #include "records/staff_record.h"
 #include "shell/shell_texts.h"
+#include "ui/form_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
 
@@ -43,17 +44,14 @@ constexpr int NationChars = 16;
 constexpr int PersonChars = 22;
 constexpr int FitToRows = 0;
 
+using ui::keepPlace;
+
+constexpr auto& selector = ui::formSelector;
+constexpr auto& button = ui::formButton;
+
 QString text(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 QString indexed(const char* group, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(group)).arg(k); }
-
-// What the form may hide keeps its room, so that the tabs, and with them the fixed window, keep their size.
-void keepPlace(QWidget* w)
-{
-    QSizePolicy policy = w->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(policy);
-}
 
 QLineEdit* box(const QString& name, QWidget* parent, int chars = 0)
 {
@@ -68,21 +66,6 @@ QLineEdit* box(const QString& name, QWidget* parent, int chars = 0)
     return edit;
 }
 
-QComboBox* selector(const char* name, QWidget* parent, int chars)
-{
-    auto* combo = ui::named<QComboBox>(name, parent);
-    if (chars > 0) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(chars);
-    } else {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    }
-    if (auto* view = qobject_cast<QListView*>(combo->view()))
-        view->setUniformItemSizes(true);
-    keepPlace(combo);
-    return combo;
-}
-
 // The preference selectors: typed into, then searched with their "Search" button.
 QComboBox* typedSelector(const char* name, QWidget* parent, int chars)
 {
@@ -92,14 +75,6 @@ QComboBox* typedSelector(const char* name, QWidget* parent, int chars)
     // Inline completion would search for a name that was not typed.
     combo->setCompleter(nullptr);
     return combo;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent)
-{
-    auto* b = ui::named<QPushButton>(name, QString::fromLatin1(caption), parent);
-    b->setAutoDefault(false);
-    keepPlace(b);
-    return b;
 }
 
 QGroupBox* frame(const char* name, const char* caption, QWidget* parent)
