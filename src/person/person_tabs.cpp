@@ -222,6 +222,7 @@ QWidget* PersonTabs::detailsTab()
     keepPlace(chkEuroSquadFlag);
     // Its caption and state follow the person shown.
     QPushButton* cmdListSquad = button("cmdListSquad", "List Squad", tab);
+    cmdListSquad->setToolTip(QStringLiteral("List This Player/Staff's Playing Squad"));
 
     QGroupBox* fraPosition = frame("fraPosition", "Position Details", tab);
     // Four to a row: the main positions, the ones between them, then the sides and the free role.

@@ -107,6 +107,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     auto* resultsLabel = new QLabel(ResultsCaption, this);
     resultsLabel->setBuddy(m_lstPlayers);
     m_cmdUpdate = button(UpdateCaption, "cmdUpdate", this);
+    m_cmdUpdate->setToolTip(QStringLiteral("Confirm Changes"));
     m_cmdSave = button(SaveCaption, "cmdSave", this);
     m_cmdExit = button(ExitCaption, "cmdExit", this);
 

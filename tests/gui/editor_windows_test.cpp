@@ -494,6 +494,8 @@ void EditorWindowsTest::linksOpenTheirAddresses()
     QCOMPARE(child<QLabel>(mainAbout, "lblBowtMe")->text(), QStringLiteral("For updates; visit "));
     QCOMPARE(child<QLabel>(mainAbout, "lblAuthorSite")->toolTip(), QStringLiteral("Visit My Website"));
     QCOMPARE(child<QLabel>(loader, "lblEmail")->toolTip(), QStringLiteral("Email Me"));
+    QCOMPARE(child<QPushButton>(main, "cmdUpdate")->toolTip(), QStringLiteral("Confirm Changes"));
+    QCOMPARE(child<QPushButton>(main, "cmdListSquad")->toolTip(), QStringLiteral("List This Player/Staff's Playing Squad"));
     for (QWidget* w : {loader, club, scout})
         QCOMPARE(child<QLabel>(w, "picFanSite")->toolTip(), fan1);
     QCOMPARE(child<QLabel>(scout, "lblAuthorSite")->toolTip(), QStringLiteral("Visit My Website"));
