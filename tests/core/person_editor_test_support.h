@@ -16,7 +16,7 @@
 
 namespace velmora::test {
 
-// Record lengths of the component files, from the description of the format.
+// Record lengths of the component files, as the format has them.
 inline constexpr int StaffLength = 110;
 inline constexpr int PlayerLength = 70;
 inline constexpr int NonPlayerLength = 68;
