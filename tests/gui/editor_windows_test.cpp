@@ -543,6 +543,10 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
     QFETCH(int, signal);
     QProcess editor;
     editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A runtime folder of its own, so that an editor running elsewhere on the machine does not make it a second copy.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
+    editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(VELMORA_EDITOR), {m_save});
     QVERIFY(editor.waitForStarted(30000));
     const QDir folder(m_dir->path());
