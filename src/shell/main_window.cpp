@@ -1,12 +1,12 @@
 #include "shell/main_window.h"
 
-#include "build_settings.h"
 #include "club/club_window.h"
 #include "person/input_rules.h"
 #include "person/person_tabs.h"
 #include "scout/scout_window.h"
 #include "shell/about_window.h"
 #include "shell/link_widgets.h"
+#include "shell/main_window_widgets.h"
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
 #include "ui/form_binding.h"
@@ -35,31 +35,10 @@
 #include <vector>
 
 namespace velmora::shell {
+using detail::button;
+using detail::searchBox;
+
 namespace {
-
-constexpr const char* ScoutButtonCaption = "Extended Player Search (Scout)";
-// The right column keeps its width whatever club "Edit ..." names, so the fixed window never changes size; it is at
-// least as wide as its widest fixed caption, with room to spare.
-constexpr int ClubColumnChars = 30;
-
-QPushButton* button(const char* caption, const char* name, QWidget* parent)
-{
-    auto* b = ui::named<QPushButton>(name, caption, parent);
-    // A button becomes the default only while a search text is typed or a club result is chosen.
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A search box that is typed into: the search keeps the history itself, and inline completion would search for a
-// text that was not typed.
-QComboBox* searchBox(const char* name, QWidget* parent)
-{
-    auto* box = ui::named<QComboBox>(name, parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    return box;
-}
 
 QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
@@ -208,46 +187,6 @@ QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar)
     return menu;
 }
 
-QWidget* MainWindow::clubColumn()
-{
-    auto* cmdScout = button(ScoutButtonCaption, "cmdScout", this);
-    m_cmbSearClub = searchBox("cmbSearClub", this);
-    m_cmbSearClub->setToolTip(QString::fromLatin1(ClubSearchToolTip));
-    m_cmbSearClub->setEditText(ui::fromCodePage(settings::ClubSearchText));
-    m_cmdFindClub = button(FindClubCaption, "cmdFindClub", this);
-    m_lstClubs = ui::named<QListWidget>("lstClubs", this);
-    m_lstClubs->setToolTip(QString::fromLatin1(ClubResultsToolTip));
-    m_lstClubs->setUniformItemSizes(true);
-    m_cmdEditClub = button(EditClubCaption, "cmdEditClub", this);
-    // Its caption names the chosen club; a long name is cut rather than widening the window.
-    m_cmdEditClub->setSizePolicy(QSizePolicy::Ignored, m_cmdEditClub->sizePolicy().verticalPolicy());
-
-    auto* column = new QWidget(this);
-    const int chars = fontMetrics().averageCharWidth() * ClubColumnChars;
-    column->setFixedWidth(std::max(chars, cmdScout->sizeHint().width()) + 16);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_cmbSearClub);
-    layout->addWidget(m_cmdFindClub);
-    layout->addWidget(m_lstClubs, 1);
-    layout->addWidget(m_cmdEditClub);
-    layout->addSpacing(12);
-    layout->addWidget(cmdScout);
-
-    connect(cmdScout, &QPushButton::clicked, this, [this] { scout().showScout(); });
-    connect(m_cmdFindClub, &QPushButton::clicked, this, &MainWindow::searchClubs);
-    // Typing a club search text makes Enter search; the box losing the focus makes the button ordinary again.
-    connect(m_cmbSearClub, &QComboBox::editTextChanged, this, [this] { m_cmdFindClub->setDefault(true); });
-    m_searchButtons.insert(m_cmbSearClub, m_cmdFindClub);
-    m_cmbSearClub->installEventFilter(this);
-    connect(m_lstClubs, &QListWidget::itemSelectionChanged, this, &MainWindow::clubResultClicked);
-    connect(m_lstClubs, &QListWidget::itemClicked, this, &MainWindow::clubResultClicked);
-    connect(m_lstClubs, &QListWidget::itemDoubleClicked, this, &MainWindow::editClub);
-    connect(m_cmdEditClub, &QPushButton::clicked, this, &MainWindow::editClub);
-    m_cmdEditClub->installEventFilter(this);
-    return column;
-}
-
 void MainWindow::bindPersonEditor()
 {
     // Every text box of the tabs types by its rule, and a click on it has the click's effects.
@@ -354,20 +293,6 @@ void MainWindow::activated()
     setEnabled(true);
     if (focus)
         focus->setFocus();
-}
-
-// Loaded, not shown, at the first activation; "Extended Player Search (Scout)" shows it.
-ScoutWindow& MainWindow::scout()
-{
-    if (!m_scout) {
-        m_scout = new ScoutWindow([this](const ScoutForm& scout) { m_form.scoutSearch(scout); },
-                                  m_form.person().controls(), m_ui, this);
-        connect(m_scout, &ScoutWindow::searched, this, &MainWindow::scoutSearched);
-        // " Free Transfer" clears the club of the person shown: what was typed into the tabs stays.
-        connect(m_scout, &ScoutWindow::personControlsChanging, this, [this] { m_personBinding->collect(); });
-        connect(m_scout, &ScoutWindow::personControlsChanged, this, [this] { m_personBinding->show(); });
-    }
-    return *m_scout;
 }
 
 void MainWindow::fillReferenceLists()
@@ -502,51 +427,6 @@ void MainWindow::runPlayerFunction(PlayerFunction function)
     showIndicators();
     if (auto* picPlayer = m_tabs->findChild<QWidget*>(QStringLiteral("picPlayer")))
         picPlayer->update();
-}
-
-void MainWindow::scoutSearched()
-{
-    showResults();
-    activateWindow();
-    m_lstPlayers->setFocus();
-}
-
-void MainWindow::searchClubs()
-{
-    MessageLog log;
-    m_form.searchClubs(ui::toCodePage(m_cmbSearClub->currentText()), log);
-    m_clubSearchBinding->show();
-    showHistory(m_cmbSearClub, m_form.clubSearch().history());
-    ui::showMessages(m_ui, this, log);
-}
-
-void MainWindow::clubResultClicked()
-{
-    m_clubSearchBinding->collect();
-    m_form.clubSearch().clickResult();
-    m_clubSearchBinding->show();
-    if (m_cmdEditClub->isEnabled())
-        m_cmdEditClub->setDefault(true);
-}
-
-void MainWindow::editClub()
-{
-    m_clubSearchBinding->collect();
-    const std::optional<std::string> club = m_form.clubSearch().clubToOpen();
-    if (!club)
-        return;
-    if (!m_clubWindow) {
-        const ui::BusyPointer busy(m_ui);
-        m_clubWindow = new ClubWindow(m_form.club(), {m_clubs, m_nations, m_people}, m_ui, this);
-        connect(m_clubWindow, &ClubWindow::edited, this, &MainWindow::noteEdit);
-        connect(m_clubWindow, &ClubWindow::closedWithOk, this, [this] { m_form.clubEditorClosed(); });
-    }
-    m_clubWindow->openClub(*club);
-    // EditedClubIndex, held where the club window's commits find it.
-    if (auto* cmbClubs2 = m_tabs->findChild<QComboBox*>(QStringLiteral("cmbClubs2"))) {
-        const QSignalBlocker quiet(cmbClubs2);
-        cmbClubs2->setCurrentIndex(m_form.club().EditedClubIndex());
-    }
 }
 
 void MainWindow::saveGame()
