@@ -241,7 +241,7 @@ Edit ClubForm::UpdateClubStaffPreference(MessageSink& messages)
     const Field& slots = m_favClubStaff ? club_fields::ClubFavouriteStaff : club_fields::ClubDislikedStaff;
     const int r = list.row;
     if (r >= 0 && r < PreferenceSlots && r < static_cast<int>(list.rows.size())) {
-        const std::span<const std::string> people = personRows();
+        const TextRows people = personRows();
         const int s = m_controls.cmbPlayers.row >= 0 && m_controls.cmbPlayers.row < int(people.size())
             ? m_controls.cmbPlayers.row
             : -1;
@@ -277,7 +277,7 @@ Edit ClubForm::UpdateRivalClub(MessageSink& messages)
     return Edit::ClubListUpdate;
 }
 
-std::span<const std::string> ClubForm::rowsOf(ClubRows list) const
+TextRows ClubForm::rowsOf(ClubRows list) const
 {
     switch (list) {
     case ClubRows::Nations: return m_nationRows;
@@ -306,7 +306,7 @@ std::vector<std::string_view> ClubForm::selectorRows(std::string_view name) cons
         list = ClubRows::People;
     else if (const ClubBinding* b = bindingOf(name))
         list = b->rows;
-    const std::span<const std::string> rows = rowsOf(list);
+    const TextRows rows = rowsOf(list);
     return {rows.begin(), rows.end()};
 }
 
@@ -405,7 +405,7 @@ void ClubForm::showPlaceholders(ClubSource panel, bool ticksToo)
 
 void ClubForm::showPreferences(const ClubRecord& club)
 {
-    const auto fill = [&](ListBox& list, const Field& slots, std::span<const std::string> rows) {
+    const auto fill = [&](ListBox& list, const Field& slots, TextRows rows) {
         list.rows.clear();
         for (int k = 0; k < PreferenceSlots; ++k)
             list.rows.push_back(preferenceRowText(club.get(slots, k), rows));
@@ -462,11 +462,9 @@ void ClubForm::commitBound(ClubSource source, R& record, const std::vector<std::
     }
 }
 
-std::span<const std::string> ClubForm::personRows() const
+TextRows ClubForm::personRows() const
 {
-    const FullNameCache& names = m_workspace.FullNameCache();
-    const auto count = std::min<std::size_t>(names.size(), std::size_t(std::max(0, m_workspace.StaffCount())));
-    return {names.data(), count};
+    return m_workspace.FullNameCache().rows();
 }
 
 } // namespace velmora

@@ -120,7 +120,7 @@ public:
     const ClubControls& controls() const { return m_controls; }
 
     // The rows a selector lists, by list or by the selector's name.
-    std::span<const std::string> rowsOf(ClubRows list) const;
+    TextRows rowsOf(ClubRows list) const;
     std::vector<std::string_view> selectorRows(std::string_view name) const;
     const std::vector<std::string>& stadiumRows() const { return m_stadiumRows; }
     // Setting controls by name (shell/control_settings.h): the typing rule of a text box and a click's effects.
@@ -155,7 +155,7 @@ private:
     template <class R>
     void commitBound(ClubSource source, R& record, const std::vector<std::optional<std::int32_t>>& numbers);
     void clickStaffList(bool favourite);
-    std::span<const std::string> personRows() const;
+    TextRows personRows() const;
     std::int32_t rowsCount(ClubRows list) const { return static_cast<std::int32_t>(rowsOf(list).size()); }
     const ClubBinding* bindingOf(std::string_view name) const;
 

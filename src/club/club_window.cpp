@@ -237,7 +237,7 @@ void ClubWindow::setRowLists(const ReferenceModels& models)
         case ClubRows::Stadiums: use(b.control, m_stadiums); break;
         default:
             if (auto* combo = findChild<QComboBox*>(latin1(b.control))) {
-                for (const std::string& row : m_form.rowsOf(b.rows))
+                for (const std::string_view row : m_form.rowsOf(b.rows))
                     combo->addItem(ui::fromCodePage(row));
                 combo->setCurrentIndex(-1);
             }

@@ -125,7 +125,7 @@ void PersonForm::ShowPersonPreferences(const StaffRecord& staff)
         clearPreferenceLists();
         return;
     }
-    const auto texts = [&](const Field& slots, std::span<const std::string> rows) {
+    const auto texts = [&](const Field& slots, TextRows rows) {
         std::vector<std::string> shown;
         for (int k = 0; k < PreferenceListRows; ++k)
             shown.push_back(preferenceRowText(prefs->get(slots, k), rows));
@@ -165,11 +165,9 @@ std::vector<std::string_view> PersonForm::selectorRows(std::string_view control)
     return {};
 }
 
-std::span<const std::string> PersonForm::personRows() const
+TextRows PersonForm::personRows() const
 {
-    const FullNameCache& names = m_workspace.FullNameCache();
-    const auto staff = std::size_t(std::max(0, m_workspace.StaffCount()));
-    return std::span(names).first(std::min(names.size(), staff));
+    return m_workspace.FullNameCache().rows();
 }
 
 std::optional<std::int32_t> PersonForm::shownStaff() const

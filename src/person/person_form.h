@@ -174,8 +174,8 @@ public:
     std::vector<std::string_view> selectorRows(std::string_view control) const;
     // The rows of the club and the person selector: the clubs' long names, and the name cache as far as the save
     // has staff records.
-    std::span<const std::string> clubRows() const { return m_clubRows; }
-    std::span<const std::string> personRows() const;
+    TextRows clubRows() const { return m_clubRows; }
+    TextRows personRows() const;
 
     // The staff index in lblID's caption: the shown person; nothing before one is shown.
     std::optional<std::int32_t> shownStaff() const;

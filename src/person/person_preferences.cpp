@@ -22,7 +22,7 @@ struct Side {
     ListBox PersonControls::*favourite;
     ListBox PersonControls::*disliked;
     Field favouriteSlots, dislikedSlots;
-    std::span<const std::string> (PersonForm::*rows)() const;
+    TextRows (PersonForm::*rows)() const;
     EditableSelector PersonControls::*selector;
     Button PersonControls::*search;
     Button PersonControls::*update;
@@ -53,19 +53,20 @@ std::string withSupportEmail(const char* text)
 }
 
 // The first row whose text equals text apart from letter case, as a combo box finds it; -1 for none.
-int findFirstRow(std::span<const std::string> rows, std::string_view text)
+int findFirstRow(TextRows rows, std::string_view text)
 {
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [text](const std::string& row) { return cp1252::equalsIgnoringCase(row, text); });
-    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (cp1252::equalsIgnoringCase(rows[k], text))
+            return static_cast<int>(k);
+    return -1;
 }
 
 // Selecting a row shows its text in the edit part; selecting none leaves the text as it is.
-void selectRow(EditableSelector& selector, std::span<const std::string> rows, int row)
+void selectRow(EditableSelector& selector, TextRows rows, int row)
 {
     selector.row = row;
     if (row >= 0)
-        selector.text = rows[std::size_t(row)];
+        selector.text = std::string(rows[std::size_t(row)]);
 }
 
 bool hasRow(const ListBox& list)
@@ -90,7 +91,7 @@ void search(PersonForm& form, const Side& side, MessageSink& messages)
     const std::string& text = (c.*side.selector).text;
     if (tooShortToSearch(text, messages))
         return;
-    const std::span<const std::string> rows = (form.*side.rows)();
+    const TextRows rows = (form.*side.rows)();
     if (side.matches == Matches::Persons && parseNumber(text)) {
         // A number names one person by staff index; no name is matched.
         const auto index = roundedNumber(text, 0, static_cast<std::int32_t>(rows.size()) - 1);
@@ -135,7 +136,7 @@ void update(PersonForm& form, const Side& side, MessageSink& messages)
     const bool rowChosen = hasRow(list) && list.row < slots.count;
     std::string rowText;
     if (rowChosen) {
-        const std::span<const std::string> rows = (form.*side.rows)();
+        const TextRows rows = (form.*side.rows)();
         const int chosen = (c.*side.selector).row;
         const bool named = chosen >= 0 && std::size_t(chosen) < rows.size();
         preferences->set(slots, named ? chosen : -1, list.row);
@@ -173,7 +174,7 @@ void clickPreferenceList(PersonForm& form, std::string_view list)
         form.preferenceEditing().*side.editingFavourite = favourite;
         (c.*side.update).visible = true;
         (c.*side.search).visible = true;
-        const std::span<const std::string> rows = (form.*side.rows)();
+        const TextRows rows = (form.*side.rows)();
         selectRow(selector, rows, findRowByText(rows, clicked.rows[std::size_t(clicked.row)]));
     }
     selector.visible = true;

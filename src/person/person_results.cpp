@@ -8,12 +8,12 @@ void PersonResults::clear()
     m_resultCount = 0;
 }
 
-void PersonResults::add(std::string text, std::int32_t staffIndex)
+void PersonResults::add(std::string_view text, std::int32_t staffIndex)
 {
     if (m_resultCount >= static_cast<int>(m_searchResultMap.size()))
         return;
     m_searchResultMap[std::size_t(m_resultCount++)] = staffIndex;
-    m_rows.push_back(std::move(text));
+    m_rows.emplace_back(text);
 }
 
 void PersonResults::addNoMatches()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -16,7 +17,7 @@ inline constexpr int MaxResultRows = 500;
 class PersonResults {
 public:
     void clear();
-    void add(std::string text, std::int32_t staffIndex);
+    void add(std::string_view text, std::int32_t staffIndex);
     // The closing row of an empty list; it stands for nobody.
     void addNoMatches();
 

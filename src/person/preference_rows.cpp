@@ -5,16 +5,16 @@
 
 namespace velmora {
 
-std::string preferenceRowText(std::int32_t slot, std::span<const std::string> rows)
+std::string preferenceRowText(std::int32_t slot, TextRows rows)
 {
     if (slot < 0)
         return EmptyPreferenceRow;
     if (std::size_t(slot) < rows.size())
-        return rows[std::size_t(slot)];
+        return std::string(rows[std::size_t(slot)]);
     return "(unknown " + std::to_string(slot) + ")";
 }
 
-int findRowByText(std::span<const std::string> rows, std::string_view text)
+int findRowByText(TextRows rows, std::string_view text)
 {
     const auto count = static_cast<int>(rows.size());
     for (int k = 1; k <= count; ++k) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "records/text_rows.h"
+
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,10 @@ namespace velmora {
 
 // "Empty" for a negative slot; row `slot` of the list when it has that row; "(unknown N)" for a slot that names no
 // row, N the stored value (the game stores valid indexes or -1).
-std::string preferenceRowText(std::int32_t slot, std::span<const std::string> rows);
+std::string preferenceRowText(std::int32_t slot, TextRows rows);
 
 // The selector row whose text equals `text` apart from letter case, searched from row 1 to the last and then row
 // 0, the way the selectors find a row; -1 when none does.
-int findRowByText(std::span<const std::string> rows, std::string_view text);
+int findRowByText(TextRows rows, std::string_view text);
 
 } // namespace velmora

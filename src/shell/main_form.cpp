@@ -148,13 +148,11 @@ bool MainForm::activate()
     return true;
 }
 
-std::span<const std::string> MainForm::personRows() const
+TextRows MainForm::personRows() const
 {
     if (!m_listsFilled || m_exited)
         return {};
-    const auto& names = m_workspace.FullNameCache();
-    const auto count = std::clamp<std::size_t>(std::size_t(std::max(0, m_workspace.StaffCount())), 0, names.size());
-    return std::span<const std::string>(names.data(), count);
+    return m_workspace.FullNameCache().rows();
 }
 
 void MainForm::exit()

@@ -103,7 +103,7 @@ public:
     const std::vector<std::string>& nationRows() const { return m_nationRows; }
     // A view of the workspace's name cache, which closing the workspace empties: valid from the first activation
     // until exit(), and empty outside that time.
-    std::span<const std::string> personRows() const;
+    TextRows personRows() const;
 
     // Every exit path: closes the workspace and deletes its component files.
     void exit();

@@ -4,7 +4,7 @@
 
 namespace velmora::ui {
 
-void ReferenceListModel::setRows(std::span<const std::string> rows)
+void ReferenceListModel::setRows(TextRows rows)
 {
     beginResetModel();
     m_rows = rows;

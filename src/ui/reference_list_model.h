@@ -2,7 +2,8 @@
 
 #include <QAbstractListModel>
 
-#include <span>
+#include "records/text_rows.h"
+
 #include <string>
 
 namespace velmora::ui {
@@ -15,13 +16,13 @@ class ReferenceListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setRows(std::span<const std::string> rows);
+    void setRows(TextRows rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::span<const std::string> m_rows;
+    TextRows m_rows;
 };
 
 } // namespace velmora::ui

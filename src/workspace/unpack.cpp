@@ -163,14 +163,12 @@ void Workspace::buildFullNameCache()
         return fieldText(rec + name_fields::NameText.offset, name_fields::NameText.width);
     };
 
-    m_fullNames.assign(MaxStaff, std::string{});
+    // One buffer for every name: about 16 bytes a name, instead of a string object (and often a heap block) each.
+    m_fullNames.start(std::size_t(std::max(0, m_staffCount)), std::size_t(std::max(0, m_staffCount)) * 16);
     for (std::int32_t i = 0; i < m_staffCount; ++i) {
         const std::uint8_t* rec = staff.data() + std::size_t(i) * StaffRecord::Length;
-        const auto first = name(forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset));
-        const auto last = name(surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset));
-        std::string& full = m_fullNames[std::size_t(i)];
-        full.reserve(first.size() + 1 + last.size());
-        full.append(first).append(" ").append(last);
+        m_fullNames.append(name(forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
+                           name(surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "records/records.h"
 #include "workspace/binary_file.h"
 #include "workspace/container.h"
+#include "workspace/full_name_cache.h"
 #include "workspace/process_lock.h"
 
 #include <array>
@@ -20,8 +21,6 @@ struct DirtyFlags {
     bool ClubsChanged = false;
 };
 
-// Display names by staff index, forename + " " + surname; built once when a save opens.
-using FullNameCache = std::vector<std::string>;
 
 inline constexpr const char* CompressedSaveMessage =
     "Save game isn't Uncompressed! Load Game in Velmora and Change Setting to Uncompress then Save.";

@@ -164,7 +164,7 @@ TEST_F(ClubFormTest, OpeningShowsEveryBoundFieldOfTheClubAndItsStadiums)
     const Bytes r = clubRecord(club);
     const Bytes m = stadiumRecord(mainStadium);
     const Bytes v = stadiumRecord(reserve);
-    const auto name = [&](std::int32_t staff) { return ws.FullNameCache()[std::size_t(staff)]; };
+    const auto name = [&](std::int32_t staff) { return std::string(ws.FullNameCache()[std::size_t(staff)]); };
     const std::map<std::string, std::string> expected = {
         {"lblID", dec(s32(r, 0))},
         {"txtLongName", text(r, 4, 51)},

@@ -79,9 +79,7 @@ TEST(LiteralTexts, SearchingReportsWhatTheUserReads)
         {"zzz", {}, {"No Matches"}},
         {"lee", {}, {"Ann Lee"}},
     };
-    FullNameCache names(MaxStaff);
-    names[0] = "Ann Lee";
-    names[1] = "Bo Kim";
+    const FullNameCache names = FullNameCache::fromTexts({"Ann Lee", "Bo Kim"});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         PersonSearch search;

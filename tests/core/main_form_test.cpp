@@ -44,7 +44,7 @@ TEST_F(MainFormTest, LoadStartsFreshAndSearchesTheInitialText)
     const std::string wanted = cp1252::upper(shell::InitialSearchText);
     for (std::int32_t i = 0; i < facts.staff && expected.size() < 500; ++i)
         if (cp1252::upper(ws.FullNameCache()[std::size_t(i)]).find(wanted) != std::string::npos)
-            expected.push_back(ws.FullNameCache()[std::size_t(i)]);
+            expected.emplace_back(ws.FullNameCache()[std::size_t(i)]);
     ASSERT_FALSE(expected.empty()) << "the initial text should find people in a sample world";
     EXPECT_EQ(form.results().rows(), expected);
     EXPECT_EQ(form.searchHistory(), std::vector<std::string>{shell::InitialSearchText});

@@ -226,7 +226,7 @@ protected:
             std::vector<std::string> texts;
             for (int s = 0; s < 3; ++s) {
                 const std::int32_t v = s32(p, offset + 4 * s);
-                texts.push_back(v < 0 ? "Empty" : clubs ? clubName(v) : ws.FullNameCache()[std::size_t(v)]);
+                texts.push_back(v < 0 ? "Empty" : clubs ? clubName(v) : std::string(ws.FullNameCache()[std::size_t(v)]));
             }
             return rows(texts);
         };
@@ -481,12 +481,12 @@ TEST_F(PersonFormTest, PreferenceSlotsShowNamesEmptyOrUnknownIndexes)
         patch<PreferencesRecord>(p, 4 + 4 * s, slots[s], 4);
 
     show(k);
-    const auto& names = ws.FullNameCache();
+    const auto name = [&](std::size_t k) { return std::string(ws.FullNameCache()[k]); };
     expectControls(form, {
         {"lstFavClub", rows({clubName(3), "Empty", "(unknown " + dec(facts.clubs) + ")"})},
         {"lstDisClub", rows({"Empty", "Empty", "Empty"})},
-        {"lstFavStaff", rows({names[0], "(unknown " + dec(facts.staff + 7) + ")", "Empty"})},
-        {"lstDisStaff", rows({names[2], "Empty", "Empty"})},
+        {"lstFavStaff", rows({name(0), "(unknown " + dec(facts.staff + 7) + ")", "Empty"})},
+        {"lstDisStaff", rows({name(2), "Empty", "Empty"})},
     });
 
     show(without);

@@ -116,7 +116,7 @@ TEST_F(PersonPreferencesTest, AClickedRowIsFoundInTheSelectorFromRowOneOnIgnorin
 
 TEST_F(PersonPreferencesTest, PersonSearches)
 {
-    const auto& names = ws->FullNameCache();
+    const auto names = [&](std::size_t k) { return std::string(ws->FullNameCache()[k]); };
     show(10);
     const auto results = main->results().rows();
     struct Case {
@@ -125,14 +125,14 @@ TEST_F(PersonPreferencesTest, PersonSearches)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {" 12 ", {names[12]}, ""},
+        {" 12 ", {names(12)}, ""},
         {"qqqqqq", {"No Matches"}, ""},
         {"ab", {}, "This specified text is too short to search."},
         {"[ab", {}, "Error searching for player. Please report bugs to " + Email},
         {"300", {}, "Error searching for player. Please report bugs to " + Email},
         {"-1.0", {}, "Error searching for player. Please report bugs to " + Email},
-        {"12.5", {names[12]}, ""},
-        {"13.5", {names[14]}, ""},
+        {"12.5", {names(12)}, ""},
+        {"13.5", {names(14)}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -150,8 +150,8 @@ TEST_F(PersonPreferencesTest, PersonSearches)
     std::vector<std::string> expected;
     const auto pattern = WildcardPattern::containing("a?o");
     for (std::int32_t s = 0; s < facts.staff; ++s)
-        if (pattern->matches(names[std::size_t(s)]))
-            expected.push_back(names[std::size_t(s)]);
+        if (pattern->matches(names(std::size_t(s))))
+            expected.push_back(names(std::size_t(s)));
     ASSERT_GT(expected.size(), 1u);
     EXPECT_EQ(matches(), expected);
 
@@ -169,9 +169,9 @@ TEST_F(PersonPreferencesTest, ASearchListsAtMost500Rows)
     controls().cmbPlayers.text = "???";
     press("cmdSearPlayr");
     std::vector<std::string> expected;
-    for (const std::string& name : ws->FullNameCache())
+    for (const std::string_view name : ws->FullNameCache().rows())
         if (name.size() >= 3 && expected.size() < 500)
-            expected.push_back(name);
+            expected.emplace_back(name);
     EXPECT_EQ(matches(), expected);
 }
 
@@ -199,11 +199,11 @@ TEST_F(PersonPreferencesTest, ClubSearches)
 TEST_F(PersonPreferencesTest, AMatchClickedGoesIntoTheSelectors)
 {
     // Two people of the same name: the first one is chosen.
-    const auto& names = ws->FullNameCache();
+    const auto names = [&](std::size_t k) { return std::string(ws->FullNameCache()[k]); };
     std::int32_t first = -1, second = -1;
     for (std::int32_t s = 1; s < facts.staff && second < 0; ++s)
         for (std::int32_t t = 0; t < s && second < 0; ++t)
-            if (cp1252::equalsIgnoringCase(names[std::size_t(s)], names[std::size_t(t)])) {
+            if (cp1252::equalsIgnoringCase(names(std::size_t(s)), names(std::size_t(t)))) {
                 first = t;
                 second = s;
             }
@@ -214,7 +214,7 @@ TEST_F(PersonPreferencesTest, AMatchClickedGoesIntoTheSelectors)
     press("cmdSearPlayr");
     set("lstMatches=0");
     EXPECT_EQ(controls().cmbPlayers.row, first);
-    EXPECT_EQ(controls().cmbPlayers.text, names[std::size_t(second)]);
+    EXPECT_EQ(controls().cmbPlayers.text, names(std::size_t(second)));
 
     // A row of the club search also chooses its club, and its text still goes into the person selector.
     const std::string club = main->clubRows()[2];

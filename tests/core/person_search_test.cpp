@@ -10,12 +10,13 @@ namespace {
 // A cache in which the tests place the names they need; unnamed people are "Filler Person".
 FullNameCache namesWith(std::vector<std::pair<int, std::string>> named, int staffCount)
 {
-    FullNameCache names(MaxStaff);
-    for (int i = 0; i < staffCount; ++i)
-        names[std::size_t(i)] = "Filler Person";
-    for (auto& [i, n] : named)
+    std::vector<std::string> names(std::size_t(staffCount), "Filler Person");
+    for (auto& [i, n] : named) {
+        if (std::size_t(i) >= names.size()) // past StaffCount: in the cache, never searched
+            names.resize(std::size_t(i) + 1);
         names[std::size_t(i)] = cp1252::fromUtf8(n);
-    return names;
+    }
+    return FullNameCache::fromTexts(names);
 }
 
 struct SearchCase {

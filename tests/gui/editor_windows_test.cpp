@@ -108,7 +108,7 @@ private:
     QString m_save;
     velmora::ui::ScriptedUi m_ui;
     std::unique_ptr<Shell> m_shell;
-    velmora::FullNameCache m_names;
+    std::vector<std::string> m_names;
 };
 
 void EditorWindowsTest::initTestCase()
@@ -127,8 +127,8 @@ void EditorWindowsTest::init()
     // The names as the game holds them, read by the core apart from any window.
     velmora::Workspace names;
     QVERIFY(names.UnpackSaveGame(m_save.toStdString()).opened());
-    m_names = names.FullNameCache();
-    m_names.resize(std::size_t(names.StaffCount()));
+    const velmora::TextRows rows = names.FullNameCache().rows();
+    m_names.assign(rows.begin(), rows.end());
     names.CloseWorkspace();
 }
 

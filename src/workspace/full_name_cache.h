@@ -1,0 +1,40 @@
+#pragma once
+
+#include "records/text_rows.h"
+#include "workspace/container.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The display name of every staff index, forename + " " + surname, built once when a save opens. The names lie one
+// after another in a single buffer. Every index up to 47000 reads: those from StaffCount on as empty texts.
+class FullNameCache {
+public:
+    FullNameCache() = default;
+    // A cache of these names, index k = texts[k]; for tests and tools.
+    static FullNameCache fromTexts(const std::vector<std::string>& texts);
+
+    // A new cache, with room for that many names and bytes of text; then append each staff index's name in turn.
+    void start(std::size_t names, std::size_t bytes);
+    void append(std::string_view forename, std::string_view surname);
+    void clear();
+
+    // MaxStaff while a save is open, 0 once it is closed.
+    std::size_t size() const { return m_open ? std::size_t(MaxStaff) : 0; }
+    std::string_view operator[](std::size_t i) const { return i < stored() ? rows()[i] : std::string_view(); }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    // The names stored: staff indexes 0 to StaffCount - 1.
+    std::size_t stored() const { return m_starts.size() - 1; }
+    TextRows rows() const { return TextRows(m_text.data(), m_starts.data(), stored()); }
+
+private:
+    std::string m_text;
+    std::vector<std::uint32_t> m_starts{0};
+    bool m_open = false;
+};
+
+} // namespace velmora
