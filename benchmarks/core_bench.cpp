@@ -2,9 +2,9 @@
 // showing a person.
 // Usage: velmora_core_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
+#include "bench_support.h"
 #include "bulk/player_functions.h"
 #include "person/person_search.h"
-#include "sample/sample_world.h"
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
 #include "workspace/workspace.h"
@@ -20,6 +20,7 @@
 
 namespace {
 
+using velmora::bench::Figures;
 using Clock = std::chrono::steady_clock;
 
 double millis(const std::function<void()>& work)
@@ -29,15 +30,6 @@ double millis(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct Figures {
-    std::vector<double> runs;
-    double median()
-    {
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }
-    double min() { return *std::min_element(runs.begin(), runs.end()); }
-};
 
 } // namespace
 
@@ -45,18 +37,9 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "velmora-bench";
+    const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
     fs::create_directories(dir);
-    fs::path save = dir / "world.sav";
-    if (argc > 1) {
-        save = argv[1];
-    } else {
-        std::string error;
-        if (!velmora::WriteSampleSave(save, velmora::SampleOptions{}, nullptr, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-    }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    const int runs = velmora::bench::runsToTime(argc, argv, 15);
     const std::string copy = "cp '" + save.string() + "' '" + (dir / "copy.sav").string() + "'";
 
     // Every kind of pattern the search language has; each must stay within 2 ms over 47001 names.

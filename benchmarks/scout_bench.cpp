@@ -2,7 +2,7 @@
 // with every field at "0", which stops at the 500th row.
 // Usage: velmora_scout_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
-#include "sample/sample_world.h"
+#include "bench_support.h"
 #include "scout/scout_form.h"
 #include "workspace/workspace.h"
 
@@ -16,17 +16,9 @@
 
 namespace {
 
+using velmora::bench::Figures;
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-    std::vector<double> runs;
-    double median()
-    {
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }
-    double min() { return *std::min_element(runs.begin(), runs.end()); }
-};
 
 Figures time(velmora::ScoutForm& form, velmora::Workspace& ws, int runs, std::size_t expectedRows)
 {
@@ -51,19 +43,9 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "velmora-scout-bench";
-    fs::create_directories(dir);
-    fs::path save = dir / "world.sav";
     const bool madeHere = argc <= 1;
-    if (!madeHere) {
-        save = argv[1];
-    } else {
-        std::string error;
-        if (!velmora::WriteSampleSave(save, velmora::SampleOptions{}, nullptr, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-    }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
+    const int runs = velmora::bench::runsToTime(argc, argv, 50);
 
     velmora::Workspace ws;
     if (!ws.UnpackSaveGame(save).opened()) {

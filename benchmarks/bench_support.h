@@ -1,0 +1,47 @@
+#pragma once
+
+// What the core benchmarks share: the save they time, and their figures.
+
+#include "sample/sample_world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::bench {
+
+// The SAVE given first on the command line, or else a default 47001-person sample made in folder.
+inline std::filesystem::path saveToTime(int argc, char** argv, const std::filesystem::path& folder)
+{
+    if (argc > 1)
+        return argv[1];
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path save = folder / "world.sav";
+    std::string error;
+    if (!WriteSampleSave(save, SampleOptions{}, nullptr, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    return save;
+}
+
+// RUNS, given second, or the default.
+inline int runsToTime(int argc, char** argv, int byDefault)
+{
+    return argc > 2 ? std::max(1, std::atoi(argv[2])) : byDefault;
+}
+
+struct Figures {
+    std::vector<double> runs;
+    double median()
+    {
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    }
+    double min() { return *std::min_element(runs.begin(), runs.end()); }
+};
+
+} // namespace velmora::bench
