@@ -10,7 +10,6 @@
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -41,6 +41,15 @@ extern "C" void onSignal(int sig)
     std::raise(sig);
 }
 
+// The slot naming text, or nullptr; the caller holds the mutex.
+std::atomic<const char*>* slotNaming(const std::string& text)
+{
+    for (auto& slot : g_slots)
+        if (const char* p = slot.load(); p && text == p)
+            return &slot;
+    return nullptr;
+}
+
 } // namespace
 
 void install()
@@ -56,9 +65,8 @@ void add(const std::filesystem::path& path)
         return;
     const std::lock_guard lock(g_mutex);
     const std::string text = path.string();
-    for (auto& slot : g_slots)
-        if (const char* p = slot.load(); p && text == p)
-            return;
+    if (slotNaming(text))
+        return;
     const char* stored = g_texts.emplace_back(text).c_str();
     for (auto& slot : g_slots) {
         const char* empty = nullptr;
@@ -72,10 +80,8 @@ void remove(const std::filesystem::path& path)
     if (!g_installed)
         return;
     const std::lock_guard lock(g_mutex);
-    const std::string text = path.string();
-    for (auto& slot : g_slots)
-        if (const char* p = slot.load(); p && text == p)
-            slot.store(nullptr);
+    if (auto* slot = slotNaming(path.string()))
+        slot->store(nullptr);
 }
 
 } // namespace velmora::signal_cleanup

@@ -57,6 +57,15 @@ protected:
         });
     }
     std::int32_t otherClub(std::int64_t club) const { return std::int32_t((club + 1) % facts.clubs); }
+    std::int32_t managerOf(std::int32_t club) { return std::int32_t(at(Club, managerPos(club), 4)); }
+    // A manager (Job 5) whom his club names as its manager, not registered as 1.
+    std::int32_t clubManager()
+    {
+        return firstStaff([&](std::int32_t s) {
+            const auto club = staffAt(s, 57, 4);
+            return staffAt(s, 61, 1) == 5 && club >= 0 && managerOf(std::int32_t(club)) == s && staffAt(s, 109, 1) != 1;
+        });
+    }
 };
 
 TEST_F(CommitPersonTest, CommittingEveryoneUnchangedOnlyTurnsRegistrationOneIntoTwo)
@@ -362,11 +371,7 @@ TEST_F(CommitPersonTest, AFullSquadNamesItsClubAndNothingMoves)
 
 TEST_F(CommitPersonTest, AManagerMovesAndTheReplacedManagerIsReleased)
 {
-    const auto managerOf = [&](std::int32_t club) { return std::int32_t(at(Club, managerPos(club), 4)); };
-    const std::int32_t k = firstStaff([&](std::int32_t s) {
-        const auto club = staffAt(s, 57, 4);
-        return staffAt(s, 61, 1) == 5 && club >= 0 && managerOf(std::int32_t(club)) == s && staffAt(s, 109, 1) != 1;
-    });
+    const std::int32_t k = clubManager();
     const auto from = std::int32_t(staffAt(k, 57, 4));
     const std::int32_t to = otherClub(from);
     const std::int32_t replaced = managerOf(to);
@@ -386,11 +391,7 @@ TEST_F(CommitPersonTest, AManagerMovesAndTheReplacedManagerIsReleased)
 
 TEST_F(CommitPersonTest, AManagerReplacingNobodyWritesNoOtherPersonsRecord)
 {
-    const auto managerOf = [&](std::int32_t club) { return std::int32_t(at(Club, managerPos(club), 4)); };
-    const std::int32_t k = firstStaff([&](std::int32_t s) {
-        const auto club = staffAt(s, 57, 4);
-        return staffAt(s, 61, 1) == 5 && club >= 0 && managerOf(std::int32_t(club)) == s && staffAt(s, 109, 1) != 1;
-    });
+    const std::int32_t k = clubManager();
     const auto from = std::int32_t(staffAt(k, 57, 4));
     const std::int32_t to = otherClub(from);
     patch<ClubRecord>(to, 207, -1, 4);
