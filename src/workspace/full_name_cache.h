@@ -4,6 +4,7 @@
 #include "workspace/container.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,10 @@ public:
     // A cache of these names, index k = texts[k]; for tests and tools.
     static FullNameCache fromTexts(const std::vector<std::string>& texts);
 
-    // A new cache, with room for that many names and bytes of text; then append each staff index's name in turn.
-    void start(std::size_t names, std::size_t bytes);
-    void append(std::string_view forename, std::string_view surname);
+    // The names of the first `people` staff records of these whole tables (Staff.dat, Firstnames.dat,
+    // Secondnames.dat); an index outside a name table gives an empty part.
+    static FullNameCache build(std::span<const std::uint8_t> staff, std::span<const std::uint8_t> forenames,
+                               std::span<const std::uint8_t> surnames, std::size_t people);
     void clear();
 
     // MaxStaff while a save is open, 0 once it is closed.
@@ -32,6 +34,8 @@ public:
     TextRows rows() const { return TextRows(m_text.data(), m_starts.data(), stored()); }
 
 private:
+    void append(std::string_view forename, std::string_view surname);
+
     std::string m_text;
     std::vector<std::uint32_t> m_starts{0};
     bool m_open = false;

@@ -156,20 +156,7 @@ void Workspace::buildFullNameCache()
     const std::vector<std::uint8_t> forenames = load(Component::Firstnames);
     const std::vector<std::uint8_t> surnames = load(Component::Secondnames);
 
-    auto name = [](const std::vector<std::uint8_t>& table, std::int32_t index) {
-        if (index < 0 || static_cast<std::size_t>(index) >= table.size() / NameRecord::Length)
-            return std::string_view{};
-        const std::uint8_t* rec = table.data() + std::size_t(index) * NameRecord::Length;
-        return fieldText(rec + name_fields::NameText.offset, name_fields::NameText.width);
-    };
-
-    // One buffer for every name: about 16 bytes a name, instead of a string object (and often a heap block) each.
-    m_fullNames.start(std::size_t(std::max(0, m_staffCount)), std::size_t(std::max(0, m_staffCount)) * 16);
-    for (std::int32_t i = 0; i < m_staffCount; ++i) {
-        const std::uint8_t* rec = staff.data() + std::size_t(i) * StaffRecord::Length;
-        m_fullNames.append(name(forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
-                           name(surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
-    }
+    m_fullNames = FullNameCache::build(staff, forenames, surnames, std::size_t(std::max(0, m_staffCount)));
 }
 
 } // namespace velmora

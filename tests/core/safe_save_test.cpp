@@ -36,14 +36,6 @@ const std::pair<IoCall, const char*> Calls[] = {
     {IoCall::Rename, "rename"}, {IoCall::Link, "link"}, {IoCall::Close, "close"},
 };
 
-std::set<std::string> componentNames()
-{
-    std::set<std::string> names;
-    for (const ComponentInfo& c : Components)
-        names.insert("league.sav" + std::string(c.fileName));
-    return names;
-}
-
 using SafeSave = SampleSaveTest;
 
 TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
