@@ -13,17 +13,6 @@
 namespace velmora {
 namespace {
 
-struct WrittenEntry {
-    Component component;
-    bool always;
-};
-
-// The order in which saving writes entries; clubs and stadiums only once something changed them.
-constexpr WrittenEntry WrittenEntries[] = {
-    {Component::Club, false},     {Component::Stadium, false}, {Component::Staff, true},
-    {Component::NonPlayer, true}, {Component::Player, true},   {Component::Preferences, true},
-};
-
 std::string utf8(const std::filesystem::path& p)
 {
     const std::u8string s = p.u8string();
@@ -97,6 +86,31 @@ SaveOutcome Workspace::ReconstructSaveGame()
     } catch (...) {
         return {false, notWritten(m_savePath, "an unexpected error")};
     }
+}
+
+bool Workspace::savingWrites(Component c) const
+{
+    switch (c) {
+    case Component::Club:
+    case Component::Stadium: return m_dirty.ClubsChanged;
+    case Component::Staff:
+    case Component::NonPlayer:
+    case Component::Player:
+    case Component::Preferences: return true;
+    default: return false;
+    }
+}
+
+std::vector<std::uint8_t> Workspace::readSaved(Component c)
+{
+    const ComponentFile& f = file(c);
+    BinaryFile save;
+    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read))
+        return {};
+    std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
+    if (save.readAt(f.entry.get(directory_fields::DataOffset), bytes) != bytes.size())
+        return {};
+    return bytes;
 }
 
 std::filesystem::path Workspace::backupPath() const
@@ -174,11 +188,11 @@ SaveOutcome Workspace::writeBack()
     const auto fill = [&](BinaryFile& out) {
         if (std::string why = copyOf(out, save, m_saveIdentity.length); !why.empty())
             return why;
-        for (const WrittenEntry& w : WrittenEntries) {
-            if (!w.always && !m_dirty.ClubsChanged)
+        for (const Component c : WrittenComponents) {
+            if (!savingWrites(c))
                 continue;
-            ComponentFile& f = file(w.component);
-            records.resize(std::size_t(f.records) * std::size_t(info(w.component).recordLength));
+            ComponentFile& f = file(c);
+            records.resize(std::size_t(f.records) * std::size_t(info(c).recordLength));
             if (f.file.readAt(0, records) != records.size())
                 return "a component file could not be read: " + f.file.lastError();
             if (!out.writeAt(f.entry.get(directory_fields::DataOffset), records))

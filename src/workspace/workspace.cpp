@@ -2,26 +2,10 @@
 
 #include "workspace/signal_cleanup.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace velmora {
-namespace {
-
-// Only these component files are ever changed; names, nations and the copies of header and directory are not.
-bool isWritable(Component c)
-{
-    switch (c) {
-    case Component::Club:
-    case Component::Stadium:
-    case Component::Staff:
-    case Component::NonPlayer:
-    case Component::Player:
-    case Component::Preferences: return true;
-    default: return false;
-    }
-}
-
-} // namespace
 
 Workspace::~Workspace()
 {
@@ -63,7 +47,7 @@ bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t
 bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
 {
     ComponentFile& f = file(c);
-    if (!m_open || !isWritable(c) || index < 0 || index >= f.records
+    if (!m_open || std::ranges::find(WrittenComponents, c) == WrittenComponents.end() || index < 0 || index >= f.records
         || bytes.size() != std::size_t(info(c).recordLength))
         return false;
     return f.file.writeAt(index * info(c).recordLength, bytes);

@@ -71,6 +71,17 @@ public:
     SaveOutcome ReconstructSaveGame();
     std::filesystem::path backupPath() const;
 
+    // The components saving writes back, in the order it writes them.
+    static constexpr std::array<Component, 6> WrittenComponents = {
+        Component::Club, Component::Stadium, Component::Staff, Component::NonPlayer, Component::Player,
+        Component::Preferences,
+    };
+    // Whether saving now writes this component: the people entries always, clubs and stadiums once changed.
+    bool savingWrites(Component c) const;
+    // The whole records of a component as the save itself holds them, without the unsaved changes; empty when
+    // they cannot be read.
+    std::vector<std::uint8_t> readSaved(Component c);
+
     // Closes every file and deletes every recorded component file once.
     void CloseWorkspace();
 
