@@ -1,0 +1,32 @@
+#pragma once
+
+#include "changes/field_changes.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class Workspace;
+
+// The unsaved changes of an open save: every field that saving now would write differently from what the save
+// holds, record by record in the order saving writes the components, each record with its display name.
+class ChangeList {
+public:
+    ChangeList() = default;
+    explicit ChangeList(std::vector<FieldChange> changes) : m_changes(std::move(changes)) {}
+    static ChangeList of(Workspace& ws);
+
+    const std::vector<FieldChange>& changes() const { return m_changes; }
+    std::size_t size() const { return m_changes.size(); }
+    bool empty() const { return m_changes.empty(); }
+
+    // The changes whose record name, label of the record kind, field label or values contain text, ignoring case;
+    // all of them for an empty text.
+    std::vector<std::size_t> matching(std::string_view text) const;
+
+private:
+    std::vector<FieldChange> m_changes;
+};
+
+} // namespace velmora

@@ -1,0 +1,76 @@
+#include "changes/display_names.h"
+
+namespace velmora {
+
+std::span<const std::uint8_t> WorldRecords::of(Component c)
+{
+    auto& bytes = m_bytes[std::size_t(c)];
+    if (!bytes)
+        bytes = info(c).recordLength > 0 ? m_load(c) : std::vector<std::uint8_t>();
+    return *bytes;
+}
+
+std::int64_t DisplayNames::ownerOf(Component c, std::int64_t record)
+{
+    const Field* link = c == Component::Player      ? &staff_fields::PlayerIndex
+                        : c == Component::NonPlayer ? &staff_fields::NonPlayerIndex
+                                                    : &staff_fields::PreferencesIndex;
+    std::vector<std::int32_t>& owners = m_owners[std::size_t(c)];
+    if (owners.empty()) {
+        owners.assign(std::size_t(m_world.count(c)) + 1, -1); // never empty once built
+        const auto staff = m_world.of(Component::Staff);
+        for (std::size_t i = 0; i < staff.size() / StaffRecord::Length; ++i) {
+            const std::int32_t target = loadLE<std::int32_t>(staff.data() + i * StaffRecord::Length + link->offset);
+            if (target >= 0 && std::size_t(target) + 1 < owners.size() && owners[std::size_t(target)] < 0)
+                owners[std::size_t(target)] = std::int32_t(i);
+        }
+    }
+    return record >= 0 && std::size_t(record) + 1 < owners.size() ? owners[std::size_t(record)] : -1;
+}
+
+std::string DisplayNames::of(Component c, std::int64_t record)
+{
+    const auto text = [this, c, record](const Field& f) {
+        const auto bytes = m_world.of(c);
+        const std::size_t length = std::size_t(info(c).recordLength);
+        if (record < 0 || std::size_t(record) >= bytes.size() / length)
+            return std::string();
+        return std::string(fieldText(bytes.data() + std::size_t(record) * length + f.offset, f.width));
+    };
+    switch (c) {
+    case Component::Firstnames:
+    case Component::Secondnames:
+    case Component::CommonNames: return text(name_fields::NameText);
+    case Component::Club: return text(club_fields::LongName);
+    case Component::Nation: return text(nation_fields::NationName);
+    case Component::Stadium: return text(stadium_fields::StadiumName);
+    case Component::Player:
+    case Component::NonPlayer:
+    case Component::Preferences: {
+        const std::int64_t owner = ownerOf(c, record);
+        return owner < 0 ? std::string() : of(Component::Staff, owner);
+    }
+    case Component::Staff:
+        if (!m_people)
+            m_people = FullNameCache::build(m_world.of(Component::Staff), m_world.of(Component::Firstnames),
+                                            m_world.of(Component::Secondnames), std::size_t(-1));
+        return record >= 0 && std::size_t(record) < m_people->stored() ? std::string((*m_people)[std::size_t(record)])
+                                                                          : std::string();
+    default: return {};
+    }
+}
+
+void DisplayNames::fill(std::vector<FieldChange>& changes)
+{
+    // Changes come record by record; name each record once.
+    const FieldChange* previous = nullptr;
+    for (FieldChange& c : changes) {
+        if (previous && previous->component == c.component && previous->record == c.record)
+            c.name = previous->name;
+        else
+            c.name = of(c.component, c.record);
+        previous = &c;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "changes/field_changes.h"
+#include "workspace/full_name_cache.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace velmora {
+
+// The whole records of every component of one version of a world (an open save's files, or a save's own
+// entries), each read when first asked for.
+class WorldRecords {
+public:
+    // Whole records of a component; empty when it has none or cannot be read.
+    using Loader = std::function<std::vector<std::uint8_t>(Component)>;
+    explicit WorldRecords(Loader load) : m_load(std::move(load)) {}
+
+    std::span<const std::uint8_t> of(Component c);
+    std::int64_t count(Component c) { return std::int64_t(of(c).size() / std::size_t(info(c).recordLength)); }
+
+private:
+    Loader m_load;
+    std::array<std::optional<std::vector<std::uint8_t>>, ComponentCount> m_bytes;
+};
+
+// The name a person reading a list of records knows a record by: a person's full name (also for their player,
+// non-player and preferences records), a club's, stadium's or nation's name, a name table's own text. Empty for
+// a record that nothing names.
+class DisplayNames {
+public:
+    explicit DisplayNames(WorldRecords& world) : m_world(world) {}
+
+    std::string of(Component c, std::int64_t record);
+    void fill(std::vector<FieldChange>& changes);
+
+private:
+    std::int64_t ownerOf(Component c, std::int64_t record);
+
+    WorldRecords& m_world;
+    std::optional<FullNameCache> m_people;
+    // For a player, non-player or preferences record: the staff index that links to it, -1 for none.
+    std::array<std::vector<std::int32_t>, ComponentCount> m_owners;
+};
+
+} // namespace velmora
