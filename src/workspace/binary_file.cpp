@@ -12,6 +12,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -162,6 +163,68 @@ std::size_t BinaryFile::readAt(std::int64_t position, std::span<std::uint8_t> ou
         done += std::size_t(n);
     }
     return done;
+}
+
+ReadView& ReadView::operator=(ReadView&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_map = std::exchange(other.m_map, nullptr);
+        m_mapLength = std::exchange(other.m_mapLength, 0);
+        m_copy = std::move(other.m_copy);
+        m_bytes = std::exchange(other.m_bytes, {});
+    }
+    return *this;
+}
+
+void ReadView::release()
+{
+#ifndef _WIN32
+    if (m_map)
+        ::munmap(m_map, m_mapLength);
+#endif
+    m_map = nullptr;
+    m_mapLength = 0;
+    m_copy.clear();
+    m_bytes = {};
+}
+
+bool BinaryFile::view(std::int64_t position, std::size_t length, ReadView& out)
+{
+    out.release();
+    m_error.clear();
+    if (m_fd < 0 || position < 0)
+        return false;
+    if (length == 0)
+        return true;
+    errno = 0;
+    if (injected(IoCall::Read))
+        return fail("read");
+    // Mapping a range the file does not hold would fault on the first look, so the size is checked first.
+    if (size() < position + std::int64_t(length)) {
+        m_error = "the file is shorter than expected";
+        return false;
+    }
+#ifndef _WIN32
+    // Mapped pages are the cache's own: no copy, and no zeroed memory to copy into.
+    const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    const std::int64_t start = position / page * page;
+    const std::size_t mapLength = length + std::size_t(position - start);
+    void* map = ::mmap(nullptr, mapLength, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, off_t(start));
+    if (map != MAP_FAILED) {
+        out.m_map = map;
+        out.m_mapLength = mapLength;
+        out.m_bytes = {static_cast<const std::uint8_t*>(map) + (position - start), length};
+        return true;
+    }
+#endif
+    out.m_copy.resize(length);
+    if (readAt(position, out.m_copy) != length) {
+        out.release();
+        return false;
+    }
+    out.m_bytes = out.m_copy;
+    return true;
 }
 
 bool BinaryFile::writeAt(std::int64_t position, std::span<const std::uint8_t> in)

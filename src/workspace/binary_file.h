@@ -5,11 +5,34 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
 // The file-system calls the editor makes, each of which a test can make fail.
 enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close };
+
+// Bytes of a file to look at only: mapped from the system's cache where it can, else read into memory of its own.
+class ReadView {
+public:
+    ReadView() = default;
+    ReadView(const ReadView&) = delete;
+    ReadView& operator=(const ReadView&) = delete;
+    ReadView(ReadView&& other) noexcept { *this = std::move(other); }
+    ReadView& operator=(ReadView&& other) noexcept;
+    ~ReadView() { release(); }
+
+    std::span<const std::uint8_t> bytes() const { return m_bytes; }
+
+private:
+    friend class BinaryFile;
+    void release();
+
+    void* m_map = nullptr;
+    std::size_t m_mapLength = 0;
+    std::vector<std::uint8_t> m_copy;
+    std::span<const std::uint8_t> m_bytes;
+};
 
 // A file read and written as raw bytes at explicit positions, with no buffering of its own, so a write is seen at
 // once by every later read of the same file.
@@ -37,6 +60,9 @@ public:
     // Bytes actually read: fewer than asked at the end of the file, 0 with lastError() set on an error.
     std::size_t readAt(std::int64_t position, std::span<std::uint8_t> out);
     bool writeAt(std::int64_t position, std::span<const std::uint8_t> in);
+    // length bytes from position on, for reading only; false (lastError() set) unless the file holds them all. The
+    // view stays valid after the file is closed; the file must not shrink while it is looked at.
+    bool view(std::int64_t position, std::size_t length, ReadView& out);
     // Copies length bytes of source, from position from on, to the start of this file, inside the system where it
     // can. Fails when the source ends early.
     bool copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length);

@@ -29,11 +29,17 @@ void FullNameCache::clear()
 FullNameCache FullNameCache::build(std::span<const std::uint8_t> staff, std::span<const std::uint8_t> forenames,
                                    std::span<const std::uint8_t> surnames, std::size_t people)
 {
-    auto name = [](std::span<const std::uint8_t> table, std::int32_t index) {
-        if (index < 0 || static_cast<std::size_t>(index) >= table.size() / NameRecord::Length)
-            return std::string_view{};
-        const std::uint8_t* rec = table.data() + std::size_t(index) * NameRecord::Length;
-        return fieldText(rec + name_fields::NameText.offset, name_fields::NameText.width);
+    // A name table holds far fewer names than there are people: find each name's end once, not once a person.
+    const auto texts = [](std::span<const std::uint8_t> table) {
+        std::vector<std::string_view> names(table.size() / NameRecord::Length);
+        for (std::size_t k = 0; k < names.size(); ++k)
+            names[k] = fieldText(table.data() + k * NameRecord::Length + name_fields::NameText.offset,
+                                 name_fields::NameText.width);
+        return names;
+    };
+    const std::vector<std::string_view> first = texts(forenames), second = texts(surnames);
+    const auto name = [](const std::vector<std::string_view>& names, std::int32_t index) {
+        return index >= 0 && std::size_t(index) < names.size() ? names[std::size_t(index)] : std::string_view();
     };
     people = std::min(people, staff.size() / StaffRecord::Length);
     FullNameCache cache;
@@ -43,8 +49,8 @@ FullNameCache FullNameCache::build(std::span<const std::uint8_t> staff, std::spa
     cache.m_text.reserve(people * 16);
     for (std::size_t i = 0; i < people; ++i) {
         const std::uint8_t* rec = staff.data() + i * StaffRecord::Length;
-        cache.append(name(forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
-                     name(surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
+        cache.append(name(first, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
+                     name(second, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
     }
     return cache;
 }

@@ -146,17 +146,19 @@ std::int16_t Workspace::readGameDateValue(std::int64_t offset)
 
 void Workspace::buildFullNameCache()
 {
-    // Whole tables in one read each: a record-by-record read of 47001 people costs far more than the copy.
+    // Whole tables at once, looked at where the copy just left them: a record-by-record read of 47001 people costs
+    // far more than the copy, and a read into memory of our own costs a third of it.
     auto load = [this](Component c) {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordCount(c)) * info(c).recordLength);
-        require(file(c).file.readAt(0, bytes) == bytes.size(), "component unreadable");
-        return bytes;
+        ReadView v;
+        require(file(c).file.view(0, std::size_t(recordCount(c)) * std::size_t(info(c).recordLength), v),
+                "component unreadable");
+        return v;
     };
-    const std::vector<std::uint8_t> staff = load(Component::Staff);
-    const std::vector<std::uint8_t> forenames = load(Component::Firstnames);
-    const std::vector<std::uint8_t> surnames = load(Component::Secondnames);
+    const ReadView staff = load(Component::Staff);
+    const ReadView forenames = load(Component::Firstnames);
+    const ReadView surnames = load(Component::Secondnames);
 
-    m_fullNames = FullNameCache::build(staff, forenames, surnames, std::size_t(std::max(0, m_staffCount)));
+    m_fullNames = FullNameCache::build(staff.bytes(), forenames.bytes(), surnames.bytes(), std::size_t(std::max(0, m_staffCount)));
 }
 
 } // namespace velmora

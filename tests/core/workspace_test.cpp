@@ -422,3 +422,42 @@ TEST_F(SaveFailure, AShortenedSaveIsNotWrittenAtAll)
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// A view is what a read would give, wherever it starts, and outlives its file; a range past the end is refused
+// rather than mapped.
+TEST(ReadView, HoldsTheBytesOfItsRangeOrRefusesIt)
+{
+    TempDir dir;
+    Bytes bytes(3 * 4096 + 17);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = std::uint8_t(k * 7 + k / 251);
+    const auto path = dir.path() / "file.dat";
+    writeFile(path, bytes);
+    struct Case {
+        std::int64_t position;
+        std::size_t length;
+        bool held;
+    };
+    for (const Case c : {Case{0, bytes.size(), true}, Case{4095, 4098, true}, Case{5000, 17, true},
+                         Case{0, bytes.size() + 1, false}, Case{std::int64_t(bytes.size()), 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.position) + "+" + std::to_string(c.length));
+        BinaryFile file;
+        ASSERT_TRUE(file.open(path, BinaryFile::Mode::Read));
+        ReadView view;
+        ASSERT_EQ(file.view(c.position, c.length, view), c.held);
+        file.close();
+        if (!c.held) {
+            EXPECT_TRUE(view.bytes().empty());
+            EXPECT_FALSE(file.lastError().empty());
+            continue;
+        }
+        const auto from = bytes.begin() + c.position;
+        EXPECT_EQ(Bytes(view.bytes().begin(), view.bytes().end()), Bytes(from, from + std::ptrdiff_t(c.length)));
+    }
+}
+
+} // namespace
+} // namespace velmora::test
