@@ -252,7 +252,7 @@ bool BinaryFile::writeAt(std::int64_t position, std::span<const std::uint8_t> in
     return true;
 }
 
-bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length)
+bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length, std::int64_t to)
 {
     std::int64_t done = 0;
 #if defined(__linux__)
@@ -261,7 +261,7 @@ bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t from, std::int64_t le
         errno = 0;
         if (injected(IoCall::Write))
             return fail("write");
-        loff_t in = from + done, out = done;
+        loff_t in = from + done, out = to + done;
         const ssize_t n = ::copy_file_range(source.m_fd, &in, m_fd, &out, std::size_t(length - done), 0);
         if (n < 0 && errno == EINTR)
             continue;
@@ -278,7 +278,7 @@ bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t from, std::int64_t le
             m_error = source.lastError().empty() ? "the file ended early" : source.lastError();
             return false;
         }
-        if (!writeAt(done, part))
+        if (!writeAt(to + done, part))
             return false;
         done += std::int64_t(got);
     }

@@ -63,9 +63,9 @@ public:
     // length bytes from position on, for reading only; false (lastError() set) unless the file holds them all. The
     // view stays valid after the file is closed; the file must not shrink while it is looked at.
     bool view(std::int64_t position, std::size_t length, ReadView& out);
-    // Copies length bytes of source, from position from on, to the start of this file, inside the system where it
-    // can. Fails when the source ends early.
-    bool copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length);
+    // Copies length bytes of source, from position from on, to position to of this file, inside the system where
+    // it can. Fails when the source ends early.
+    bool copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length, std::int64_t to = 0);
     // Waits until what was written is on the disk.
     bool sync();
     bool setPermissions(std::uint32_t mode);

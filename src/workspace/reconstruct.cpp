@@ -2,6 +2,7 @@
 
 #include "workspace/signal_cleanup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <vector>
@@ -183,21 +184,46 @@ SaveOutcome Workspace::writeBack()
         m_backupKept = true;
     }
 
-    // The new save: a copy of the save with whole records of the written entries over their ranges.
-    std::vector<std::uint8_t> records;
-    const auto fill = [&](BinaryFile& out) {
-        if (std::string why = copyOf(out, save, m_saveIdentity.length); !why.empty())
-            return why;
-        for (const Component c : WrittenComponents) {
-            if (!savingWrites(c))
-                continue;
+    // The new save: the save's bytes with the whole records of the written entries over their ranges, each byte
+    // moved once and inside the system.
+    struct Range {
+        std::int64_t offset, length;
+        BinaryFile* records;
+    };
+    std::vector<Range> ranges; // in saving's order
+    for (const Component c : WrittenComponents)
+        if (savingWrites(c)) {
             ComponentFile& f = file(c);
-            records.resize(std::size_t(f.records) * std::size_t(info(c).recordLength));
-            if (f.file.readAt(0, records) != records.size())
-                return "a component file could not be read: " + f.file.lastError();
-            if (!out.writeAt(f.entry.get(directory_fields::DataOffset), records))
-                return "the new copy could not be written: " + out.lastError();
+            ranges.push_back({f.entry.get(directory_fields::DataOffset),
+                              std::int64_t(f.records) * info(c).recordLength, &f.file});
         }
+    std::vector<Range> byOffset = ranges;
+    std::ranges::sort(byOffset, {}, &Range::offset);
+    bool overlapping = false;
+    for (std::size_t k = 1; k < byOffset.size(); ++k)
+        overlapping = overlapping || byOffset[k - 1].offset + byOffset[k - 1].length > byOffset[k].offset;
+    const auto fill = [&](BinaryFile& out) {
+        const auto copy = [&out](BinaryFile& from, std::int64_t position, std::int64_t length, std::int64_t to) {
+            return length <= 0 || out.copyFrom(from, position, length, to);
+        };
+        const std::string unwritable = "the new copy could not be written: ";
+        if (overlapping) {
+            // Entries that share bytes: the whole save, then each entry in saving's order, the later over the earlier.
+            if (!copy(save, 0, m_saveIdentity.length, 0))
+                return unwritable + out.lastError();
+            for (const Range& r : ranges)
+                if (!copy(*r.records, 0, r.length, r.offset))
+                    return unwritable + out.lastError();
+            return std::string();
+        }
+        std::int64_t done = 0; // bytes of the new save written, from its start
+        for (const Range& r : byOffset) {
+            if (!copy(save, done, r.offset - done, done) || !copy(*r.records, 0, r.length, r.offset))
+                return unwritable + out.lastError();
+            done = r.offset + r.length;
+        }
+        if (!copy(save, done, m_saveIdentity.length - done, done))
+            return unwritable + out.lastError();
         return std::string();
     };
     if (std::string why = replaceWhole(m_realSavePath, fill, m_saveIdentity.mode); !why.empty())

@@ -127,6 +127,29 @@ TEST_F(WorkspaceTest, SavingWritesOnlyWholeRecordsOfTheWrittenEntries)
     expectOnlyRangesChanged(original, readFile(savePath), true, 0xAB);
 }
 
+// A save whose written entries share bytes (the non-player entry laid over the first staff records) is written as
+// saving's order says: staff first, then the non-player records over them, although they lie before the staff.
+TEST_F(WorkspaceTest, EntriesThatShareBytesAreWrittenInSavingsOrder)
+{
+    Bytes save = original;
+    const EntryRange staff = entryOf(save, 17);
+    const std::int64_t shared = staff.offset - 5 * 68; // non-player records 5 to 9 over the staff
+    setS32At(save, dataOffsetField(19), std::int32_t(shared));
+    setS32At(save, dataSizeField(19), 10 * 68);
+    writeFile(savePath, save);
+    open();
+    overwriteEverything(ws, 0xAB); // every staff byte 0xAB
+    for (std::int32_t k = 0; k < 10; ++k)
+        ASSERT_TRUE(ws.writeRecord(Component::NonPlayer, k, Bytes(68, 0xCD)));
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+
+    const Bytes written = readFile(savePath);
+    for (std::int64_t k = staff.offset; k < staff.offset + staff.size / 110 * 110; ++k) {
+        const bool underNonPlayers = k >= shared && k < shared + 10 * 68;
+        ASSERT_EQ(written[std::size_t(k)], underNonPlayers ? 0xCD : 0xAB) << "at " << k;
+    }
+}
+
 TEST_F(WorkspaceTest, ReadOnlyComponentsRefuseWrites)
 {
     open();
