@@ -26,33 +26,55 @@ void FullNameCache::clear()
     m_open = false;
 }
 
+namespace {
+
+// A name table holds far fewer names than there are people: find each name's end once, not once a person.
+std::vector<std::string_view> texts(std::span<const std::uint8_t> table)
+{
+    std::vector<std::string_view> names(table.size() / NameRecord::Length);
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = fieldText(table.data() + k * NameRecord::Length + name_fields::NameText.offset,
+                             name_fields::NameText.width);
+    return names;
+}
+
+std::string_view nameAt(const std::vector<std::string_view>& names, std::int32_t index)
+{
+    return index >= 0 && std::size_t(index) < names.size() ? names[std::size_t(index)] : std::string_view();
+}
+
+} // namespace
+
+FullNameCache::Builder::Builder(std::span<const std::uint8_t> forenames, std::span<const std::uint8_t> surnames,
+                                std::size_t people)
+    : m_forenames(texts(forenames))
+    , m_surnames(texts(surnames))
+    , m_people(people)
+{
+    m_cache.m_open = true;
+    // One buffer for every name: about 16 bytes a name, instead of a string object (and often a heap block) each.
+    if (people <= std::size_t(MaxStaff)) {
+        m_cache.m_starts.reserve(people + 1);
+        m_cache.m_text.reserve(people * 16);
+    }
+}
+
+void FullNameCache::Builder::add(std::span<const std::uint8_t> staffRecords)
+{
+    for (std::size_t at = 0; at + StaffRecord::Length <= staffRecords.size() && m_cache.stored() < m_people;
+         at += StaffRecord::Length) {
+        const std::uint8_t* rec = staffRecords.data() + at;
+        m_cache.append(nameAt(m_forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
+                       nameAt(m_surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
+    }
+}
+
 FullNameCache FullNameCache::build(std::span<const std::uint8_t> staff, std::span<const std::uint8_t> forenames,
                                    std::span<const std::uint8_t> surnames, std::size_t people)
 {
-    // A name table holds far fewer names than there are people: find each name's end once, not once a person.
-    const auto texts = [](std::span<const std::uint8_t> table) {
-        std::vector<std::string_view> names(table.size() / NameRecord::Length);
-        for (std::size_t k = 0; k < names.size(); ++k)
-            names[k] = fieldText(table.data() + k * NameRecord::Length + name_fields::NameText.offset,
-                                 name_fields::NameText.width);
-        return names;
-    };
-    const std::vector<std::string_view> first = texts(forenames), second = texts(surnames);
-    const auto name = [](const std::vector<std::string_view>& names, std::int32_t index) {
-        return index >= 0 && std::size_t(index) < names.size() ? names[std::size_t(index)] : std::string_view();
-    };
-    people = std::min(people, staff.size() / StaffRecord::Length);
-    FullNameCache cache;
-    cache.m_open = true;
-    // One buffer for every name: about 16 bytes a name, instead of a string object (and often a heap block) each.
-    cache.m_starts.reserve(people + 1);
-    cache.m_text.reserve(people * 16);
-    for (std::size_t i = 0; i < people; ++i) {
-        const std::uint8_t* rec = staff.data() + i * StaffRecord::Length;
-        cache.append(name(first, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
-                     name(second, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
-    }
-    return cache;
+    Builder builder(forenames, surnames, people);
+    builder.add(staff);
+    return builder.finish();
 }
 
 void FullNameCache::append(std::string_view forename, std::string_view surname)

@@ -25,6 +25,9 @@ public:
                                std::span<const std::uint8_t> surnames, std::size_t people);
     void clear();
 
+    // Builds the names from a staff table handed over in parts, so that the table need not be in memory at once.
+    class Builder;
+
     // MaxStaff while a save is open, 0 once it is closed.
     std::size_t size() const { return m_open ? std::size_t(MaxStaff) : 0; }
     std::string_view operator[](std::size_t i) const { return i < stored() ? rows()[i] : std::string_view(); }
@@ -39,6 +42,19 @@ private:
     std::string m_text;
     std::vector<std::uint32_t> m_starts{0};
     bool m_open = false;
+};
+
+class FullNameCache::Builder {
+public:
+    Builder(std::span<const std::uint8_t> forenames, std::span<const std::uint8_t> surnames, std::size_t people);
+    // The next whole staff records, in staff order; those past the first `people` are left out.
+    void add(std::span<const std::uint8_t> staffRecords);
+    FullNameCache finish() { return std::move(m_cache); }
+
+private:
+    std::vector<std::string_view> m_forenames, m_surnames;
+    std::size_t m_people;
+    FullNameCache m_cache;
 };
 
 } // namespace velmora

@@ -146,19 +146,21 @@ std::int16_t Workspace::readGameDateValue(std::int64_t offset)
 
 void Workspace::buildFullNameCache()
 {
-    // Whole tables at once, looked at where the copy just left them: a record-by-record read of 47001 people costs
-    // far more than the copy, and a read into memory of our own costs a third of it.
-    auto load = [this](Component c) {
+    // Looked at where the copy just left them, not read into memory of our own; the staff table in parts, as it
+    // is ten times the size of the name tables.
+    auto look = [this](Component c, std::int64_t first, std::int64_t records) {
         ReadView v;
-        require(file(c).file.view(0, std::size_t(recordCount(c)) * std::size_t(info(c).recordLength), v),
+        require(file(c).file.view(first * info(c).recordLength, std::size_t(records) * info(c).recordLength, v),
                 "component unreadable");
         return v;
     };
-    const ReadView staff = load(Component::Staff);
-    const ReadView forenames = load(Component::Firstnames);
-    const ReadView surnames = load(Component::Secondnames);
-
-    m_fullNames = FullNameCache::build(staff.bytes(), forenames.bytes(), surnames.bytes(), std::size_t(std::max(0, m_staffCount)));
+    const ReadView forenames = look(Component::Firstnames, 0, recordCount(Component::Firstnames));
+    const ReadView surnames = look(Component::Secondnames, 0, recordCount(Component::Secondnames));
+    FullNameCache::Builder names(forenames.bytes(), surnames.bytes(), std::size_t(std::max(0, m_staffCount)));
+    constexpr std::int64_t Part = 8192; // records: under a megabyte
+    for (std::int64_t first = 0; first < m_staffCount; first += Part)
+        names.add(look(Component::Staff, first, std::min<std::int64_t>(Part, m_staffCount - first)).bytes());
+    m_fullNames = names.finish();
 }
 
 } // namespace velmora
