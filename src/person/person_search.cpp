@@ -39,9 +39,10 @@ void PersonSearch::SearchPeople(std::string_view text, const FullNameCache& name
         const auto pattern = searchPattern(text, messages);
         if (!pattern)
             return;
-        for (std::int32_t i = 0; i < limit && results.resultCount() < MaxResultRows; ++i)
-            if (pattern->matches(names[std::size_t(i)]))
-                results.add(names[std::size_t(i)], i);
+        pattern->forEachMatch(names.upperCaseRows(), std::size_t(std::max(0, limit)), [&](std::size_t k) {
+            results.add(names[k], std::int32_t(k));
+            return results.resultCount() < MaxResultRows;
+        });
     }
     m_history.remember(text);
     if (results.rows().empty())

@@ -2,6 +2,8 @@
 
 #include "records/cp1252.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 std::optional<WildcardPattern> WildcardPattern::compile(std::string_view raw)
@@ -137,8 +139,11 @@ bool WildcardPattern::matches(std::string_view raw) const
     }
     for (std::size_t i = 0; i < raw.size(); ++i)
         buffer[i] = cp1252::upper(raw[i]);
-    const std::string_view text(buffer, raw.size());
+    return matchesUpperCase(std::string_view(buffer, raw.size()));
+}
 
+bool WildcardPattern::matchesUpperCase(std::string_view text) const
+{
     if (m_tokens.empty())
         return text.empty();
     if (m_segments.empty())
@@ -167,6 +172,37 @@ bool WildcardPattern::matches(std::string_view raw) const
         pos = at + m_segments[k].count;
     }
     return true;
+}
+
+void WildcardPattern::forEachMatch(const TextRows& rows, std::size_t count,
+                                   const std::function<bool(std::size_t)>& found) const
+{
+    count = std::min(count, rows.size());
+    const bool oneRunAnywhere = m_leadingStar && m_trailingStar && m_segments.size() == 1;
+    if (!oneRunAnywhere || !rows.endToEnd()) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (matchesUpperCase(rows[k]) && !found(k))
+                return;
+        return;
+    }
+    // One search through all the rows instead of one a row: a row matches when the run stands wholly inside it.
+    const Segment& run = m_segments.front();
+    const std::string_view all = rows.allText().substr(0, rows.start(count));
+    std::size_t k = 0, from = 0;
+    while (k < count) {
+        const std::size_t at = findSegment(run, all, from);
+        if (at == std::string_view::npos)
+            return;
+        while (rows.start(k + 1) <= at)
+            ++k; // the row the run starts in; it lies before the end, so below count
+        if (at + run.count <= rows.start(k + 1)) {
+            if (!found(k))
+                return;
+            from = rows.start(++k);
+        } else {
+            from = at + 1; // across the end of the row: not a match of either row
+        }
+    }
 }
 
 } // namespace velmora

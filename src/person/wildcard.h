@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/text_rows.h"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,12 @@ public:
     static std::optional<WildcardPattern> containing(std::string_view text);
 
     bool matches(std::string_view text) const;
+    // The same for a text already upper-cased as the code page upper-cases (cp1252::upper).
+    bool matchesUpperCase(std::string_view text) const;
+    // Calls found(k) for every row k below count of rows, already upper-cased, that matches, in row order, until
+    // found returns false. Rows laid end to end are looked through at once for a pattern such as "*SON*".
+    void forEachMatch(const TextRows& upperCaseRows, std::size_t count,
+                      const std::function<bool(std::size_t)>& found) const;
 
 private:
     struct Token {

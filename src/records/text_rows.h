@@ -22,6 +22,10 @@ public:
     }
 
     std::size_t size() const { return m_size; }
+    // Rows kept one after another in a single buffer: all of them as one text, and where row k starts in it.
+    bool endToEnd() const { return m_strings == nullptr && m_size > 0; }
+    std::string_view allText() const { return {m_text, m_starts[m_size]}; }
+    std::size_t start(std::size_t k) const { return m_starts[k]; }
     bool empty() const { return m_size == 0; }
     std::string_view operator[](std::size_t k) const
     {

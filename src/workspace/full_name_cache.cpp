@@ -1,5 +1,6 @@
 #include "workspace/full_name_cache.h"
 
+#include "records/cp1252.h"
 #include "records/name_record.h"
 #include "records/staff_record.h"
 
@@ -15,6 +16,7 @@ FullNameCache FullNameCache::fromTexts(const std::vector<std::string>& texts)
         cache.m_text += t;
         cache.m_starts.push_back(std::uint32_t(cache.m_text.size()));
     }
+    cache.makeUpperCase();
     return cache;
 }
 
@@ -22,6 +24,8 @@ void FullNameCache::clear()
 {
     m_text.clear();
     m_text.shrink_to_fit();
+    m_upper.clear();
+    m_upper.shrink_to_fit();
     m_starts.assign(1, 0);
     m_open = false;
 }
@@ -69,12 +73,25 @@ void FullNameCache::Builder::add(std::span<const std::uint8_t> staffRecords)
     }
 }
 
+FullNameCache FullNameCache::Builder::finish()
+{
+    m_cache.makeUpperCase();
+    return std::move(m_cache);
+}
+
 FullNameCache FullNameCache::build(std::span<const std::uint8_t> staff, std::span<const std::uint8_t> forenames,
                                    std::span<const std::uint8_t> surnames, std::size_t people)
 {
     Builder builder(forenames, surnames, people);
     builder.add(staff);
     return builder.finish();
+}
+
+void FullNameCache::makeUpperCase()
+{
+    m_upper.resize(m_text.size());
+    for (std::size_t k = 0; k < m_text.size(); ++k)
+        m_upper[k] = cp1252::upper(m_text[k]);
 }
 
 void FullNameCache::append(std::string_view forename, std::string_view surname)

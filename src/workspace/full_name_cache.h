@@ -35,11 +35,15 @@ public:
     // The names stored: staff indexes 0 to StaffCount - 1.
     std::size_t stored() const { return m_starts.size() - 1; }
     TextRows rows() const { return TextRows(m_text.data(), m_starts.data(), stored()); }
+    // The same names upper-cased as the code page upper-cases, for the name search, which compares without case.
+    TextRows upperCaseRows() const { return TextRows(m_upper.data(), m_starts.data(), stored()); }
 
 private:
     void append(std::string_view forename, std::string_view surname);
+    void makeUpperCase();
 
     std::string m_text;
+    std::string m_upper;
     std::vector<std::uint32_t> m_starts{0};
     bool m_open = false;
 };
@@ -49,7 +53,7 @@ public:
     Builder(std::span<const std::uint8_t> forenames, std::span<const std::uint8_t> surnames, std::size_t people);
     // The next whole staff records, in staff order; those past the first `people` are left out.
     void add(std::span<const std::uint8_t> staffRecords);
-    FullNameCache finish() { return std::move(m_cache); }
+    FullNameCache finish();
 
 private:
     std::vector<std::string_view> m_forenames, m_surnames;

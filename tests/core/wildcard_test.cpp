@@ -58,5 +58,40 @@ TEST(WildcardPattern, ContainingKeepsTheUsersWildcards)
     EXPECT_FALSE(p->matches("Bob Jnes"));
 }
 
+// Looking through rows laid end to end must find exactly the rows that match one by one: never a run that
+// crosses from one row into the next, empty rows included, and stopping when asked.
+TEST(WildcardPattern, RowsLaidEndToEndMatchAsOneByOne)
+{
+    const std::vector<std::string> rows = {"XS", "ON", "", "SON", "MASON", "SO", "N", "BISON", "?", "ARENA", "SONS"};
+    std::string text;
+    std::vector<std::uint32_t> starts{0};
+    for (const std::string& r : rows) {
+        text += r;
+        starts.push_back(std::uint32_t(text.size()));
+    }
+    const TextRows laid(text.data(), starts.data(), rows.size());
+    for (const char* pattern : {"*SON*", "*S?N*", "*?O?*", "*N*", "*A?E?A*", "S*", "*S", "*", "*S*N*", "*[A-C]*"}) {
+        SCOPED_TRACE(pattern);
+        const auto p = WildcardPattern::compile(pattern);
+        ASSERT_TRUE(p.has_value());
+        std::vector<std::size_t> oneByOne, laidOut;
+        for (std::size_t k = 0; k + 1 < rows.size(); ++k) // the last row is past count
+            if (p->matches(rows[k]))
+                oneByOne.push_back(k);
+        p->forEachMatch(laid, rows.size() - 1, [&](std::size_t k) {
+            laidOut.push_back(k);
+            return true;
+        });
+        EXPECT_EQ(laidOut, oneByOne);
+    }
+    const auto son = WildcardPattern::compile("*SON*");
+    std::vector<std::size_t> first;
+    son->forEachMatch(laid, rows.size(), [&](std::size_t k) {
+        first.push_back(k);
+        return first.size() < 2;
+    });
+    EXPECT_EQ(first, (std::vector<std::size_t>{3, 4}));
+}
+
 } // namespace
 } // namespace velmora
