@@ -4,6 +4,7 @@
 // Usage: velmora_editor_bench [SAVE] [RUNS]; without SAVE the default 47001-person sample is made in a temporary
 // folder. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "main_window_ready.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
@@ -37,12 +38,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-bool shownAndSearchable(velmora::shell::MainWindow* main)
-{
-    return main && main->isVisible() && main->isEnabled() && main->windowHandle() && main->windowHandle()->isExposed()
-        && main->form().listsFilled();
 }
 
 } // namespace
@@ -86,10 +81,10 @@ int main(int argc, char* argv[])
         const auto start = Clock::now();
         open->click();
         QDeadlineTimer deadline(30000);
-        while (!shownAndSearchable(shell.mainWindow()) && !deadline.hasExpired())
+        while (!mainWindowReady(shell.mainWindow()) && !deadline.hasExpired())
             QApplication::processEvents();
         editor.push_back(since(start));
-        if (!shownAndSearchable(shell.mainWindow())) {
+        if (!mainWindowReady(shell.mainWindow())) {
             std::fprintf(stderr, "the main window did not come up: %s\n", qPrintable(ui.messages().join(' ')));
             return 1;
         }
