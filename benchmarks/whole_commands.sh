@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times whole velmora-cli commands against cp of the same save, in one run, pair by pair (cp, command, cp, command,
+# Times whole velmora-cli commands, and the editor's launch to its main window ready, against cp of the same save, in one run, pair by pair (cp, command, cp, command,
 # ...), so that a machine that speeds up or slows down meanwhile affects both alike. Prints min / median / max of
 # each and of the ratio command / cp, and the command's peak memory (GNU time).
 #   benchmarks/whole_commands.sh [SAVE] [RUNS]     (default: a 47 001-person sample made once, 9 runs)
@@ -49,3 +49,9 @@ bench "save" "$cli" save SAVE
 for pattern in son '?a?e?n' '*a*e*' '[a-m]*[!x]'; do
   bench "search $pattern" "$cli" search SAVE "$pattern"
 done
+launch=$root/build/benchmarks/velmora_editor_launch
+if [ -x "$launch" ]; then
+  # The launch ends by itself once the main window is ready; offscreen unless a display is asked for.
+  mkdir -p -m 700 "$work/runtime"
+  bench "editor launch" env QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" XDG_RUNTIME_DIR="$work/runtime" "$launch" SAVE
+fi
