@@ -7,7 +7,8 @@
 #   preference-selectors.png (the third tab with both preference selectors up and a club search in the match list),
 #   squad-listing.png (the main window listing the player's squad), scout-window.png,
 #   club-search.png (the club search with the longest club name chosen),
-#   club-window-two-stadiums.png and club-window-no-stadiums.png, progress-window.png and about-box.png.
+#   club-window-two-stadiums.png and club-window-no-stadiums.png, changes-window.png (the unsaved changes),
+#   progress-window.png and about-box.png.
 set -euo pipefail
 
 out=${1:?usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]}

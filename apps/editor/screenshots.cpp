@@ -1,8 +1,10 @@
 // Pictures of the start window, of the main window after a search, of the three editor tabs for a player and for
 // a non-player, of the preference selectors in use, of a squad listing, of the scout window, of the club search and
-// of the club window for a club with both stadiums and one with none, of the progress box and of the About box, for
-// looking at the layout on a real display server (scripts/screenshots.sh runs this under Xvfb). Every window is
-// driven through its own controls, as a user drives it.
+// of the club window for a club with both stadiums and one with none, of the unsaved changes that the club edits and
+// a Player Functions item leave, of the progress box and of the About box, for looking at the layout on a real
+// display server (scripts/screenshots.sh runs this under Xvfb). Every window is driven through its own controls, as
+// a user drives it.
+#include "changes/changes_window.h"
 #include "club/club_window.h"
 #include "records/cp1252.h"
 #include "records/records.h"
@@ -217,6 +219,22 @@ bool takeClubs(velmora::shell::MainWindow* main, velmora::Workspace& ws, const Q
     return ok;
 }
 
+// "Morale = 20" over the shown person's squad beside the club edits, then "Show &Changes..." from the "&File" menu.
+bool takeChanges(velmora::shell::MainWindow* main, const QDir& out)
+{
+    main->findChild<QAction*>(QStringLiteral("mnuMorale"))->trigger();
+    main->findChild<QAction*>(QStringLiteral("mnuShowChanges"))->trigger();
+    velmora::ChangesWindow* window = main->changesWindow();
+    if (!window || !waitExposed(window)) {
+        std::fputs("the changes window did not show\n", stderr);
+        return false;
+    }
+    settle();
+    const bool ok = save(window, out, "changes-window.png");
+    window->hide();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -266,6 +284,7 @@ int main(int argc, char* argv[])
     }
     ok = takeScout(main, out) && ok;
     ok = takeClubs(main, shell.workspace(), out) && ok;
+    ok = takeChanges(main, out) && ok;
 
     auto* recon = main->findChild<velmora::shell::ReconWindow*>(QStringLiteral("frmRecon"));
     recon->showOverOwner();

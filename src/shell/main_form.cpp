@@ -97,6 +97,7 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
 
 void MainForm::noteEdit(Edit edit)
 {
+    m_editedSinceSave = true;
     switch (edit) {
     case Edit::PersonUpdate:
     case Edit::BulkFunction:
@@ -124,6 +125,7 @@ bool MainForm::save(MessageSink& messages)
         return false;
     }
     m_exitWithoutSaving = false;
+    m_editedSinceSave = false;
     return true;
 }
 

@@ -85,6 +85,9 @@ public:
     // Unsaved-work indicators.
     void noteEdit(Edit edit);
     bool saveEnabled() const { return m_saveEnabled; }
+    // Whether any edit was noted since the window opened or since the last save that was written: unlike the save
+    // button it goes off again, and the club window's "Update List" counts too. An edit that changed no byte counts.
+    bool editedSinceSave() const { return m_editedSinceSave; }
     const char* exitCaption() const;
 
     // The save action. A save that was not written keeps the indicators and reports why; the workspace stays open
@@ -115,6 +118,7 @@ private:
     PersonResults m_results;
     int m_currentTab = 0;
     bool m_saveEnabled = false;
+    bool m_editedSinceSave = false;
     bool m_exitWithoutSaving = false;
     bool m_listsFilled = false;
     bool m_exited = false;

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "changes/changes_window.h"
 #include "club/club_window.h"
 #include "person/input_rules.h"
 #include "person/person_tabs.h"
@@ -72,6 +73,8 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     auto* menuBar = new QMenuBar(this);
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* save = ui::addAction(file, SaveMenuCaption, "mnuSave");
+    m_mnuShowChanges = ui::addAction(file, ShowChangesMenuCaption, "mnuShowChanges", false);
+    connect(m_mnuShowChanges, &QAction::triggered, this, [this, &workspace] { showChanges(workspace); });
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
     m_mnuPlayer = playerFunctionsMenu(menuBar);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
@@ -375,6 +378,14 @@ void MainWindow::showIndicators()
 {
     m_cmdSave->setEnabled(m_form.saveEnabled());
     m_cmdExit->setText(m_form.exitCaption());
+    m_mnuShowChanges->setEnabled(m_form.editedSinceSave());
+}
+
+void MainWindow::showChanges(Workspace& workspace)
+{
+    if (!m_changes)
+        m_changes = new ChangesWindow(workspace, m_ui, this);
+    m_changes->showChanges();
 }
 
 void MainWindow::press(const std::string& button)
@@ -451,7 +462,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_people->setRows({});
         m_form.exit();
         m_recon->close();
-        for (QWidget* w : {static_cast<QWidget*>(m_scout), static_cast<QWidget*>(m_clubWindow)})
+        for (QWidget* w : {static_cast<QWidget*>(m_scout), static_cast<QWidget*>(m_clubWindow),
+                           static_cast<QWidget*>(m_changes)})
             if (w)
                 w->close();
         emit closed();

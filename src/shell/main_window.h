@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +20,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace velmora {
+class ChangesWindow;
 class ClubWindow;
 class PersonTabs;
 class ScoutWindow;
@@ -49,6 +51,8 @@ public:
     ScoutWindow* scoutWindow() const { return m_scout; }
     // frmClub, made by the first "Edit Club" and then kept; nullptr before.
     ClubWindow* clubWindow() const { return m_clubWindow; }
+    // frmChanges, made by the first "Show &Changes..." and then kept; nullptr before.
+    ChangesWindow* changesWindow() const { return m_changes; }
 
 signals:
     void closed();
@@ -89,11 +93,15 @@ private:
     void clubResultClicked();
     void editClub();
 
+    void showChanges(Workspace& workspace);
+
     MainForm m_form;
     ui::UiAdapter& m_ui;
     ReconWindow* m_recon = nullptr;
     ScoutWindow* m_scout = nullptr;
     ClubWindow* m_clubWindow = nullptr;
+    ChangesWindow* m_changes = nullptr;
+    QAction* m_mnuShowChanges = nullptr;
     QComboBox* m_cmbSearch = nullptr;
     QPushButton* m_cmdSearch = nullptr;
     QListWidget* m_lstPlayers = nullptr;

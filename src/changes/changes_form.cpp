@@ -1,0 +1,63 @@
+#include "changes/changes_form.h"
+
+#include "workspace/record_tables.h"
+
+#include <map>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string headingOf(const FieldChange& c)
+{
+    std::string heading = std::string(recordTable(c.component)->label) + " " + std::to_string(c.record);
+    // A person with neither forename nor surname is named by a lone blank.
+    if (c.name.find_first_not_of(' ') != std::string::npos)
+        heading.append(": ").append(c.name);
+    return heading;
+}
+
+} // namespace
+
+ChangesForm::ChangesForm(ChangeList changes) : m_changes(std::move(changes)) { list(); }
+
+void ChangesForm::refresh(Workspace& ws) { setChanges(ChangeList::of(ws)); }
+
+void ChangesForm::setChanges(ChangeList changes)
+{
+    m_changes = std::move(changes);
+    list();
+}
+
+void ChangesForm::list()
+{
+    m_groups.clear();
+    const std::string& text = m_controls.txtFilter.text;
+    // By record, in the order the list first names each: the change list keeps a record's fields together.
+    std::map<std::pair<Component, std::int64_t>, std::size_t> groupOf;
+    std::size_t shown = 0;
+    for (const std::size_t k : m_changes.matching(text)) {
+        const FieldChange& c = m_changes.changes()[k];
+        const auto [at, added] = groupOf.try_emplace({c.component, c.record}, m_groups.size());
+        if (added)
+            m_groups.push_back({headingOf(c), {}});
+        m_groups[at->second].rows.push_back({fieldLabel(c), c.before, c.after});
+        ++shown;
+    }
+
+    const std::size_t all = m_changes.size();
+    std::string& count = m_controls.lblCount.text;
+    if (all == 0)
+        count = NoChangesText;
+    else if (text.empty())
+        count = counted(all, "change", "changes") + " in " + counted(m_groups.size(), "record", "records");
+    else
+        count = std::to_string(shown) + " of " + counted(all, "change", "changes");
+}
+
+} // namespace velmora
