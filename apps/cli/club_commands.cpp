@@ -1,5 +1,6 @@
 #include "club_commands.h"
 
+#include "change_json.h"
 #include "club/club_form.h"
 #include "club/club_search.h"
 #include "shell/main_form.h"
@@ -94,8 +95,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
             applySettings(club, c.settings);
             if (const auto edit = club.CommitClubEdit(log))
                 form.noteEdit(*edit);
-            form.save(log);
-            return json::object();
+            return saveWithChanges(form, ws, log);
         });
     }
     if (*c.clubPref) {
@@ -110,8 +110,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
             applySettings(club, {c.list + "=" + std::to_string(c.row),
                                  std::string(rival ? "cmbClubs" : "cmbPlayers") + "=" + std::to_string(c.index)});
             form.noteEdit(rival ? club.UpdateRivalClub(log) : club.UpdateClubStaffPreference(log));
-            form.save(log);
-            return json::object();
+            return saveWithChanges(form, ws, log);
         });
     }
     return std::nullopt;

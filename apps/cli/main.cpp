@@ -1,8 +1,10 @@
 // velmora-cli: the editor's operations for scripts, batch work and tests. Each command that opens a save runs
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
+#include "change_json.h"
 #include "cli_support.h"
 #include "club_commands.h"
+#include "diff_command.h"
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
 #include "scout/scout_settings.h"
@@ -159,6 +161,8 @@ int main(int argc, char** argv)
     scout->add_option("SETTINGS", settings, "txtRating(k), txtVis(k), txtMental(k), txtPositions(k); the check boxes");
     cli::ClubCommands clubCommands;
     cli::addClubCommands(app, clubCommands);
+    cli::DiffCommand diffCommand;
+    cli::addDiffCommand(app, diffCommand);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -218,8 +222,7 @@ int main(int argc, char** argv)
             showStaff(form, ws, staffIndex, log);
             applySettings(form.person(), settings);
             form.commitPerson(log);
-            form.save(log);
-            return json::object();
+            return cli::saveWithChanges(form, ws, log);
         });
     }
     if (*squad) {
@@ -244,8 +247,7 @@ int main(int argc, char** argv)
             applySettings(form.person(),
                           {list + "=" + std::to_string(listRow), selector + "=" + std::to_string(choice)});
             form.press(clubs ? "cmdSet2" : "cmdSet", log);
-            form.save(log);
-            return json::object();
+            return cli::saveWithChanges(form, ws, log);
         });
     }
     if (*bulk) {
@@ -256,8 +258,7 @@ int main(int argc, char** argv)
             for (const PlayerFunctionItem& item : PlayerFunctionItems)
                 if (item.control == menuItem)
                     form.runPlayerFunction(item.function);
-            form.save(log);
-            return json::object();
+            return cli::saveWithChanges(form, ws, log);
         });
     }
     if (*scout) {
@@ -274,6 +275,8 @@ int main(int argc, char** argv)
             return json{{"rows", rowsOf(form.results())}};
         });
     }
+    if (const auto code = cli::runDiff(diffCommand))
+        return *code;
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation);
     MessageLog log;

@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "test_support.h"
 
 #include "build_settings.h"
@@ -11,35 +12,9 @@
 #include <map>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 namespace velmora::test {
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-CliRun runCli(const std::string& arguments)
-{
-    CliRun run;
-    const std::string command = std::string(VELMORA_CLI) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string quoted(const std::filesystem::path& p)
-{
-    return "'" + p.string() + "'";
-}
 
 class Cli : public ::testing::Test {
 protected:
@@ -221,7 +196,7 @@ TEST_F(CliEdit, EditTypesTheSettingsCommitsAndSaves)
     const CliRun run = runCli("edit " + quoted(save) + " " + std::to_string(k)
                               + " txtCaps=77 'txtAtt(5)=3x0' 'txtMental(0):=12.5' 'txtRatings(0)=1x2x3x4'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"messages": []})"));
+    EXPECT_TRUE(nlohmann::json::parse(run.out)["messages"].empty());
     // The typed letters are dropped, the current ability takes three characters, 12.5 goes to the even 12.
     Bytes expected = original;
     expected[at(17, 110, k, 34)] = 77;
@@ -327,7 +302,7 @@ TEST_F(CliEdit, BulkRunsTheItemOverTheSquadOfThePersonAndSaves)
     ASSERT_NE(changed(original, expected).size(), 0u);
     const CliRun run = runCli("bulk " + quoted(save) + " " + std::to_string(k) + " mnuMorale");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({"messages": []})"));
+    EXPECT_TRUE(nlohmann::json::parse(run.out)["messages"].empty());
     EXPECT_EQ(changed(original, readFile(save)), changed(original, expected));
     EXPECT_EQ(runCli("bulk " + quoted(save) + " " + std::to_string(k) + " mnuNothing").exitCode, 2);
 }

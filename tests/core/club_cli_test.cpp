@@ -1,38 +1,28 @@
 // velmora-cli's club commands, run as a user runs them, with the saved bytes checked at the format's offsets.
+#include "cli_run.h"
 #include "test_support.h"
 
 #include "records/cp1252.h"
 #include "records/record.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 namespace velmora::test {
 namespace {
 
 constexpr int ClubLength = 581;
 
-struct CliRun {
+// The command's output document; null when it printed none.
+struct ClubCliRun {
     int exitCode = -1;
     nlohmann::json doc;
 };
 
-CliRun cli(const std::string& arguments)
+ClubCliRun cli(const std::string& arguments)
 {
-    CliRun run;
-    FILE* pipe = ::popen((std::string(VELMORA_CLI) + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return run;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.doc = out.empty() ? nlohmann::json() : nlohmann::json::parse(out, nullptr, false);
-    return run;
+    const CliRun run = runCli(arguments);
+    return {run.exitCode, run.out.empty() ? nlohmann::json() : nlohmann::json::parse(run.out, nullptr, false)};
 }
 
 class ClubCli : public ::testing::Test {
@@ -70,22 +60,22 @@ TEST_F(ClubCli, ClubsListsRowsWithTheirClubs)
 {
     const Bytes twin = originalClub(2);
     const std::string name = cp1252::toUtf8(std::string(fieldText(twin.data() + 4, 51)));
-    const CliRun found = cli("clubs " + arg + " '" + name + "'");
+    const ClubCliRun found = cli("clubs " + arg + " '" + name + "'");
     ASSERT_EQ(found.exitCode, 0);
     const nlohmann::json both = {{{"text", name}, {"club", 2}}, {{"text", name}, {"club", 6}}};
     EXPECT_EQ(found.doc["rows"], both);
 
-    const CliRun none = cli("clubs " + arg + " zzzzq");
+    const ClubCliRun none = cli("clubs " + arg + " zzzzq");
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.doc["rows"], nlohmann::json::parse(R"([{"text":"No Matches","club":null}])"));
-    const CliRun tooShort = cli("clubs " + arg + " ab");
+    const ClubCliRun tooShort = cli("clubs " + arg + " ab");
     EXPECT_EQ(tooShort.exitCode, 1);
     EXPECT_EQ(tooShort.doc["messages"][0], "This specified text is too short to search.");
 }
 
 TEST_F(ClubCli, ClubOpensByNameSoTheLowerTwinShows)
 {
-    const CliRun shown = cli("club " + arg + " 6");
+    const ClubCliRun shown = cli("club " + arg + " 6");
     ASSERT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.doc["EditedClubIndex"], 2);
     EXPECT_EQ(shown.doc["lblID"], "2");
@@ -98,7 +88,7 @@ TEST_F(ClubCli, ClubOpensByNameSoTheLowerTwinShows)
 
 TEST_F(ClubCli, ClubEditTypesTheSettingsCommitsAndSaves)
 {
-    const CliRun edited = cli("club-edit " + arg + " 3 txtAvgAttendance=12a34 'txtStaLongName=<unknown>' "
+    const ClubCliRun edited = cli("club-edit " + arg + " 3 txtAvgAttendance=12a34 'txtStaLongName=<unknown>' "
                            "'txtEuroFlg:=-7' cmbHomeMatch=7");
     ASSERT_EQ(edited.exitCode, 0) << edited.doc.dump();
     Bytes expected = originalClub(3);
@@ -108,7 +98,7 @@ TEST_F(ClubCli, ClubEditTypesTheSettingsCommitsAndSaves)
     EXPECT_EQ(club(3), expected);
 
     // A box that cannot be stored refuses the whole commit.
-    const CliRun refused = cli("club-edit " + arg + " 3 txtLongName=Other txtEuroSeeding=999");
+    const ClubCliRun refused = cli("club-edit " + arg + " 3 txtLongName=Other txtEuroSeeding=999");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.doc["messages"].size(), 1u);
     EXPECT_EQ(club(3), expected);
@@ -123,7 +113,7 @@ TEST_F(ClubCli, ClubPrefWritesOneSlot)
     setS32At(expected, 175, 40);
     setS32At(expected, 179, 5);
     EXPECT_EQ(club(4), expected);
-    const CliRun shown = cli("club " + arg + " 4");
+    const ClubCliRun shown = cli("club " + arg + " 4");
     EXPECT_EQ(shown.doc["lstRivalClub"][0], cli("club " + arg + " 5").doc["txtLongName"]);
 }
 
