@@ -90,17 +90,8 @@ void ChangesWindowTest::init()
     QVERIFY(m_second >= 0);
 
     m_path = m_dir->filePath(QStringLiteral("league.sav"));
-    QFile f(m_path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(s.bytes()), s.bytes().size());
-    f.close();
-    m_ui = {};
-    m_shell = std::make_unique<velmora::shell::Shell>(m_ui, m_dir->filePath(QStringLiteral("editor.lock")));
-    m_shell->start(m_path);
-    m_main = m_shell->mainWindow();
+    openInEditor(m_path, s.bytes(), m_ui, m_shell, m_main);
     QVERIFY(m_main);
-    QVERIFY(QTest::qWaitForWindowActive(m_main));
-    QTRY_VERIFY(m_main->form().listsFilled());
 }
 
 void ChangesWindowTest::cleanup()

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,20 +106,10 @@ void PersonEditorTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     const auto bytes = velmora::MakeSampleSave({.staff = 400, .seed = 5, .edgeCases = true});
-    const QString path = m_dir->filePath(QStringLiteral("league.sav"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
-    f.close();
     m_save = std::make_unique<SaveBytes>(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-    m_ui = {};
-    m_shell = std::make_unique<Shell>(m_ui, m_dir->filePath(QStringLiteral("editor.lock")));
-    m_shell->start(path);
-    m_main = m_shell->mainWindow();
+    openInEditor(m_dir->filePath(QStringLiteral("league.sav")), m_save->bytes(), m_ui, m_shell, m_main);
     QVERIFY(m_main);
-    QVERIFY(QTest::qWaitForWindowActive(m_main));
-    QTRY_VERIFY(m_main->form().listsFilled());
 }
 
 void PersonEditorTest::cleanup()

@@ -4,6 +4,9 @@
 // save format (never through the editor's own records), and the controls of one window found and used as a user
 // uses them.
 #include "records/cp1252.h"
+#include "shell/main_window.h"
+#include "shell/shell.h"
+#include "ui/scripted_ui.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace gui_test {
@@ -229,6 +233,25 @@ inline void clickAndType(QLineEdit* box, const QString& keys)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClicks(box, keys);
+}
+
+// Writes bytes as path and opens it in the editor as a start with a save does: shell and main are set once the main
+// window is shown, active and its lists are filled; the caller checks main, as a failed check here only returns.
+inline void openInEditor(const QString& path, const QByteArray& bytes, velmora::ui::ScriptedUi& ui,
+                         std::unique_ptr<velmora::shell::Shell>& shell, velmora::shell::MainWindow*& main)
+{
+    main = nullptr;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    ui = {};
+    shell = std::make_unique<velmora::shell::Shell>(ui, path + QStringLiteral(".editor.lock"));
+    shell->start(path);
+    QVERIFY(shell->mainWindow());
+    QVERIFY(QTest::qWaitForWindowActive(shell->mainWindow()));
+    QTRY_VERIFY(shell->mainWindow()->form().listsFilled());
+    main = shell->mainWindow();
 }
 
 } // namespace gui_test
