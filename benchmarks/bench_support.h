@@ -5,9 +5,11 @@
 #include "sample/sample_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +45,13 @@ struct Figures {
     }
     double min() { return *std::min_element(runs.begin(), runs.end()); }
 };
+
+// Milliseconds that work takes.
+inline double millis(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 } // namespace velmora::bench

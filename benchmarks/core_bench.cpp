@@ -21,15 +21,7 @@
 namespace {
 
 using velmora::bench::Figures;
-using Clock = std::chrono::steady_clock;
-
-double millis(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
+using velmora::bench::millis;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "cli_support.h"
 #include "club_commands.h"
 #include "diff_command.h"
+#include "export_command.h"
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
 #include "scout/scout_settings.h"
@@ -45,6 +46,8 @@ json messagesOf(const MessageLog& log)
 // Prints the document and gives the exit code: 1 once any message box would have been shown.
 int finish(json doc, const MessageLog& log)
 {
+    if (doc.is_discarded()) // the command's output was the standard output itself
+        return log.messages().empty() ? 0 : 1;
     doc["messages"] = messagesOf(log);
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
     std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
@@ -161,6 +164,8 @@ int main(int argc, char** argv)
     scout->add_option("SETTINGS", settings, "txtRating(k), txtVis(k), txtMental(k), txtPositions(k); the check boxes");
     cli::ClubCommands clubCommands;
     cli::addClubCommands(app, clubCommands);
+    cli::ExportCommand exportCommand;
+    cli::addExportCommand(app, exportCommand);
     cli::DiffCommand diffCommand;
     cli::addDiffCommand(app, diffCommand);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
@@ -277,6 +282,8 @@ int main(int argc, char** argv)
     }
     if (const auto code = cli::runDiff(diffCommand))
         return *code;
+    if (const auto operation = cli::exportOperation(exportCommand))
+        return withSave(exportCommand.savePath, *operation);
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation);
     MessageLog log;

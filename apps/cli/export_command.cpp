@@ -1,0 +1,397 @@
+#include "export_command.h"
+
+#include "export/csv.h"
+#include "export/output_file.h"
+#include "export/world_export.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmora::cli {
+namespace {
+
+constexpr const char* Footer =
+    "Without --out the table itself goes to standard output (the CSV rows or the JSON array) in place of the\n"
+    "usual JSON document; that document, with \"messages\", comes only when the save cannot be opened.\n"
+    "With --out FILE the table goes to FILE and standard output gets {\"path\",\"rows\",\"messages\"}.\n"
+    "CSV: UTF-8, comma separated, CR LF rows, quoted where needed.\n"
+    "JSON: an array of objects keyed by the CSV's headers, numbers as numbers, an empty cell as null.\n";
+
+std::string utf8(const std::filesystem::path& p)
+{
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+std::string notWritten(const std::filesystem::path& path, const std::string& why)
+{
+    return "The export was not written (" + utf8(path) + "): " + why + ".";
+}
+
+// The table's text on its way out, written into one buffer that is handed over about a megabyte at a time.
+class Output {
+public:
+    Output() : m_buffer(Capacity) {}
+    virtual ~Output() = default;
+
+    // Where the next n bytes go; advance() then says how many were written.
+    char* room(std::size_t n)
+    {
+        if (m_buffer.size() - m_used < n) {
+            flush();
+            if (m_buffer.size() < n)
+                m_buffer.resize(n);
+        }
+        return m_buffer.data() + m_used;
+    }
+    void advance(char* end) { m_used = std::size_t(end - m_buffer.data()); }
+    void append(std::string_view text)
+    {
+        char* p = room(text.size());
+        advance(std::copy(text.begin(), text.end(), p));
+    }
+    // False once any part could not be handed over; what follows is dropped.
+    bool flush()
+    {
+        if (m_ok && m_used > 0)
+            m_ok = put(std::string_view(m_buffer.data(), m_used));
+        m_used = 0;
+        return m_ok;
+    }
+
+protected:
+    virtual bool put(std::string_view text) = 0;
+
+private:
+    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+    bool m_ok = true;
+};
+
+class StandardOutput : public Output {
+public:
+    const std::string& why() const { return m_why; }
+
+protected:
+    bool put(std::string_view text) override
+    {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+            return true;
+        m_why = std::strerror(errno);
+        return false;
+    }
+
+private:
+    std::string m_why;
+};
+
+class FileOutput : public Output {
+public:
+    explicit FileOutput(OutputFile& file) : m_file(file) {}
+
+protected:
+    bool put(std::string_view text) override { return m_file.append(text); }
+
+private:
+    OutputFile& m_file;
+};
+
+constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
+
+// Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits.
+struct SmallNumbers {
+    std::array<std::array<char, 4>, 1000> digits{};
+    std::array<std::uint8_t, 1000> length{};
+    constexpr SmallNumbers()
+    {
+        for (int n = 0; n < 1000; ++n) {
+            const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
+            length[std::size_t(n)] = std::uint8_t(count);
+            for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
+                digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
+        }
+    }
+};
+constexpr SmallNumbers Small;
+
+char* writeNumber(char* p, std::int64_t value)
+{
+    if (value >= 0 && value < 1000) {
+        std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
+        return p + Small.length[std::size_t(value)];
+    }
+    return std::to_chars(p, p + MaxDigits, value).ptr;
+}
+
+// The most a text can take once converted: a byte becomes at most three bytes of UTF-8, two as a doubled quote or
+// six as a JSON \u00XX, and quotes may go round it.
+constexpr std::size_t roomFor(std::string_view windows1252)
+{
+    return 2 + 6 * windows1252.size();
+}
+
+// A text that the table shares between rows is converted once: most texts of a table are names of other records.
+// The converted texts lie one after another in one buffer, which keeps a lookup to one or two cache lines.
+class ConvertedTexts {
+public:
+    using Convert = std::string (*)(std::string_view windows1252);
+    explicit ConvertedTexts(Convert convert) : m_convert(convert) {}
+
+    // Valid until the next call.
+    std::string_view operator()(const Cell& cell)
+    {
+        if (cell.shared < 0)
+            return m_unshared = m_convert(cell.text);
+        const auto id = std::size_t(cell.shared);
+        if (id >= m_spans.size())
+            m_spans.resize(id + 1);
+        Span& span = m_spans[id];
+        if (!span.done) {
+            const std::string converted = m_convert(cell.text);
+            span = {std::uint32_t(m_texts.size()), std::uint32_t(converted.size()), true};
+            m_texts += converted;
+        }
+        return std::string_view(m_texts).substr(span.start, span.length);
+    }
+
+private:
+    struct Span {
+        std::uint32_t start = 0, length = 0;
+        bool done = false;
+    };
+    Convert m_convert;
+    std::vector<Span> m_spans;
+    std::string m_texts;
+    std::string m_unshared;
+};
+
+char* writeText(char* p, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), p);
+}
+
+std::string csvField(std::string_view windows1252)
+{
+    return csv::field(cp1252::toUtf8(windows1252));
+}
+
+class CsvTable : public TableSink {
+public:
+    explicit CsvTable(Output& out) : m_out(out) {}
+
+    void columns(std::span<const std::string> headers) override
+    {
+        m_out.append(csv::row(std::vector<std::string>(headers.begin(), headers.end())));
+    }
+    void row(std::span<const Cell> cells) override
+    {
+        // Room for every cell but a text at once, so that the numbers go in without a check each.
+        constexpr std::size_t PerCell = MaxDigits + 1;
+        char* p = m_out.room((cells.size() + 1) * PerCell);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (k > 0)
+                *p++ = ',';
+            const Cell& c = cells[k];
+            if (c.type == CellType::Number) {
+                p = writeNumber(p, c.number); // never quoted
+            } else if (c.type == CellType::Text) {
+                m_out.advance(p);
+                const std::string_view field = m_fields(c);
+                p = writeText(m_out.room(field.size() + (cells.size() - k) * PerCell), field);
+            }
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        m_out.advance(p);
+    }
+
+private:
+    Output& m_out;
+    ConvertedTexts m_fields{csvField};
+};
+
+// A JSON string: quotes and backslashes escaped, control characters as \u00XX.
+char* writeJsonString(char* p, std::string_view utf8Text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    *p++ = '"';
+    for (const char ch : utf8Text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            *p++ = '\\';
+            *p++ = ch;
+        } else if (c < 0x20) {
+            p = std::copy_n("\\u00", 4, p);
+            *p++ = Hex[c >> 4];
+            *p++ = Hex[c & 15];
+        } else {
+            *p++ = ch;
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+std::string jsonString(std::string_view windows1252)
+{
+    const std::string utf8Text = cp1252::toUtf8(windows1252);
+    std::string quoted(2 + 6 * utf8Text.size(), '\0');
+    quoted.resize(std::size_t(writeJsonString(quoted.data(), utf8Text) - quoted.data()));
+    return quoted;
+}
+
+// An array of objects, one a line. Written by hand rather than through a document: a document of 47001 people
+// would take several times the memory of its text.
+class JsonTable : public TableSink {
+public:
+    explicit JsonTable(Output& out) : m_out(out) {}
+
+    void columns(std::span<const std::string> headers) override
+    {
+        for (const std::string& h : headers) {
+            m_keys.push_back((m_keys.empty() ? "" : ",") + jsonString(h) + ':'); // headers are ASCII
+            m_keysRoom += m_keys.back().size();
+        }
+        m_out.append("[");
+    }
+    void row(std::span<const Cell> cells) override
+    {
+        // Room for every key and every cell but a text at once: ",\n{" and "}" around keys and values.
+        char* p = writeText(m_out.room(4 + m_keysRoom + cells.size() * MaxDigits), m_rows++ > 0 ? ",\n{" : "\n{");
+        std::size_t keysLeft = m_keysRoom;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            p = writeText(p, m_keys[k]);
+            keysLeft -= m_keys[k].size();
+            const Cell& c = cells[k];
+            if (c.type == CellType::Number) {
+                p = writeNumber(p, c.number);
+            } else if (c.type == CellType::Empty) {
+                p = writeText(p, "null");
+            } else {
+                m_out.advance(p);
+                const std::string_view text = m_strings(c);
+                p = writeText(m_out.room(text.size() + keysLeft + (cells.size() - k) * MaxDigits + 1), text);
+            }
+        }
+        *p++ = '}';
+        m_out.advance(p);
+    }
+    void finish() { m_out.append(m_rows > 0 ? "\n]\n" : "]\n"); }
+
+private:
+    Output& m_out;
+    std::vector<std::string> m_keys; // with the comma before every key but the first
+    std::size_t m_keysRoom = 0;
+    std::int64_t m_rows = 0;
+    ConvertedTexts m_strings{jsonString};
+};
+
+// The rows written, or nothing when the output failed.
+std::optional<std::int64_t> writeTable(WorldRecords& world, ExportKind kind, bool asJson, Output& out)
+{
+    std::int64_t rows = 0;
+    if (asJson) {
+        JsonTable table(out);
+        rows = exportTable(world, kind, table);
+        table.finish();
+    } else {
+        CsvTable table(out);
+        rows = exportTable(world, kind, table);
+    }
+    return out.flush() ? std::optional(rows) : std::nullopt;
+}
+
+// Why the export must not take the place of this file, if it must not: it would destroy the save, or vanish with
+// the files opening made beside it when the run ends.
+std::string whyNotThere(const Workspace& ws, const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::equivalent(path, ws.SavePath(), ignored))
+        return "it is the save game itself";
+    for (const std::filesystem::path& created : ws.CreatedFiles())
+        if (std::filesystem::equivalent(path, created, ignored))
+            return "it is one of the files that opening the save made beside it, which the end of the run deletes";
+    return {};
+}
+
+json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, MessageLog& log)
+{
+#ifdef SIGPIPE
+    // A reader that stops early (| head) must not end the run before it deletes the component files.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    StandardOutput out;
+    if (!writeTable(world, kind, asJson, out)) {
+        const std::string message = "The export was not written in full to the standard output: " + out.why() + ".";
+        std::cerr << message << '\n';
+        log.show(message);
+    }
+    return json(json::value_t::discarded);
+}
+
+json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJson, const std::string& outPath,
+                  MessageLog& log)
+{
+    const std::filesystem::path path = outPath;
+    json doc = {{"path", outPath}, {"rows", 0}};
+    if (const std::string why = whyNotThere(ws, path); !why.empty()) {
+        log.show(notWritten(path, why));
+        return doc;
+    }
+    OutputFile file;
+    if (!file.open(path)) {
+        log.show(notWritten(path, file.why()));
+        return doc;
+    }
+    FileOutput out(file);
+    const auto rows = writeTable(world, kind, asJson, out);
+    if (!rows || !file.commit()) {
+        log.show(notWritten(path, file.why()));
+        return doc;
+    }
+    doc["rows"] = *rows;
+    return doc;
+}
+
+} // namespace
+
+void addExportCommand(CLI::App& app, ExportCommand& c)
+{
+    c.command = app.add_subcommand("export", "Write one row per record of a kind as CSV or JSON");
+    c.command->footer(Footer);
+    c.command->add_option("SAVE", c.savePath)->required();
+    std::vector<std::string> kinds;
+    for (const ExportKindName& k : ExportKinds)
+        kinds.emplace_back(k.name);
+    c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")->required()->check(
+        CLI::IsMember(kinds));
+    c.command->add_option("--format", c.format, "csv or json")->check(CLI::IsMember({"csv", "json"}))
+        ->capture_default_str();
+    c.command->add_option("--out", c.outPath, "The file to write, in place of standard output");
+}
+
+std::optional<Operation> exportOperation(const ExportCommand& c)
+{
+    if (!*c.command)
+        return std::nullopt;
+    return Operation([&c](Workspace& ws, MessageLog& log) {
+        WorldRecords world([&ws](Component component) { return ws.readAll(component); });
+        const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
+        const bool asJson = c.format == "json";
+        return c.outPath.empty() ? exportToStandardOutput(world, kind, asJson, log)
+                                 : exportToFile(ws, world, kind, asJson, c.outPath, log);
+    });
+}
+
+} // namespace velmora::cli
