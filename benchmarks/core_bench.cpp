@@ -3,6 +3,7 @@
 // Usage: velmora_core_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
 #include "bench_support.h"
+#include "changes/change_list.h"
 #include "bulk/player_functions.h"
 #include "person/person_search.h"
 #include "shell/main_form.h"
@@ -65,8 +66,9 @@ int main(int argc, char** argv)
     fs::remove(dir / "copy.sav");
 
     // Showing a person as a click on a result row does, for people spread over the whole world.
-    Figures show, bulk;
+    Figures show, bulk, changesSquad, changesEveryone;
     int squadMembers = 0;
+    std::size_t squadChanges = 0, everyoneChanges = 0;
     {
         velmora::Workspace ws;
         if (!ws.UnpackSaveGame(save).opened())
@@ -89,6 +91,19 @@ int main(int argc, char** argv)
             bulk.runs.push_back(millis([&] {
                 velmora::RunPlayerFunction(ws, velmora::PlayerFunction::AttributesTo127, squad);
             }));
+        // The unsaved changes after that item, and after a change to every person's record.
+        std::size_t changes = 0;
+        for (int i = 0; i < runs; ++i)
+            changesSquad.runs.push_back(millis([&] { changes = velmora::ChangeList::of(ws).size(); }));
+        squadChanges = changes;
+        for (std::int32_t staff = 0; staff < ws.StaffCount(); ++staff) {
+            auto person = ws.read<velmora::StaffRecord>(staff);
+            person->set(velmora::staff_fields::Caps, (person->get(velmora::staff_fields::Caps) + 1) % 256);
+            ws.write(staff, *person);
+        }
+        for (int i = 0; i < runs; ++i)
+            changesEveryone.runs.push_back(millis([&] { changes = velmora::ChangeList::of(ws).size(); }));
+        everyoneChanges = changes;
         ws.CloseWorkspace();
     }
 
@@ -107,5 +122,9 @@ int main(int argc, char** argv)
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 1 ms)\n", "show a person", show.min(), show.median(), "-");
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms; %d members)\n", "Player Functions item", bulk.min(),
                 bulk.median(), "-", squadMembers);
+    std::printf("%-28s %9.3f %9.3f %9s   (target <= 50 ms; %zu changes)\n", "change list after the item",
+                changesSquad.min(), changesSquad.median(), "-", squadChanges);
+    std::printf("%-28s %9.3f %9.3f %9s   (target <= 50 ms; %zu changes)\n", "change list, every person",
+                changesEveryone.min(), changesEveryone.median(), "-", everyoneChanges);
     return 0;
 }

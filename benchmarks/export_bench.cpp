@@ -60,7 +60,7 @@ int main(int argc, char** argv)
             return 1;
         for (int i = 0; i < runs; ++i)
             table.runs.push_back(millis([&] {
-                velmora::WorldRecords world([&ws](velmora::Component c) { return ws.readAll(c); });
+                velmora::WorldRecords world([&ws](velmora::Component c) { return ws.viewAll(c); });
                 rows = velmora::exportTable(world, velmora::ExportKind::People, sink);
             }));
         ws.CloseWorkspace();

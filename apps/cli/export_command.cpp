@@ -386,7 +386,7 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
     if (!*c.command)
         return std::nullopt;
     return Operation([&c](Workspace& ws, MessageLog& log) {
-        WorldRecords world([&ws](Component component) { return ws.readAll(component); });
+        WorldRecords world([&ws](Component component) { return ws.viewAll(component); });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
         return c.outPath.empty() ? exportToStandardOutput(world, kind, asJson, log)

@@ -11,11 +11,11 @@ ChangeList ChangeList::of(Workspace& ws)
     std::vector<FieldChange> changes;
     if (!ws.isOpen())
         return {};
-    WorldRecords edited([&ws](Component c) { return ws.readAll(c); });
+    WorldRecords edited([&ws](Component c) { return ws.viewAll(c); });
     for (const Component c : Workspace::WrittenComponents) {
         if (!ws.savingWrites(c))
             continue;
-        compareRecords(*recordTable(c), ws.readSaved(c), edited.of(c), changes);
+        compareRecords(*recordTable(c), ws.viewSaved(c).bytes(), edited.of(c), changes);
     }
     DisplayNames(edited).fill(changes);
     return ChangeList(std::move(changes));

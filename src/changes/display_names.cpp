@@ -6,8 +6,8 @@ std::span<const std::uint8_t> WorldRecords::of(Component c)
 {
     auto& bytes = m_bytes[std::size_t(c)];
     if (!bytes)
-        bytes = info(c).recordLength > 0 ? m_load(c) : std::vector<std::uint8_t>();
-    return *bytes;
+        bytes = info(c).recordLength > 0 ? m_load(c) : ReadView();
+    return bytes->bytes();
 }
 
 std::int64_t DisplayNames::ownerOf(Component c, std::int64_t record)
@@ -50,12 +50,13 @@ std::string DisplayNames::of(Component c, std::int64_t record)
         const std::int64_t owner = ownerOf(c, record);
         return owner < 0 ? std::string() : of(Component::Staff, owner);
     }
-    case Component::Staff:
-        if (!m_people)
-            m_people = FullNameCache::build(m_world.of(Component::Staff), m_world.of(Component::Firstnames),
-                                            m_world.of(Component::Secondnames), std::size_t(-1));
-        return record >= 0 && std::size_t(record) < m_people->stored() ? std::string((*m_people)[std::size_t(record)])
-                                                                          : std::string();
+    case Component::Staff: {
+        const auto staff = m_world.of(Component::Staff);
+        if (record < 0 || std::size_t(record) >= staff.size() / StaffRecord::Length)
+            return {};
+        return FullNameCache::nameOf(staff.subspan(std::size_t(record) * StaffRecord::Length, StaffRecord::Length),
+                                     m_world.of(Component::Firstnames), m_world.of(Component::Secondnames));
+    }
     default: return {};
     }
 }

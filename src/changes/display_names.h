@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/field_changes.h"
+#include "workspace/binary_file.h"
 #include "workspace/full_name_cache.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace velmora {
 class WorldRecords {
 public:
     // Whole records of a component; empty when it has none or cannot be read.
-    using Loader = std::function<std::vector<std::uint8_t>(Component)>;
+    using Loader = std::function<ReadView(Component)>;
     explicit WorldRecords(Loader load) : m_load(std::move(load)) {}
 
     std::span<const std::uint8_t> of(Component c);
@@ -24,7 +25,7 @@ public:
 
 private:
     Loader m_load;
-    std::array<std::optional<std::vector<std::uint8_t>>, ComponentCount> m_bytes;
+    std::array<std::optional<ReadView>, ComponentCount> m_bytes;
 };
 
 // The name a person reading a list of records knows a record by: a person's full name (also for their player,
@@ -41,7 +42,6 @@ private:
     std::int64_t ownerOf(Component c, std::int64_t record);
 
     WorldRecords& m_world;
-    std::optional<FullNameCache> m_people;
     // For a player, non-player or preferences record: the staff index that links to it, -1 for none.
     std::array<std::vector<std::int32_t>, ComponentCount> m_owners;
 };

@@ -139,10 +139,7 @@ SaveDifferences compareSaves(const SaveImage& older, const SaveImage& newer)
     }
     addOutsideRanges(older, newer, d.ranges);
 
-    WorldRecords world([&newer](Component c) {
-        const std::span<const std::uint8_t> records = newer.records(c);
-        return std::vector<std::uint8_t>(records.begin(), records.end());
-    });
+    WorldRecords world([&newer](Component c) { return ReadView::borrowing(newer.records(c)); });
     DisplayNames(world).fill(d.changes);
     return d;
 }

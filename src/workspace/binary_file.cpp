@@ -177,6 +177,21 @@ ReadView& ReadView::operator=(ReadView&& other) noexcept
     return *this;
 }
 
+ReadView ReadView::borrowing(std::span<const std::uint8_t> bytes)
+{
+    ReadView v;
+    v.m_bytes = bytes;
+    return v;
+}
+
+ReadView ReadView::owning(std::vector<std::uint8_t> bytes)
+{
+    ReadView v;
+    v.m_copy = std::move(bytes);
+    v.m_bytes = v.m_copy;
+    return v;
+}
+
 void ReadView::release()
 {
 #ifndef _WIN32

@@ -24,6 +24,10 @@ public:
 
     std::span<const std::uint8_t> bytes() const { return m_bytes; }
 
+    // A view of bytes held elsewhere, which must outlive it, or of bytes it keeps itself.
+    static ReadView borrowing(std::span<const std::uint8_t> bytes);
+    static ReadView owning(std::vector<std::uint8_t> bytes);
+
 private:
     friend class BinaryFile;
     void release();

@@ -47,6 +47,20 @@ std::string_view nameAt(const std::vector<std::string_view>& names, std::int32_t
     return index >= 0 && std::size_t(index) < names.size() ? names[std::size_t(index)] : std::string_view();
 }
 
+std::string_view nameAt(std::span<const std::uint8_t> table, std::int32_t index)
+{
+    if (index < 0 || std::size_t(index) >= table.size() / NameRecord::Length)
+        return {};
+    return fieldText(table.data() + std::size_t(index) * NameRecord::Length + name_fields::NameText.offset,
+                     name_fields::NameText.width);
+}
+
+// The display name of a person: forename, a blank, surname.
+void appendFullName(std::string& out, std::string_view forename, std::string_view surname)
+{
+    out.append(forename).append(" ").append(surname);
+}
+
 } // namespace
 
 FullNameCache::Builder::Builder(std::span<const std::uint8_t> forenames, std::span<const std::uint8_t> surnames,
@@ -94,9 +108,21 @@ void FullNameCache::makeUpperCase()
         m_upper[k] = cp1252::upper(m_text[k]);
 }
 
+std::string FullNameCache::nameOf(std::span<const std::uint8_t> staffRecord, std::span<const std::uint8_t> forenames,
+                                  std::span<const std::uint8_t> surnames)
+{
+    std::string name;
+    if (staffRecord.size() < StaffRecord::Length)
+        return name;
+    const std::uint8_t* rec = staffRecord.data();
+    appendFullName(name, nameAt(forenames, loadLE<std::int32_t>(rec + staff_fields::FirstNameIndex.offset)),
+                   nameAt(surnames, loadLE<std::int32_t>(rec + staff_fields::SurnameIndex.offset)));
+    return name;
+}
+
 void FullNameCache::append(std::string_view forename, std::string_view surname)
 {
-    m_text.append(forename).append(" ").append(surname);
+    appendFullName(m_text, forename, surname);
     m_starts.push_back(std::uint32_t(m_text.size()));
 }
 

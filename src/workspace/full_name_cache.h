@@ -25,6 +25,10 @@ public:
                                std::span<const std::uint8_t> surnames, std::size_t people);
     void clear();
 
+    // What the cache holds for one staff record, from whole name tables; for naming a few records without a cache.
+    static std::string nameOf(std::span<const std::uint8_t> staffRecord, std::span<const std::uint8_t> forenames,
+                              std::span<const std::uint8_t> surnames);
+
     // Builds the names from a staff table handed over in parts, so that the table need not be in memory at once.
     class Builder;
 

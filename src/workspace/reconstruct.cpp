@@ -102,16 +102,16 @@ bool Workspace::savingWrites(Component c) const
     }
 }
 
-std::vector<std::uint8_t> Workspace::readSaved(Component c)
+ReadView Workspace::viewSaved(Component c)
 {
     const ComponentFile& f = file(c);
     BinaryFile save;
-    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read))
+    ReadView view;
+    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read)
+        || !save.view(f.entry.get(directory_fields::DataOffset),
+                      std::size_t(f.records) * std::size_t(info(c).recordLength), view))
         return {};
-    std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
-    if (save.readAt(f.entry.get(directory_fields::DataOffset), bytes) != bytes.size())
-        return {};
-    return bytes;
+    return view;
 }
 
 std::filesystem::path Workspace::backupPath() const

@@ -36,6 +36,16 @@ std::vector<std::uint8_t> Workspace::readAll(Component c)
     return bytes;
 }
 
+ReadView Workspace::viewAll(Component c)
+{
+    ComponentFile& f = file(c);
+    ReadView view;
+    if (!m_open || info(c).recordLength <= 0
+        || !f.file.view(0, std::size_t(f.records) * std::size_t(info(c).recordLength), view))
+        return {};
+    return view;
+}
+
 bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t> out)
 {
     ComponentFile& f = file(c);

@@ -80,7 +80,7 @@ public:
     bool savingWrites(Component c) const;
     // The whole records of a component as the save itself holds them, without the unsaved changes; empty when
     // they cannot be read.
-    std::vector<std::uint8_t> readSaved(Component c);
+    ReadView viewSaved(Component c);
 
     // Closes every file and deletes every recorded component file once.
     void CloseWorkspace();
@@ -112,6 +112,8 @@ public:
     // The bytes of all whole records of a component in one read, for a scan over every record; empty when it
     // cannot be read.
     std::vector<std::uint8_t> readAll(Component c);
+    // The same, for looking at only, without a copy where the system can map the file.
+    ReadView viewAll(Component c);
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;

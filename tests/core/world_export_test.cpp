@@ -78,7 +78,7 @@ protected:
     }
     CollectedTable exported(ExportKind kind)
     {
-        WorldRecords world([this](Component c) { return ws.readAll(c); });
+        WorldRecords world([this](Component c) { return ws.viewAll(c); });
         CollectedTable table;
         const std::int64_t rows = exportTable(world, kind, table);
         EXPECT_EQ(rows, std::int64_t(table.rows().size()));
