@@ -53,7 +53,8 @@ bool OutputFile::commit()
 {
     if (!m_file.isOpen())
         return false;
-    if (!m_file.close())
+    // On the disk before it takes the place of the old file, or a crash could leave neither.
+    if (!m_file.sync() || !m_file.close())
         return fail("it could not be written: " + m_file.lastError());
     std::string error;
     if (!BinaryFile::rename(m_temp, m_target, error))

@@ -30,7 +30,7 @@ bool writeTwoParts(OutputFile& file, const std::filesystem::path& target)
 
 TEST(OutputFile, ReplacesTheFileWholeOnlyWhenEveryCallSucceeds)
 {
-    for (const IoCall failing : {IoCall::Open, IoCall::Write, IoCall::Close, IoCall::Rename}) {
+    for (const IoCall failing : {IoCall::Open, IoCall::Write, IoCall::Sync, IoCall::Close, IoCall::Rename}) {
         SCOPED_TRACE(int(failing));
         TempDir dir;
         const auto target = dir.path() / "people.csv";
