@@ -1,5 +1,7 @@
 #include "changes/display_names.h"
 
+#include <cstring>
+
 namespace velmora {
 
 std::span<const std::uint8_t> WorldRecords::of(Component c)
@@ -19,8 +21,12 @@ std::int64_t DisplayNames::ownerOf(Component c, std::int64_t record)
     if (owners.empty()) {
         owners.assign(std::size_t(m_world.count(c)) + 1, -1); // never empty once built
         const auto staff = m_world.of(Component::Staff);
+        StaffRecord person;
         for (std::size_t i = 0; i < staff.size() / StaffRecord::Length; ++i) {
-            const std::int32_t target = loadLE<std::int32_t>(staff.data() + i * StaffRecord::Length + link->offset);
+            std::memcpy(person.bytes.data(), staff.data() + i * StaffRecord::Length, StaffRecord::Length);
+            if (c == Component::NonPlayer && person.isPlayer())
+                continue; // a player's NonPlayerIndex points at no record of theirs
+            const std::int32_t target = person.get(*link);
             if (target >= 0 && std::size_t(target) + 1 < owners.size() && owners[std::size_t(target)] < 0)
                 owners[std::size_t(target)] = std::int32_t(i);
         }
