@@ -15,7 +15,7 @@ ChangeList ChangeList::of(Workspace& ws)
     for (const Component c : Workspace::WrittenComponents) {
         if (!ws.savingWrites(c))
             continue;
-        compareRecords(*recordTable(c), ws.viewSaved(c).bytes(), edited.of(c), changes);
+        compareRecords(*recordTable(c), ws.viewSaved(c).bytes(), ws.viewWritten(c).bytes(), changes);
     }
     DisplayNames(edited).fill(changes);
     return ChangeList(std::move(changes));

@@ -105,13 +105,50 @@ bool Workspace::savingWrites(Component c) const
 ReadView Workspace::viewSaved(Component c)
 {
     const ComponentFile& f = file(c);
+    // Read, never mapped: the save is the user's, and another program shortening it meanwhile must not end the run.
     BinaryFile save;
-    ReadView view;
-    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read)
-        || !save.view(f.entry.get(directory_fields::DataOffset),
-                      std::size_t(f.records) * std::size_t(info(c).recordLength), view))
+    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read))
         return {};
-    return view;
+    std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
+    if (save.readAt(f.entry.get(directory_fields::DataOffset), bytes) != bytes.size())
+        return {};
+    return ReadView::owning(std::move(bytes));
+}
+
+std::vector<Workspace::WrittenRange> Workspace::writtenRanges() const
+{
+    std::vector<WrittenRange> ranges;
+    for (const Component c : WrittenComponents)
+        if (savingWrites(c)) {
+            const ComponentFile& f = file(c);
+            ranges.push_back({c, f.entry.get(directory_fields::DataOffset),
+                              std::int64_t(f.records) * info(c).recordLength});
+        }
+    return ranges;
+}
+
+ReadView Workspace::viewWritten(Component c)
+{
+    const std::vector<WrittenRange> ranges = writtenRanges();
+    const auto own = std::ranges::find(ranges, c, &WrittenRange::component);
+    if (own == ranges.end())
+        return {};
+    ReadView records = viewAll(c);
+    if (std::int64_t(records.bytes().size()) != own->length)
+        return {};
+    std::vector<std::uint8_t> written; // a copy, made only where a later entry shares bytes
+    for (auto later = own + 1; later != ranges.end(); ++later) {
+        const std::int64_t from = std::max(own->offset, later->offset);
+        const std::int64_t to = std::min(own->offset + own->length, later->offset + later->length);
+        if (from >= to)
+            continue;
+        if (written.empty())
+            written.assign(records.bytes().begin(), records.bytes().end());
+        const auto part = std::span(written).subspan(std::size_t(from - own->offset), std::size_t(to - from));
+        if (file(later->component).file.readAt(from - later->offset, part) != part.size())
+            return {};
+    }
+    return written.empty() ? std::move(records) : ReadView::owning(std::move(written));
 }
 
 std::filesystem::path Workspace::backupPath() const
@@ -191,12 +228,8 @@ SaveOutcome Workspace::writeBack()
         BinaryFile* records;
     };
     std::vector<Range> ranges; // in saving's order
-    for (const Component c : WrittenComponents)
-        if (savingWrites(c)) {
-            ComponentFile& f = file(c);
-            ranges.push_back({f.entry.get(directory_fields::DataOffset),
-                              std::int64_t(f.records) * info(c).recordLength, &f.file});
-        }
+    for (const WrittenRange& w : writtenRanges())
+        ranges.push_back({w.offset, w.length, &file(w.component).file});
     std::vector<Range> byOffset = ranges;
     std::ranges::sort(byOffset, {}, &Range::offset);
     bool overlapping = false;

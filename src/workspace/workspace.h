@@ -81,6 +81,9 @@ public:
     // The whole records of a component as the save itself holds them, without the unsaved changes; empty when
     // they cannot be read.
     ReadView viewSaved(Component c);
+    // The whole records of a component that saving writes, as the save holds them once saved: its component file,
+    // with the records of any entry written later laid over the bytes the two share; empty when they cannot be read.
+    ReadView viewWritten(Component c);
 
     // Closes every file and deletes every recorded component file once.
     void CloseWorkspace();
@@ -136,6 +139,14 @@ private:
         SaveDirectoryEntry entry; // empty for the header and the directory copies
         std::int32_t records = 0;
     };
+
+    // A byte range of the save that saving writes with a component's whole records.
+    struct WrittenRange {
+        Component component;
+        std::int64_t offset, length;
+    };
+    // In the order saving writes them, so a later range goes over an earlier one where they share bytes.
+    std::vector<WrittenRange> writtenRanges() const;
 
     bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
     void unpack(BinaryFile& save, std::int64_t saveSize);

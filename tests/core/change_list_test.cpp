@@ -132,5 +132,79 @@ TEST_F(ChangeListTest, ReservedBytesAreListedWithTheirOffset)
     EXPECT_EQ(fieldLabel(list.changes()[0]), "reserved bytes at 96");
 }
 
+// A player's NonPlayerIndex links to nothing: a non-player record is named after the non-player who uses it, even
+// when a player before them holds the same number there.
+TEST_F(ChangeListTest, ANonPlayerRecordIsNamedAfterTheNonPlayerWhoUsesIt)
+{
+    std::int32_t player = 0;
+    while (record<StaffRecord>(player).get(staff_fields::PlayerIndex) < 0)
+        ++player;
+    std::int32_t nonPlayer = player + 1;
+    while (record<StaffRecord>(nonPlayer).get(staff_fields::PlayerIndex) >= 0)
+        ++nonPlayer;
+    const std::int32_t nonPlayerRecord = record<StaffRecord>(nonPlayer).get(staff_fields::NonPlayerIndex);
+    StaffRecord s = record<StaffRecord>(player);
+    s.set(staff_fields::NonPlayerIndex, nonPlayerRecord);
+    ASSERT_TRUE(ws.write(player, s));
+    NonPlayerRecord n = record<NonPlayerRecord>(nonPlayerRecord);
+    n.set(nonplayer_fields::FavouriteFormation, (n.get(nonplayer_fields::FavouriteFormation) + 1) % 10);
+    ASSERT_TRUE(ws.write(nonPlayerRecord, n));
+
+    const ChangeList list = ChangeList::of(ws);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.changes()[1].component, Component::NonPlayer);
+    EXPECT_EQ(list.changes()[1].name, std::string(ws.FullNameCache()[std::size_t(nonPlayer)]));
+}
+
+// Where two written entries share bytes, saving lays the later one over the earlier (non-players over staff here):
+// the list holds what the save will then hold differently, not what each component file holds.
+using SharedEntries = SampleSaveTest;
+
+TEST_F(SharedEntries, ChangesAreWhatSavingWrites)
+{
+    const EntryRange staff = entryOf(original, 17);
+    Bytes shared = original;
+    setS32At(shared, dataOffsetField(19), std::int32_t(staff.offset - 5 * 68)); // non-players 5 to 9 over staff 0
+    setS32At(shared, dataSizeField(19), 10 * 68);
+
+    struct Case {
+        const char* edit;
+        Component component;
+        std::int64_t offset; // of the byte changed, in the component file
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        // Caps of staff 0 lies under non-player 5, whose unchanged bytes saving writes over it.
+        {"staff under a non-player", Component::Staff, 34, {}},
+        // Byte 34 of non-player 5, StaffAttributes[20], lands on Caps of staff 0.
+        {"non-player over a staff record", Component::NonPlayer, 5 * 68 + 34,
+         {"Staff.dat 0 Caps", "NonPlayer.dat 5 StaffAttributes[20] Youngsters"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        writeFile(savePath, shared);
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        const std::int64_t length = info(c.component).recordLength, index = c.offset / length;
+        const Bytes all = ws.readAll(c.component);
+        ASSERT_GT(all.size(), std::size_t(c.offset));
+        Bytes record(all.begin() + index * length, all.begin() + (index + 1) * length);
+        record[std::size_t(c.offset % length)] ^= 0x11;
+        ASSERT_TRUE(ws.writeRecord(c.component, index, record));
+
+        std::vector<std::string> listed;
+        const ChangeList list = ChangeList::of(ws);
+        for (const FieldChange& change : list.changes())
+            listed.push_back(std::string(info(change.component).fileName) + " " + std::to_string(change.record) + " "
+                             + fieldLabel(change));
+        EXPECT_EQ(listed, c.listed);
+
+        ASSERT_TRUE(ws.ReconstructSaveGame().written);
+        EXPECT_EQ(readFile(savePath) != shared, !c.listed.empty());
+        EXPECT_TRUE(ChangeList::of(ws).empty()) << "what was listed is what the save now holds";
+        ws.CloseWorkspace();
+    }
+}
+
 } // namespace
 } // namespace velmora::test
