@@ -1,8 +1,8 @@
 #include "export_command.h"
 
 #include "export/csv.h"
-#include "export/output_file.h"
 #include "export/world_export.h"
+#include "workspace/replacement_file.h"
 
 #include <array>
 #include <cerrno>
@@ -98,13 +98,13 @@ private:
 
 class FileOutput : public Output {
 public:
-    explicit FileOutput(OutputFile& file) : m_file(file) {}
+    explicit FileOutput(ReplacementFile& file) : m_file(file) {}
 
 protected:
     bool put(std::string_view text) override { return m_file.append(text); }
 
 private:
-    OutputFile& m_file;
+    ReplacementFile& m_file;
 };
 
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
@@ -349,8 +349,8 @@ json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJs
         log.show(notWritten(path, why));
         return doc;
     }
-    OutputFile file;
-    if (!file.open(path)) {
+    ReplacementFile file;
+    if (!file.open(path, "exporting")) {
         log.show(notWritten(path, file.why()));
         return doc;
     }

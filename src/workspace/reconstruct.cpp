@@ -1,15 +1,11 @@
 #include "workspace/workspace.h"
 
-#include "workspace/signal_cleanup.h"
+#include "workspace/replacement_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <vector>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace velmora {
 namespace {
@@ -26,19 +22,6 @@ std::string notWritten(const std::filesystem::path& save, const std::string& why
     return "The save game was not written (" + utf8(save) + "): " + why + ". The save game is as it was.";
 }
 
-// A name beside target that no file has yet; the process id keeps two copies of the editor apart.
-std::filesystem::path sibling(const std::filesystem::path& target, const char* tag, int attempt)
-{
-#ifdef _WIN32
-    const long pid = 0;
-#else
-    const long pid = long(::getpid());
-#endif
-    std::filesystem::path p = target;
-    p += "." + std::string(tag) + "-" + std::to_string(pid) + "-" + std::to_string(attempt);
-    return p;
-}
-
 // Fills a new file in full; empty when done, else why not.
 using Filler = std::function<std::string(BinaryFile& out)>;
 
@@ -50,30 +33,12 @@ std::string copyOf(BinaryFile& out, BinaryFile& source, std::int64_t length)
 // Makes a new file with fill, and then lets it take target's place at once. Empty when done, else why not.
 std::string replaceWhole(const std::filesystem::path& target, const Filler& fill, std::uint32_t permissions)
 {
-    BinaryFile out;
-    std::filesystem::path temp;
-    for (int attempt = 0; !out.isOpen(); ++attempt) {
-        temp = sibling(target, "saving", attempt);
-        signal_cleanup::add(temp);
-        if (!out.open(temp, BinaryFile::Mode::CreateNew)) {
-            const int error = errno;
-            signal_cleanup::remove(temp);
-            if (error != EEXIST || attempt > 100)
-                return "a new copy could not be made beside it: " + out.lastError();
-        }
-    }
-    std::string why = fill(out);
-    if (why.empty() && !(out.setPermissions(permissions) && out.sync() && out.close()))
-        why = "the new copy could not be written: " + out.lastError();
-    if (why.empty() && !BinaryFile::rename(temp, target, why))
-        why = "the new copy could not take its place: " + why;
-    // Gone after a rename, but a rename onto another name of the same file leaves it.
-    out.close();
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    signal_cleanup::remove(temp);
-    BinaryFile::syncFolder(target.parent_path()); // the save is written either way; this only makes it last
-    return why;
+    ReplacementFile out;
+    if (!out.open(target, "saving"))
+        return out.why();
+    if (std::string why = fill(out.file()); !why.empty())
+        return why;
+    return out.commit(permissions) ? std::string() : out.why();
 }
 
 } // namespace
@@ -186,7 +151,7 @@ std::string Workspace::keepBackup()
     const std::filesystem::path backup = backupPath();
     std::string why;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path temp = sibling(backup, "new", attempt);
+        const std::filesystem::path temp = ReplacementFile::siblingName(backup, "new", attempt);
         if (BinaryFile::link(m_realSavePath, temp, why)) {
             const bool renamed = BinaryFile::rename(temp, backup, why);
             std::error_code ignored;

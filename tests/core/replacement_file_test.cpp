@@ -1,7 +1,7 @@
 // A file written for the user appears whole or not at all: every failing call leaves the path as it was and no
 // part-written file beside it.
 
-#include "export/output_file.h"
+#include "workspace/replacement_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,19 @@ struct FailingCall {
 };
 
 // Opens, writes two parts and commits; false as soon as a step fails.
-bool writeTwoParts(OutputFile& file, const std::filesystem::path& target)
+bool writeTwoParts(ReplacementFile& file, const std::filesystem::path& target)
 {
-    return file.open(target) && file.append("Index,Name\r\n") && file.append("0,Jo\r\n") && file.commit();
+    return file.open(target, "exporting") && file.append("Index,Name\r\n") && file.append("0,Jo\r\n") && file.commit();
 }
 
-TEST(OutputFile, ReplacesTheFileWholeOnlyWhenEveryCallSucceeds)
+TEST(ReplacementFile, ReplacesTheFileWholeOnlyWhenEveryCallSucceeds)
 {
     for (const IoCall failing : {IoCall::Open, IoCall::Write, IoCall::Sync, IoCall::Close, IoCall::Rename}) {
         SCOPED_TRACE(int(failing));
         TempDir dir;
         const auto target = dir.path() / "people.csv";
         writeFile(target, bytesOf("old"));
-        OutputFile file;
+        ReplacementFile file;
         bool written = false;
         {
             FailingCall fault(failing);
@@ -50,26 +50,26 @@ TEST(OutputFile, ReplacesTheFileWholeOnlyWhenEveryCallSucceeds)
     TempDir dir;
     const auto target = dir.path() / "people.csv";
     writeFile(target, bytesOf("old"));
-    OutputFile file;
+    ReplacementFile file;
     ASSERT_TRUE(writeTwoParts(file, target)) << file.why();
     EXPECT_EQ(readFile(target), bytesOf("Index,Name\r\n0,Jo\r\n"));
     EXPECT_EQ(dir.files(), std::set<std::string>{"people.csv"});
 }
 
-TEST(OutputFile, AFileLeftUncommittedIsRemoved)
+TEST(ReplacementFile, AFileLeftUncommittedIsRemoved)
 {
     TempDir dir;
     {
-        OutputFile file;
-        ASSERT_TRUE(file.open(dir.path() / "people.csv"));
+        ReplacementFile file;
+        ASSERT_TRUE(file.open(dir.path() / "people.csv", "exporting"));
         ASSERT_TRUE(file.append("Index\r\n"));
     }
     EXPECT_TRUE(dir.files().empty());
 
     // Nothing can be made in a folder that is not there.
-    OutputFile file;
-    EXPECT_FALSE(file.open(dir.path() / "missing" / "people.csv"));
-    EXPECT_NE(file.why().find("no file could be made beside it"), std::string::npos) << file.why();
+    ReplacementFile file;
+    EXPECT_FALSE(file.open(dir.path() / "missing" / "people.csv", "exporting"));
+    EXPECT_NE(file.why().find("a new copy could not be made beside it"), std::string::npos) << file.why();
 }
 
 } // namespace
