@@ -44,7 +44,18 @@ struct Figures {
         return runs[runs.size() / 2];
     }
     double min() { return *std::min_element(runs.begin(), runs.end()); }
+    double max() { return *std::max_element(runs.begin(), runs.end()); }
 };
+
+// Run k of a over run k of b, for figures taken in turn, so that a machine speeding up or slowing down meanwhile
+// touches both alike.
+inline Figures ratios(const Figures& a, const Figures& b)
+{
+    Figures r;
+    for (std::size_t k = 0; k < a.runs.size() && k < b.runs.size(); ++k)
+        r.runs.push_back(a.runs[k] / b.runs[k]);
+    return r;
+}
 
 // Milliseconds that work takes.
 inline double millis(const std::function<void()>& work)

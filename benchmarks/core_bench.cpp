@@ -1,5 +1,6 @@
-// Opening, saving and searching the default 47001-person world, each beside copying the same save with cp, and
-// showing a person.
+// Opening and closing, saving and searching the default 47001-person world, beside copying the same save with cp and
+// copying just the bytes opening copies, in turn, run by run; then showing a person, a Player Functions item and the
+// change list.
 // Usage: velmora_core_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
 #include "bench_support.h"
@@ -24,6 +25,48 @@ namespace {
 using velmora::bench::Figures;
 using velmora::bench::millis;
 
+// The byte ranges that opening copies out of the save: the header, the directory and each entry it uses, in whole
+// chunks as far as the save goes.
+std::vector<std::pair<std::int64_t, std::int64_t>> openedRanges(const std::filesystem::path& path)
+{
+    using namespace velmora;
+    BinaryFile save;
+    SaveHeader header;
+    if (!save.open(path, BinaryFile::Mode::Read) || save.readAt(0, header.bytes) != header.bytes.size())
+        std::exit(1);
+    const std::int64_t size = save.size(), entries = header.get(header_fields::EntryCount);
+    const auto chunked = [size](std::int64_t from, std::int64_t length) {
+        const std::int64_t whole = (length + ChunkSize - 1) / ChunkSize * ChunkSize;
+        return std::pair{from, std::min(whole, size - from)};
+    };
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges{{0, DirectoryStart},
+                                                              chunked(DirectoryStart, entries * 268)};
+    for (const ComponentInfo& c : Components) {
+        SaveDirectoryEntry e;
+        if (c.entry == 0 || save.readAt(DirectoryStart + (c.entry - 1) * 268, e.bytes) != e.bytes.size())
+            continue;
+        ranges.push_back(chunked(e.get(directory_fields::DataOffset), e.get(directory_fields::DataSize)));
+    }
+    return ranges;
+}
+
+// Copies the ranges into files of their own and deletes them, as opening and closing do with the same bytes.
+void copyRanges(const std::filesystem::path& path, const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges,
+                const std::filesystem::path& folder)
+{
+    velmora::BinaryFile save;
+    if (!save.open(path, velmora::BinaryFile::Mode::Read))
+        std::exit(1);
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        velmora::BinaryFile out;
+        if (!out.open(folder / ("part" + std::to_string(k)), velmora::BinaryFile::Mode::CreateNew)
+            || !out.copyFrom(save, ranges[k].first, ranges[k].second))
+            std::exit(1);
+    }
+    for (std::size_t k = 0; k < ranges.size(); ++k)
+        std::filesystem::remove(folder / ("part" + std::to_string(k)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,19 +81,25 @@ int main(int argc, char** argv)
     // Every kind of pattern the search language has; each must stay within 2 ms over 47001 names.
     const char* const patterns[] = {"son", "?a?e?n", "*a*e*", "[a-m]*[!x]", "#", "*"};
     std::vector<Figures> searches(std::size(patterns));
-    Figures cp, open, saving;
+    Figures cp, sameBytes, open, saving;
     velmora::PersonResults results;
     velmora::MessageLog log;
+    const auto ranges = openedRanges(save);
     for (int i = 0; i < runs; ++i) {
         cp.runs.push_back(millis([&] {
             if (std::system(copy.c_str()) != 0)
                 std::exit(1);
         }));
-        velmora::Workspace ws;
+        sameBytes.runs.push_back(millis([&] { copyRanges(save, ranges, dir); }));
         open.runs.push_back(millis([&] {
-            if (!ws.UnpackSaveGame(save).opened())
+            velmora::Workspace fresh;
+            if (!fresh.UnpackSaveGame(save).opened())
                 std::exit(1);
+            fresh.CloseWorkspace();
         }));
+        velmora::Workspace ws;
+        if (!ws.UnpackSaveGame(save).opened())
+            std::exit(1);
         saving.runs.push_back(millis([&] {
             if (!ws.ReconstructSaveGame().written)
                 std::exit(1);
@@ -107,14 +156,19 @@ int main(int argc, char** argv)
         ws.CloseWorkspace();
     }
 
-    const double cpMedian = cp.median();
     std::printf("save: %s (%.1f MB), %d runs\n", save.string().c_str(), double(fs::file_size(save)) / 1e6, runs);
-    std::printf("%-28s %9s %9s %9s\n", "", "min ms", "median ms", "x cp");
-    std::printf("%-28s %9.2f %9.2f %9.2f\n", "cp of the save", cp.min(), cpMedian, 1.0);
-    std::printf("%-28s %9.2f %9.2f %9.2f   (target <= 1.5)\n", "open (with name cache)", open.min(), open.median(),
-                open.median() / cpMedian);
-    std::printf("%-28s %9.2f %9.2f %9.2f   (a synced new copy; whole process <= 2 x cp where syncing is cheap)\n",
-                "save", saving.min(), saving.median(), saving.median() / cpMedian);
+    std::printf("%-28s %9s %9s %9s   %s\n", "", "min ms", "median ms", "max ms", "x cp, run by run: min median max");
+    const auto figure = [&](const char* what, Figures& f, const char* note) {
+        Figures r = velmora::bench::ratios(f, cp);
+        std::printf("%-28s %9.2f %9.2f %9.2f   %.2f %.2f %.2f %s\n", what, f.min(), f.median(), f.max(), r.min(),
+                    r.median(), r.max(), note);
+    };
+    figure("cp of the save", cp, "");
+    figure("copy of the opened bytes", sameBytes, "(the entries opening copies, then deleted)");
+    figure("open and close", open, "(name cache and deleting the files included)");
+    std::printf("%-28s %9.2f x the copy of the opened bytes (median, run by run)\n", "open and close",
+                velmora::bench::ratios(open, sameBytes).median());
+    figure("save", saving, "(a synced new copy; whole process <= 1.8 x cp where syncing is cheap)");
     for (std::size_t p = 0; p < std::size(patterns); ++p)
         std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n",
                     ("name search \"" + std::string(patterns[p]) + "\"").c_str(), searches[p].min(),
