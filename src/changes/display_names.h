@@ -21,7 +21,11 @@ public:
     explicit WorldRecords(Loader load) : m_load(std::move(load)) {}
 
     std::span<const std::uint8_t> of(Component c);
-    std::int64_t count(Component c) { return std::int64_t(of(c).size() / std::size_t(info(c).recordLength)); }
+    std::int64_t count(Component c)
+    {
+        const auto length = std::size_t(info(c).recordLength);
+        return length > 0 ? std::int64_t(of(c).size() / length) : 0;
+    }
 
 private:
     Loader m_load;
