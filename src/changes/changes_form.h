@@ -42,7 +42,7 @@ struct ChangesControls {
 
 // The window of the unsaved changes, without widgets: a list taken at one moment, shown record by record and
 // narrowed by the filter text. It only reads. Texts are Windows-1252 bytes.
-class ChangesForm {
+class ChangesForm : public ControlListing<ChangesForm> {
 public:
     ChangesForm() { list(); }
     explicit ChangesForm(ChangeList changes);
@@ -60,18 +60,8 @@ public:
     ChangesControls& controls() { return m_controls; }
     const ChangesControls& controls() const { return m_controls; }
 
-    template <class F>
-    void forEachControl(F&& f)
-    {
-        forEachControlOf(m_controls, f);
-    }
-    template <class F>
-    void forEachControl(F&& f) const
-    {
-        forEachControlOf(m_controls, f);
-    }
-
 private:
+    friend ControlListing<ChangesForm>;
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f)
     {

@@ -74,7 +74,7 @@ struct ClubControls {
 // The club window's state and actions, without widgets: the controls, EditedClubIndex, FavClubStaff. The club,
 // nation and person rows are the main window's reference lists (row k = record k), read where they are, never
 // copied; the stadium rows are read once, when the window first loads. Texts are Windows-1252 bytes.
-class ClubForm {
+class ClubForm : public ControlListing<ClubForm> {
 public:
     ClubForm(Workspace& workspace, const std::vector<std::string>& clubRows,
              const std::vector<std::string>& nationRows);
@@ -126,21 +126,10 @@ public:
     TypingRule typingRule(std::string_view name) const;
     void click(std::string_view name);
 
-    // Calls f(name, control) for every control, in a fixed order. The name is valid during the call only.
-    template <class F>
-    void forEachControl(F&& f)
-    {
-        forEachControlOf(m_controls, f);
-    }
-    template <class F>
-    void forEachControl(F&& f) const
-    {
-        forEachControlOf(m_controls, f);
-    }
-
 private:
     using BoundControl = std::variant<TextBox*, Selector*, CheckBox*>;
 
+    friend ControlListing<ClubForm>;
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f);
 

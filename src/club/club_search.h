@@ -26,7 +26,7 @@ struct ClubSearchControls {
 
 // The club search of the main window. It lists clubs from the main window's club list (row c = LongName of club c)
 // and never reads Club.dat. Texts are Windows-1252 bytes.
-class ClubSearch {
+class ClubSearch : public ControlListing<ClubSearch> {
 public:
     // cmdFindClub: the clubs whose long name holds the text, in club index order, at most 500, or the row
     // "No Matches". The caption and state of cmdEditClub stay as they are.
@@ -49,20 +49,15 @@ public:
     ClubSearchControls& controls() { return m_controls; }
     const ClubSearchControls& controls() const { return m_controls; }
 
-    template <class F>
-    void forEachControl(F&& f)
+private:
+    friend ControlListing<ClubSearch>;
+    template <class Controls, class F>
+    static void forEachControlOf(Controls& c, F& f)
     {
-        f(std::string_view("lstClubs"), m_controls.lstClubs);
-        f(std::string_view("cmdEditClub"), m_controls.cmdEditClub);
-    }
-    template <class F>
-    void forEachControl(F&& f) const
-    {
-        f(std::string_view("lstClubs"), m_controls.lstClubs);
-        f(std::string_view("cmdEditClub"), m_controls.cmdEditClub);
+        f(std::string_view("lstClubs"), c.lstClubs);
+        f(std::string_view("cmdEditClub"), c.cmdEditClub);
     }
 
-private:
     ClubSearchControls m_controls;
     std::vector<std::int32_t> m_clubs; // the club behind each listed row; shorter than the rows by "No Matches"
     SearchHistory m_history;

@@ -137,7 +137,7 @@ struct PreferenceEditing {
 
 // The person editor's state without widgets: the boxes of the three tabs, the shown person (the caption of lblID),
 // CurrentClubIndex and CurrentSquad. Texts are Windows-1252 bytes.
-class PersonForm {
+class PersonForm : public ControlListing<PersonForm> {
 public:
     // The club and nation rows are the main window's reference lists (row k = record k); they are read, not copied,
     // so the lists filled at the window's first activation are the ones shown.
@@ -197,20 +197,9 @@ public:
 
     Workspace& workspace() { return m_workspace; }
 
-    // Calls f(name, control) for every control, in a fixed order; a group's controls come one by one, in index
-    // order, named like "txtAtt(5)". The name is valid during the call only.
-    template <class F>
-    void forEachControl(F&& f)
-    {
-        forEachControlOf(m_controls, f);
-    }
-    template <class F>
-    void forEachControl(F&& f) const
-    {
-        forEachControlOf(m_controls, f);
-    }
-
 private:
+    friend ControlListing<PersonForm>;
+    // Every control, in a fixed order; a group's controls come one by one, in index order, named like "txtAtt(5)".
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f);
     template <class Group, class F>

@@ -38,7 +38,7 @@ struct ScoutControls {
 
 // The scout window's state and actions, without widgets. What it changes on the main window, the result list and
 // the person editor's selectors, is handed to the action that changes it.
-class ScoutForm {
+class ScoutForm : public ControlListing<ScoutForm> {
 public:
     // As the window loads: every field "0", both boxes unticked, both filters off.
     ScoutForm();
@@ -72,23 +72,12 @@ public:
     // The field's control name: "txtVis(5)".
     static std::string controlName(const ScoutCriterion& c);
 
-    // Calls f(name, control) for every control, in a fixed order: the fields in table order, the boxes, the
-    // buttons. The name is valid during the call only.
-    template <class F>
-    void forEachControl(F&& f)
-    {
-        forEachControlOf(m_controls, f);
-    }
-    template <class F>
-    void forEachControl(F&& f) const
-    {
-        forEachControlOf(m_controls, f);
-    }
-
 private:
     static std::size_t indexOf(const ScoutCriterion& c) { return std::size_t(&c - ScoutCriteriaTable.data()); }
     void setFreeTransfer(bool ticked);
 
+    friend ControlListing<ScoutForm>;
+    // Every control, in a fixed order: the fields in table order, the boxes, the buttons.
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f)
     {

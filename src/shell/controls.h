@@ -53,4 +53,22 @@ struct Panel {
     bool visible = true;
 };
 
+// Gives a form forEachControl(f), f(name, control), for changing its controls and for reading them, from the one
+// listing of them it keeps: a static Form::forEachControlOf(controls, f) that takes either. The name is valid
+// during the call only.
+template <class Form>
+class ControlListing {
+public:
+    template <class F>
+    void forEachControl(F&& f)
+    {
+        Form::forEachControlOf(static_cast<Form&>(*this).controls(), f);
+    }
+    template <class F>
+    void forEachControl(F&& f) const
+    {
+        Form::forEachControlOf(static_cast<const Form&>(*this).controls(), f);
+    }
+};
+
 } // namespace velmora
