@@ -54,15 +54,8 @@ TEST(CompareRecords, TextsUpToTheirEndAndLabelsOfPositions)
     EXPECT_EQ(fieldLabel(changes[0]), "Positions[1] Sweeper");
 }
 
-class ChangeListTest : public SampleSaveTest {
+class ChangeListTest : public OpenSampleSaveTest {
 protected:
-    void SetUp() override
-    {
-        SampleSaveTest::SetUp();
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-    }
-    void TearDown() override { ws.CloseWorkspace(); }
-
     template <class R>
     R record(std::int64_t k)
     {
@@ -70,8 +63,6 @@ protected:
         EXPECT_TRUE(r.has_value());
         return r.value_or(R{});
     }
-
-    Workspace ws;
 };
 
 TEST_F(ChangeListTest, ListsWhatSavingWouldWriteWithDisplayNames)

@@ -113,17 +113,7 @@ TEST(ChangesForm, NoChangesSayNothingIsUnsavedWhateverTheFilter)
     EXPECT_EQ(form.controls().lblCount.text, "No unsaved changes");
 }
 
-class ChangesFormOnSaveTest : public SampleSaveTest {
-protected:
-    void SetUp() override
-    {
-        SampleSaveTest::SetUp();
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-    }
-    void TearDown() override { ws.CloseWorkspace(); }
-
-    Workspace ws;
-};
+using ChangesFormOnSaveTest = OpenSampleSaveTest;
 
 TEST_F(ChangesFormOnSaveTest, RefreshTakesTheChangesAsTheyAreNowAndKeepsTheFilter)
 {

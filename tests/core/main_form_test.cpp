@@ -9,15 +9,8 @@
 namespace velmora::test {
 namespace {
 
-class MainFormTest : public SampleSaveTest {
+class MainFormTest : public OpenSampleSaveTest {
 protected:
-    void SetUp() override
-    {
-        SampleSaveTest::SetUp();
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-    }
-    void TearDown() override { ws.CloseWorkspace(); }
-
     // Text field of record k of a directory entry, straight from the save's bytes.
     std::string textInSave(int entry, int recordLength, int k, int offset) const
     {
@@ -26,7 +19,6 @@ protected:
         return std::string(fieldText(p, 51));
     }
 
-    Workspace ws;
     MainForm form{ws, shell::InitialSearchText};
     MessageLog log;
 };

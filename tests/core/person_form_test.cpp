@@ -88,15 +88,8 @@ std::pair<int, int> monthAndDay(int birthDay, int birthYear)
     return {month, birthDay - commonStarts[month - 1] - (leap && month >= 3) + 1};
 }
 
-class PersonFormTest : public SampleSaveTest {
+class PersonFormTest : public OpenSampleSaveTest {
 protected:
-    void SetUp() override
-    {
-        SampleSaveTest::SetUp();
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-    }
-    void TearDown() override { ws.CloseWorkspace(); }
-
     // As the window starts: loaded, then activated, which fills the reference lists.
     void start()
     {
@@ -255,7 +248,6 @@ protected:
         ASSERT_TRUE(ws.write(k, *r));
     }
 
-    Workspace ws;
     MainForm main{ws, shell::InitialSearchText};
     MessageLog log;
     const PersonForm& form = main.person();

@@ -70,12 +70,13 @@ std::vector<ItemCase> itemCases()
     };
 }
 
-class PlayerFunctions : public SampleSaveTest {
+class PlayerFunctions : public OpenSampleSaveTest {
 protected:
     void SetUp() override
     {
-        SampleSaveTest::SetUp();
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        OpenSampleSaveTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const Bytes staff = component(Component::Staff);
         auto playerIndexOf = [&](int k) { return loadLE<std::int32_t>(staff.data() + k * 110 + 97); };
         // Staff index 0 is a member too and must never change; the others are found past it.
@@ -102,12 +103,10 @@ protected:
         squad[21] = badPlayer;
         squad[49] = -7;
     }
-    void TearDown() override { ws.CloseWorkspace(); }
 
     Bytes component(Component c) const { return readFile(ws.componentPath(c)); }
     int staffOf(Member m) const { return m == Member::Player ? player : m == Member::NonPlayer ? nonPlayer : badPlayer; }
 
-    Workspace ws;
     int player = -1, nonPlayer = -1, badPlayer = -1;
     std::array<std::int32_t, SquadPlaces> squad{};
 };

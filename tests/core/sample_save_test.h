@@ -2,6 +2,8 @@
 
 #include "test_support.h"
 
+#include "workspace/workspace.h"
+
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -19,6 +21,19 @@ protected:
     SampleFacts facts;
     Bytes original;
     std::filesystem::path savePath;
+};
+
+// The same save opened as the editor opens it, and closed again after the test.
+class OpenSampleSaveTest : public SampleSaveTest {
+protected:
+    void SetUp() override
+    {
+        SampleSaveTest::SetUp();
+        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    }
+    void TearDown() override { ws.CloseWorkspace(); }
+
+    Workspace ws;
 };
 
 } // namespace velmora::test

@@ -122,20 +122,19 @@ TEST(ScoutFormClicks, FreeTransferClearsAndDisablesTheClubAndDisablesTheJobAndUn
     EXPECT_FALSE(person.cmbClass.enabled);
 }
 
-class ScoutFormTest : public SampleSaveTest {
+class ScoutFormTest : public OpenSampleSaveTest {
 protected:
     void SetUp() override
     {
-        SampleSaveTest::SetUp();
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        OpenSampleSaveTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(form.ok(ws, results, log));
         allZeroRows = results.rows();
     }
-    void TearDown() override { ws.CloseWorkspace(); }
 
     TextBox& field(std::string_view control) { return form.field(criterionNamed(control)); }
 
-    Workspace ws;
     ScoutForm form;
     PersonResults results;
     PersonControls person;
