@@ -339,6 +339,13 @@ TEST(WorkspaceLimits, AWorldOfExactlyTheMostPeopleOpens)
     ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
     EXPECT_EQ(ws.StaffCount(), MaxStaff);
     EXPECT_FALSE(ws.FullNameCache().back().empty());
+    // Opening takes the staff table in parts: every name, across the parts' edges, is the one its record gives.
+    const Bytes staff = ws.readAll(Component::Staff);
+    const Bytes forenames = ws.readAll(Component::Firstnames), surnames = ws.readAll(Component::Secondnames);
+    for (std::size_t k = 0; k < std::size_t(MaxStaff); ++k)
+        ASSERT_EQ(ws.FullNameCache()[k],
+                  FullNameCache::nameOf(std::span(staff).subspan(k * 110, 110), forenames, surnames))
+            << "staff " << k;
 }
 
 class SaveFailure : public WorkspaceTest {};
