@@ -272,7 +272,7 @@ bool BinaryFile::copyFrom(BinaryFile& source, std::int64_t from, std::int64_t le
     std::int64_t done = 0;
 #if defined(__linux__)
     // In the kernel, without the bytes passing through the editor; a file system that shares blocks shares them.
-    while (done < length) {
+    while (done < length && !injected(IoCall::KernelCopy)) {
         errno = 0;
         if (injected(IoCall::Write))
             return fail("write");

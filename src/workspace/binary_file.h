@@ -10,7 +10,9 @@
 namespace velmora {
 
 // The file-system calls the editor makes, each of which a test can make fail.
-enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close };
+// KernelCopy stands for the system's own file-to-file copy: refusing it makes copies take the plain way, as on a
+// system that lacks it.
+enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close, KernelCopy };
 
 // Bytes of a file to look at only: mapped from the system's cache where it can, else read into memory of its own.
 class ReadView {

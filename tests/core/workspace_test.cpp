@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 
 namespace velmora::test {
 namespace {
@@ -77,6 +78,35 @@ TEST_F(WorkspaceTest, ComponentFilesHoldTheirEntriesInWholeChunks)
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + r.size, original.begin() + r.offset));
     }
     EXPECT_EQ(ws.CreatedFiles().size(), 13u);
+}
+
+// Where the system cannot copy file to file, the plain copy gives the same component files and the same save.
+TEST_F(WorkspaceTest, ThePlainCopyGivesWhatTheKernelCopyGives)
+{
+    std::map<bool, std::vector<Bytes>> results;
+    for (const bool kernel : {true, false}) {
+        writeFile(savePath, original);
+        std::filesystem::remove(ws.backupPath());
+        BinaryFile::setFaultHook([kernel](IoCall call) { return !kernel && call == IoCall::KernelCopy; });
+        open();
+        std::vector<Bytes>& files = results[kernel];
+        for (const ComponentInfo& c : Components)
+            files.push_back(readFile(ws.componentPath(c.id)));
+        StaffRecord person = *ws.read<StaffRecord>(5);
+        person.set(staff_fields::Caps, 99);
+        ASSERT_TRUE(ws.write(5, person));
+        ws.dirtyFlags().ClubsChanged = true;
+        const bool written = ws.ReconstructSaveGame().written;
+        BinaryFile::setFaultHook({});
+        ASSERT_TRUE(written);
+        files.push_back(readFile(savePath));
+        files.push_back(readFile(ws.backupPath()));
+        ws.CloseWorkspace();
+    }
+    ASSERT_EQ(results[true].size(), results[false].size());
+    for (std::size_t k = 0; k < results[true].size(); ++k)
+        EXPECT_EQ(results[true][k], results[false][k]) << "file " << k;
+    EXPECT_NE(results[true][Components.size()], original) << "the edit was saved";
 }
 
 TEST_F(WorkspaceTest, SavingWithoutEditsLeavesTheSaveIdentical)
