@@ -11,13 +11,12 @@ ChangeList ChangeList::of(Workspace& ws)
     std::vector<FieldChange> changes;
     if (!ws.isOpen())
         return {};
-    WorldRecords edited([&ws](Component c) { return ws.viewAll(c); });
-    for (const Component c : Workspace::WrittenComponents) {
-        if (!ws.savingWrites(c))
-            continue;
-        compareRecords(*recordTable(c), ws.viewSaved(c).bytes(), ws.viewWritten(c).bytes(), changes);
-    }
-    DisplayNames(edited).fill(changes);
+    // The world as the save will hold it once saved: what the changes are, and what names them.
+    WorldRecords saved([&ws](Component c) { return ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c); });
+    for (const Component c : Workspace::WrittenComponents)
+        if (ws.savingWrites(c))
+            compareRecords(*recordTable(c), ws.viewSaved(c).bytes(), saved.of(c), changes);
+    DisplayNames(saved).fill(changes);
     return ChangeList(std::move(changes));
 }
 
