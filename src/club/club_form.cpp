@@ -6,31 +6,15 @@
 #include "records/cp1252.h"
 #include "shell/main_form.h"
 
-#include <limits>
-#include <stdexcept>
 #include <type_traits>
-#include <unordered_map>
 
 namespace velmora {
 namespace {
 
-struct Range {
-    std::int32_t lo, hi;
-};
-
-Range rangeOf(const Field& f)
-{
-    switch (f.kind) {
-    case FieldKind::U8: return {0, 255};
-    case FieldKind::S16: return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-    default: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    }
-}
-
 // How the commit's message names a box: the stadium boxes carry the same labels in both panels.
 std::string boxName(const ClubBinding& b)
 {
-    const Range r = rangeOf(b.field);
+    const ValueRange r = valueRange(b.field);
     const char* panel = b.source == ClubSource::MainStadium      ? "Main Stadium "
                         : b.source == ClubSource::ReserveStadium ? "Reserve Stadium "
                                                                  : "";
@@ -65,23 +49,7 @@ ClubForm::ClubForm(Workspace& workspace, const std::vector<std::string>& clubRow
                    const std::vector<std::string>& nationRows)
     : m_workspace(workspace), m_clubRows(clubRows), m_nationRows(nationRows)
 {
-    std::unordered_map<std::string_view, BoundControl> byName;
-    forEachControl([&byName](std::string_view name, auto& control) {
-        using C = std::remove_reference_t<decltype(control)>;
-        if constexpr (std::is_same_v<C, TextBox> || std::is_same_v<C, Selector> || std::is_same_v<C, CheckBox>)
-            byName.emplace(name, &control); // the names are literals, valid beyond the call
-    });
-    for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
-        const ClubBinding& b = ClubBindings[i];
-        const auto found = byName.find(b.control);
-        const bool fits = found != byName.end()
-            && (b.isTextBox()    ? std::holds_alternative<TextBox*>(found->second)
-                : b.isSelector() ? std::holds_alternative<Selector*>(found->second)
-                                 : std::holds_alternative<CheckBox*>(found->second));
-        if (!fits)
-            throw std::logic_error("the club window has no control for " + std::string(b.control));
-        m_bound[i] = found->second;
-    }
+    bindControls(*this, ClubBindings, [](const ClubBinding& b) { return b.control; }, m_bound, "the club window");
 }
 
 void ClubForm::load()
@@ -158,7 +126,7 @@ std::optional<Edit> ClubForm::CommitClubEdit(MessageSink& messages)
         const ClubBinding& b = ClubBindings[i];
         if (!b.committed || b.shown != ClubShown::Decimal || !written(b.source))
             continue;
-        const Range r = rangeOf(b.field);
+        const ValueRange r = valueRange(b.field);
         numbers[i] = roundedNumber(std::get<TextBox*>(m_bound[i])->text, r.lo, r.hi);
         if (!numbers[i])
             problems.append(problems.empty() ? "" : ", ").append(boxName(b));
@@ -343,18 +311,7 @@ void ClubForm::showBound(ClubSource source, const R* record)
             continue;
         const BoundControl control = m_bound[i];
         if (!record) {
-            // Nothing to show of a record that cannot be read.
-            std::visit(
-                [](auto* c) {
-                    using C = std::remove_pointer_t<decltype(c)>;
-                    if constexpr (std::is_same_v<C, TextBox>)
-                        c->text.clear();
-                    else if constexpr (std::is_same_v<C, Selector>)
-                        c->row = -1;
-                    else
-                        c->checked = false;
-                },
-                control);
+            clearControl(control); // nothing to show of a record that cannot be read
             m_unnamed[i] = false;
             continue;
         }

@@ -2,7 +2,7 @@
 
 #include "club/club_bindings.h"
 #include "person/person_form.h"
-#include "shell/controls.h"
+#include "shell/bound_controls.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
@@ -127,8 +127,6 @@ public:
     void click(std::string_view name);
 
 private:
-    using BoundControl = std::variant<TextBox*, Selector*, CheckBox*>;
-
     friend ControlListing<ClubForm>;
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f);

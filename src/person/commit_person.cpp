@@ -8,26 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace velmora {
 namespace {
 
 using Squad = std::array<std::int32_t, SquadPlaces>;
-
-struct ValueRange {
-    std::int64_t lo, hi;
-};
-
-// What a field can hold: byte() takes 0 to 255, int16() -32768 to 32767.
-ValueRange rangeOf(const Field& f)
-{
-    switch (f.kind) {
-    case FieldKind::U8: return {0, 255};
-    case FieldKind::S16: return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-    default: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-    }
-}
 
 class PersonCommit {
 public:
@@ -99,13 +84,12 @@ void PersonCommit::run()
 std::optional<std::int32_t> PersonCommit::valueOf(std::size_t binding) const
 {
     const Binding& b = PersonBindings[binding];
-    const PersonForm::BoundControl& control = m_form.boundControl(binding);
-    const ValueRange range = rangeOf(b.field);
+    const BoundControl& control = m_form.boundControl(binding);
+    const ValueRange range = valueRange(b.field);
     std::int64_t value = 0;
     switch (b.shown) {
     case Shown::Decimal:
-        return roundedNumber(std::get<TextBox*>(control)->text, static_cast<std::int32_t>(range.lo),
-                             static_cast<std::int32_t>(range.hi));
+        return roundedNumber(std::get<TextBox*>(control)->text, range.lo, range.hi);
     case Shown::Row:
     case Shown::NationRow: value = std::get<Selector*>(control)->row; break;
     case Shown::NationalTeamRow: {

@@ -8,9 +8,7 @@
 #include "records/endian.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <type_traits>
-#include <unordered_map>
 
 namespace velmora {
 namespace {
@@ -51,23 +49,7 @@ PersonForm::PersonForm(Workspace& workspace, const std::vector<std::string>& clu
     : m_workspace(workspace), m_clubRows(clubRows), m_nationRows(nationRows)
 {
     m_currentSquad.fill(-1);
-    std::unordered_map<std::string, BoundControl> byName;
-    forEachControl([&byName](std::string_view name, auto& control) {
-        using C = std::remove_reference_t<decltype(control)>;
-        if constexpr (std::is_same_v<C, TextBox> || std::is_same_v<C, Selector> || std::is_same_v<C, CheckBox>)
-            byName.emplace(std::string(name), &control);
-    });
-    for (std::size_t i = 0; i < PersonBindings.size(); ++i) {
-        const Binding& b = PersonBindings[i];
-        const auto found = byName.find(bindingName(b));
-        const bool fits = found != byName.end()
-            && (b.isTextBox()    ? std::holds_alternative<TextBox*>(found->second)
-                : b.isSelector() ? std::holds_alternative<Selector*>(found->second)
-                                 : std::holds_alternative<CheckBox*>(found->second));
-        if (!fits)
-            throw std::logic_error("the person editor has no control for " + bindingName(b));
-        m_bound[i] = found->second;
-    }
+    bindControls(*this, PersonBindings, [](const Binding& b) { return bindingName(b); }, m_bound, "the person editor");
 }
 
 void PersonForm::ShowPerson(std::int32_t staffIndex)
@@ -251,17 +233,7 @@ void PersonForm::showValue(std::size_t binding, std::int32_t value, std::int32_t
 
 void PersonForm::clearBound(std::size_t binding)
 {
-    std::visit(
-        [](auto* control) {
-            using C = std::remove_pointer_t<decltype(control)>;
-            if constexpr (std::is_same_v<C, TextBox>)
-                control->text.clear();
-            else if constexpr (std::is_same_v<C, Selector>)
-                control->row = -1;
-            else
-                control->checked = false;
-        },
-        m_bound[binding]);
+    clearControl(m_bound[binding]);
 }
 
 void PersonForm::select(std::size_t binding, std::int64_t row)

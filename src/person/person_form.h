@@ -4,7 +4,7 @@
 #include "person/person_bindings.h"
 #include "person/quick_set.h"
 #include "shell/control_settings.h"
-#include "shell/controls.h"
+#include "shell/bound_controls.h"
 #include "workspace/workspace.h"
 
 #include <array>
@@ -192,7 +192,6 @@ public:
     void click(std::string_view control);
 
     // The control that binding i of PersonBindings shows.
-    using BoundControl = std::variant<TextBox*, Selector*, CheckBox*>;
     const BoundControl& boundControl(std::size_t binding) const { return m_bound[binding]; }
 
     Workspace& workspace() { return m_workspace; }

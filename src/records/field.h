@@ -60,6 +60,19 @@ constexpr bool tilesRecord(std::span<const Field> layout, std::size_t length)
     return next == length;
 }
 
+// What a numeric field can hold: 0 to 255 for a byte, -32768 to 32767 for 16 bits, all of 32 bits otherwise.
+struct ValueRange {
+    std::int32_t lo, hi;
+};
+constexpr ValueRange valueRange(const Field& f)
+{
+    switch (f.kind) {
+    case FieldKind::U8: return {0, 255};
+    case FieldKind::S16: return {-32768, 32767};
+    default: return {INT32_MIN, INT32_MAX};
+    }
+}
+
 constexpr const Field* findField(std::span<const Field> layout, std::string_view name)
 {
     for (const Field& f : layout)
