@@ -136,9 +136,10 @@ int main(int argc, char** argv)
         squadMembers = int(std::count_if(squad.begin(), squad.end(), [&](std::int32_t p) {
             return p > 0 && p < ws.StaffCount();
         }));
+        velmora::MessageLog bulkLog;
         for (int i = 0; i < 20 * runs; ++i)
             bulk.runs.push_back(millis([&] {
-                velmora::RunPlayerFunction(ws, velmora::PlayerFunction::AttributesTo127, squad);
+                velmora::RunPlayerFunction(ws, velmora::PlayerFunction::AttributesTo127, squad, bulkLog);
             }));
         // The unsaved changes after that item, and after a change to every person's record.
         std::size_t changes = 0;

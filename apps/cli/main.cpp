@@ -262,7 +262,7 @@ int main(int argc, char** argv)
             showStaff(form, ws, staffIndex, log);
             for (const PlayerFunctionItem& item : PlayerFunctionItems)
                 if (item.control == menuItem)
-                    form.runPlayerFunction(item.function);
+                    form.runPlayerFunction(item.function, log);
             return cli::saveWithChanges(form, ws, log);
         });
     }

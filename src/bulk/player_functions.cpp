@@ -1,5 +1,8 @@
 #include "bulk/player_functions.h"
 
+#include "build_settings.h"
+#include "person/commit_person.h"
+
 #include <algorithm>
 
 namespace velmora {
@@ -77,53 +80,58 @@ void changePlayer(PlayerFunction f, PlayerRecord& player)
 }
 
 // The player record changes first where the item says so, else the staff record does; only Europe writes a staff
-// record it did not change (a member without a player record).
-void runForMember(Workspace& ws, PlayerFunction f, std::int32_t member)
+// record it did not change (a member without a player record). False as soon as a read or a write fails: what was
+// written before stays, nothing after it is tried.
+bool runForMember(Workspace& ws, PlayerFunction f, std::int32_t member)
 {
     std::optional<StaffRecord> staff = ws.read<StaffRecord>(member);
     if (!staff)
-        return;
+        return false;
     const std::int32_t playerIndex = staff->get(s::PlayerIndex);
     const bool hasPlayer = playerIndex != -1;
     const auto changePlayerRecord = [&] {
-        if (auto player = ws.read<PlayerRecord>(playerIndex)) { // an index that names no record: no player change
-            changePlayer(f, *player);
-            ws.write(playerIndex, *player);
-        }
+        // An index that names no record gets no player change; a record that is there must be read and written.
+        if (playerIndex < 0 || playerIndex >= ws.recordCount(Component::Player))
+            return true;
+        std::optional<PlayerRecord> player = ws.read<PlayerRecord>(playerIndex);
+        if (!player)
+            return false;
+        changePlayer(f, *player);
+        return ws.write(playerIndex, *player);
     };
     switch (f) {
     case PlayerFunction::EverythingTo20:
         changeStaff(f, *staff);
-        ws.write(member, *staff);
-        if (hasPlayer)
-            changePlayerRecord();
-        return;
+        return ws.write(member, *staff) && (!hasPlayer || changePlayerRecord());
     case PlayerFunction::RegisterForEurope:
         if (hasPlayer)
             changeStaff(f, *staff);
-        ws.write(member, *staff);
-        return;
+        return ws.write(member, *staff);
     case PlayerFunction::TrainWilling:
         if (!hasPlayer)
-            return;
-        changePlayerRecord();
+            return true;
+        if (!changePlayerRecord())
+            return false;
         changeStaff(f, *staff);
-        ws.write(member, *staff);
-        return;
-    default:
-        if (hasPlayer)
-            changePlayerRecord();
-        return;
+        return ws.write(member, *staff);
+    default: return !hasPlayer || changePlayerRecord();
     }
 }
 
 } // namespace
 
-void RunPlayerFunction(Workspace& workspace, PlayerFunction function, std::span<const std::int32_t, SquadPlaces> squad)
+bool RunPlayerFunction(Workspace& workspace, PlayerFunction function, std::span<const std::int32_t, SquadPlaces> squad,
+                       MessageSink& messages)
 {
-    for (const std::int32_t member : squad)
-        if (member > 0 && member < workspace.StaffCount()) // -1 and other empty places, and staff index 0, stay
-            runForMember(workspace, function, member);
+    for (const std::int32_t member : squad) {
+        if (member <= 0 || member >= workspace.StaffCount()) // -1 and other empty places, and staff index 0, stay
+            continue;
+        if (!runForMember(workspace, function, member)) {
+            messages.show(std::string(PersonUpdateErrorMessage) + settings::SupportEmail);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace velmora

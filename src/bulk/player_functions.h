@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/club_record.h"
+#include "workspace/messages.h"
 #include "workspace/workspace.h"
 
 #include <array>
@@ -45,7 +46,9 @@ inline constexpr std::array<PlayerFunctionItem, 10> PlayerFunctionItems = {{
 
 // Rewrites the item's fields of every member of the squad, one record at a time through the workspace. A place that
 // is empty, or holds staff index 0, is skipped, as the game's editor does. A member whose PlayerIndex names no
-// player record gets no player change, and the staff changes of the item all the same. Reports nothing.
-void RunPlayerFunction(Workspace& workspace, PlayerFunction function, std::span<const std::int32_t, SquadPlaces> squad);
+// player record gets no player change, and the staff changes of the item all the same. A read or a write that
+// fails ends the item with the person commit's error message: the members done before stay done. False then.
+bool RunPlayerFunction(Workspace& workspace, PlayerFunction function, std::span<const std::int32_t, SquadPlaces> squad,
+                       MessageSink& messages);
 
 } // namespace velmora

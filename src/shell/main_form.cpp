@@ -55,9 +55,9 @@ void MainForm::listSquad()
         showPerson(row);
 }
 
-void MainForm::runPlayerFunction(PlayerFunction function)
+void MainForm::runPlayerFunction(PlayerFunction function, MessageSink& messages)
 {
-    RunPlayerFunction(m_workspace, function, m_person.CurrentSquad());
+    RunPlayerFunction(m_workspace, function, m_person.CurrentSquad(), messages);
     noteEdit(function == PlayerFunction::AttributesTo127 ? Edit::SetAttributesTo127 : Edit::BulkFunction);
     showPerson(m_selectedRow);
 }

@@ -63,8 +63,9 @@ public:
     bool press(std::string_view button, MessageSink& messages);
 
     // A "&Player Functions" item: one pass over CurrentSquad, the indicators, and the person of the selected row
-    // shown again from the files, as a click on that row shows them.
-    void runPlayerFunction(PlayerFunction function);
+    // shown again from the files, as a click on that row shows them. A pass that fails half-way says so; what it
+    // wrote is unsaved work all the same.
+    void runPlayerFunction(PlayerFunction function, MessageSink& messages);
     // The scout's pass with the minima its form last read: the result list holds its rows, and no row is chosen.
     void scoutSearch(const ScoutForm& scout);
 

@@ -433,11 +433,13 @@ void MainWindow::runPlayerFunction(PlayerFunction function)
 {
     // The person is shown again from the files; when nobody is, what was typed stays.
     m_personBinding->collect();
-    m_form.runPlayerFunction(function);
+    MessageLog log;
+    m_form.runPlayerFunction(function, log);
     showPersonEditor();
     showIndicators();
     if (auto* picPlayer = m_tabs->findChild<QWidget*>(QStringLiteral("picPlayer")))
         picPlayer->update();
+    ui::showMessages(m_ui, this, log);
 }
 
 void MainWindow::saveGame()

@@ -178,11 +178,11 @@ TEST_F(MainFormTest, PlayerFunctionsMarkTheIndicatorsAndShowTheSelectedPersonAga
     ASSERT_EQ(form.person().shownStaff(), k);
     form.person().controls().txtMorale.text = "typed, not committed";
 
-    form.runPlayerFunction(PlayerFunction::AttributesTo127);
+    form.runPlayerFunction(PlayerFunction::AttributesTo127, log);
     EXPECT_TRUE(form.saveEnabled());
     EXPECT_STREQ(form.exitCaption(), "&Exit");
     EXPECT_EQ(form.person().controls().txtMorale.text, "127") << "shown again from the files";
-    form.runPlayerFunction(PlayerFunction::MoraleTo20);
+    form.runPlayerFunction(PlayerFunction::MoraleTo20, log);
     EXPECT_STREQ(form.exitCaption(), "&Exit Without Saving");
     EXPECT_EQ(form.person().controls().txtMorale.text, "20");
     EXPECT_TRUE(log.messages().empty());

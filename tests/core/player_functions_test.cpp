@@ -1,11 +1,16 @@
 #include "sample_save_test.h"
 
+#include "build_settings.h"
 #include "bulk/player_functions.h"
+#include "fault_plan.h"
 #include "records/endian.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace velmora::test {
@@ -141,7 +146,9 @@ TEST_F(PlayerFunctions, EachItemChangesExactlyItsBytesOfTheSquadsMembers)
                 file[base + std::size_t(c.offset + b)] = std::uint8_t(value >> (8 * b));
         }
         for (int run = 1; run <= 2; ++run) { // twice gives what once gives
-            RunPlayerFunction(ws, functionOf(item.control), squad);
+            MessageLog log;
+            EXPECT_TRUE(RunPlayerFunction(ws, functionOf(item.control), squad, log));
+            EXPECT_TRUE(log.messages().empty());
             for (std::size_t k = 0; k < std::size(watched); ++k)
                 EXPECT_EQ(component(watched[k]), expected[k]) << info(watched[k]).fileName << " after run " << run;
         }
@@ -160,10 +167,81 @@ TEST_F(PlayerFunctions, AnEmptySquadChangesNoRecord)
     const Bytes staff = component(Component::Staff), players = component(Component::Player);
     std::array<std::int32_t, SquadPlaces> nobody;
     nobody.fill(-1);
+    MessageLog log;
     for (const PlayerFunctionItem& item : PlayerFunctionItems)
-        RunPlayerFunction(ws, item.function, nobody);
+        EXPECT_TRUE(RunPlayerFunction(ws, item.function, nobody, log));
+    EXPECT_TRUE(log.messages().empty());
     EXPECT_EQ(component(Component::Staff), staff);
     EXPECT_EQ(component(Component::Player), players);
+}
+
+TEST_F(PlayerFunctions, AReadOrWriteThatFailsEndsTheItemWithOneMessage)
+{
+    const Component watched[] = {Component::Staff, Component::Player};
+    std::vector<Bytes> start;
+    for (Component c : watched)
+        start.push_back(component(c));
+    const auto restart = [&] {
+        for (std::size_t k = 0; k < std::size(watched); ++k) {
+            const std::size_t length = std::size_t(info(watched[k]).recordLength);
+            const Bytes now = component(watched[k]);
+            for (std::size_t r = 0; r < now.size() / length; ++r) {
+                const auto at = std::ptrdiff_t(r * length);
+                if (!std::equal(now.begin() + at, now.begin() + at + std::ptrdiff_t(length), start[k].begin() + at)) {
+                    ASSERT_TRUE(ws.writeRecord(watched[k], std::int64_t(r), std::span(start[k]).subspan(r * length, length)));
+                }
+            }
+        }
+    };
+    const std::vector<std::string> failure = {std::string("Error updating player/staff. For bug reports, email ")
+                                              + settings::SupportEmail};
+
+    for (const PlayerFunctionItem& item : PlayerFunctionItems) {
+        // The whole item, and how many reads and writes it makes.
+        std::vector<Bytes> done;
+        std::map<IoCall, int> calls;
+        {
+            InjectedFault none(IoCall::Read, 0);
+            MessageLog log;
+            ASSERT_TRUE(RunPlayerFunction(ws, item.function, squad, log));
+            ASSERT_TRUE(log.messages().empty());
+            for (IoCall kind : {IoCall::Read, IoCall::Write})
+                calls[kind] = none.calls(kind);
+        }
+        for (Component c : watched)
+            done.push_back(component(c));
+        ASSERT_GT(calls[IoCall::Write], 0) << item.control;
+
+        for (const auto& [kind, name] : {std::pair{IoCall::Read, "read"}, std::pair{IoCall::Write, "write"}}) {
+            for (int k = 1; k <= calls[kind]; ++k) {
+                SCOPED_TRACE(std::string(item.control) + ": " + name + " " + std::to_string(k) + " of "
+                             + std::to_string(calls[kind]));
+                restart();
+                MessageLog log;
+                bool ran = true;
+                int after = 0;
+                {
+                    InjectedFault fail(kind, k);
+                    ran = RunPlayerFunction(ws, item.function, squad, log);
+                    after = fail.callsAfterFailure();
+                }
+                EXPECT_FALSE(ran);
+                EXPECT_EQ(log.messages(), failure);
+                EXPECT_EQ(after, 0) << "the item goes on after its failure";
+                // Done members stay done, the others as they were: no byte takes a value of neither.
+                for (std::size_t c = 0; c < std::size(watched); ++c) {
+                    const Bytes now = component(watched[c]);
+                    ASSERT_EQ(now.size(), start[c].size());
+                    for (std::size_t b = 0; b < now.size(); ++b) {
+                        if (now[b] != start[c][b]) {
+                            ASSERT_EQ(now[b], done[c][b]) << info(watched[c]).fileName << " byte " << b;
+                        }
+                    }
+                }
+            }
+        }
+        restart();
+    }
 }
 
 TEST(PlayerFunctionsMenu, ItemsComeInTheMenusOrderWithTheirCaptions)
