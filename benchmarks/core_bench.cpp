@@ -143,8 +143,12 @@ int main(int argc, char** argv)
             }));
         // The unsaved changes after that item, and after a change to every person's record.
         std::size_t changes = 0;
+        std::string why;
+        const auto countChanges = [&] {
+            changes = velmora::ChangeList::of(ws, why).value_or(velmora::ChangeList()).size();
+        };
         for (int i = 0; i < runs; ++i)
-            changesSquad.runs.push_back(millis([&] { changes = velmora::ChangeList::of(ws).size(); }));
+            changesSquad.runs.push_back(millis(countChanges));
         squadChanges = changes;
         for (std::int32_t staff = 0; staff < ws.StaffCount(); ++staff) {
             auto person = ws.read<velmora::StaffRecord>(staff);
@@ -152,7 +156,7 @@ int main(int argc, char** argv)
             ws.write(staff, *person);
         }
         for (int i = 0; i < runs; ++i)
-            changesEveryone.runs.push_back(millis([&] { changes = velmora::ChangeList::of(ws).size(); }));
+            changesEveryone.runs.push_back(millis(countChanges));
         everyoneChanges = changes;
         ws.CloseWorkspace();
     }

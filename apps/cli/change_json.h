@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -28,6 +29,7 @@ inline nlohmann::json changeJson(const FieldChange& c)
         {"offset", c.offset},
         {"before", cp1252::toUtf8(c.before)},
         {"after", cp1252::toUtf8(c.after)},
+        {"person", c.person < 0 ? nlohmann::json(nullptr) : nlohmann::json(c.person)},
     };
 }
 
@@ -40,12 +42,19 @@ inline nlohmann::json changesJson(std::span<const FieldChange> changes)
 }
 
 // The save action of an editing command, reported with what it wrote: {"changes": [...]}, the fields that the
-// save now holds differently from before; none when the save was not written.
+// save now holds differently from before; none when the save was not written. Changes that could not be listed
+// are null, with the message why, rather than a list that may be short.
 inline nlohmann::json saveWithChanges(MainForm& form, Workspace& ws, MessageLog& log)
 {
-    const ChangeList changes = ChangeList::of(ws);
-    const bool written = form.save(log);
-    return {{"changes", written ? changesJson(changes.changes()) : nlohmann::json::array()}};
+    std::string why;
+    const std::optional<ChangeList> changes = ChangeList::of(ws, why);
+    if (!form.save(log))
+        return {{"changes", nlohmann::json::array()}};
+    if (!changes) {
+        log.show(why);
+        return {{"changes", nullptr}};
+    }
+    return {{"changes", changesJson(changes->changes())}};
 }
 
 } // namespace velmora::cli

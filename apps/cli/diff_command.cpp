@@ -14,13 +14,13 @@ using nlohmann::json;
 constexpr const char* DiffFooter =
     "Prints {\"changes\":[...],\"ranges\":[...],\"messages\":[...]}. A change is one field of a record of an entry "
     "with a field table: component, record, name, field, element (null for a field of one value), label, offset "
-    "(inside the record), before, after. A range is a run of differing bytes that no field names: part (header, "
-    "directory, entry, or outside for bytes in no entry), entry, component, offset (inside its part; in the file "
-    "for outside), length.\n"
+    "(inside the record), before, after, person (the staff index of the person whose record it is, else null). A "
+    "range is a run of differing bytes that no field names: part (header, directory, entry, or outside for bytes in "
+    "no entry), entry, component, offset (inside its part; in the file for outside), length.\n"
     "--csv prints the same as one table, with the columns kind, component, entry, record, name, field, element, "
-    "label, offset, length, before, after: a row of kind \"field\" per change, then a row per range whose kind is "
-    "its part. Saves that cannot be read or are not of the same world print the JSON document with the message "
-    "and exit with 1, also with --csv.";
+    "label, offset, length, before, after, person: a row of kind \"field\" per change, then a row per range whose "
+    "kind is its part. Saves that cannot be read or are not of the same world print the JSON document with the "
+    "message and exit with 1, also with --csv.";
 
 const char* partName(SavePart part)
 {
@@ -48,8 +48,10 @@ json rangeJson(const ByteRange& r)
 // The document flattened into one table: every change and range a row, each column a key of their JSON.
 std::string csvOf(const json& doc)
 {
-    static const std::vector<std::string> Columns = {"kind",  "component", "entry",  "record", "name",   "field",
-                                                     "element", "label",   "offset", "length", "before", "after"};
+    // New columns go last, so that a reader counting columns still finds the old ones.
+    static const std::vector<std::string> Columns = {"kind",    "component", "entry",  "record", "name",
+                                                     "field",   "element",   "label",  "offset", "length",
+                                                     "before",  "after",     "person"};
     const auto row = [](const std::string& kind, const json& item) {
         std::vector<std::string> cells{kind};
         for (std::size_t k = 1; k < Columns.size(); ++k) {

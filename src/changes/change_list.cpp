@@ -6,17 +6,33 @@
 
 namespace velmora {
 
-ChangeList ChangeList::of(Workspace& ws)
+std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
 {
+    why.clear();
     std::vector<FieldChange> changes;
     if (!ws.isOpen())
-        return {};
+        return ChangeList();
+    // A view comes back short or empty when its file cannot be read; the first such file is named.
+    std::filesystem::path unread;
+    const auto whole = [&ws, &unread](ReadView view, Component c, const std::filesystem::path& file) {
+        if (view.bytes().size() != std::size_t(ws.recordCount(c)) * std::size_t(info(c).recordLength)
+            && unread.empty())
+            unread = file;
+        return view;
+    };
     // The world as the save will hold it once saved: what the changes are, and what names them.
-    WorldRecords saved([&ws](Component c) { return ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c); });
+    WorldRecords saved([&](Component c) {
+        return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c, ws.componentPath(c));
+    });
     for (const Component c : Workspace::WrittenComponents)
         if (ws.savingWrites(c))
-            compareRecords(*recordTable(c), ws.viewSaved(c).bytes(), saved.of(c), changes);
+            compareRecords(*recordTable(c), whole(ws.viewSaved(c), c, ws.SavePath()).bytes(), saved.of(c), changes);
     DisplayNames(saved).fill(changes);
+    if (!unread.empty()) {
+        const std::u8string file = unread.u8string();
+        why = ChangesNotListedMessage + std::string(file.begin(), file.end()) + " could not be read.";
+        return std::nullopt;
+    }
     return ChangeList(std::move(changes));
 }
 

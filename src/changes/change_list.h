@@ -2,6 +2,8 @@
 
 #include "changes/field_changes.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,13 +11,18 @@ namespace velmora {
 
 class Workspace;
 
+// Followed by the file that could not be read and " could not be read.".
+inline constexpr const char* ChangesNotListedMessage = "The changes cannot be listed: ";
+
 // The unsaved changes of an open save: every field that saving now would write differently from what the save
 // holds, record by record in the order saving writes the components, each record with its display name.
 class ChangeList {
 public:
     ChangeList() = default;
     explicit ChangeList(std::vector<FieldChange> changes) : m_changes(std::move(changes)) {}
-    static ChangeList of(Workspace& ws);
+    // Nothing when the save or a component file cannot be read whole, as the list would then miss changes or name
+    // them wrongly; `why` then holds the message that says which file (UTF-8).
+    static std::optional<ChangeList> of(Workspace& ws, std::string& why);
 
     const std::vector<FieldChange>& changes() const { return m_changes; }
     std::size_t size() const { return m_changes.size(); }

@@ -16,6 +16,9 @@ std::string counted(std::size_t n, const char* one, const char* many)
 std::string headingOf(const FieldChange& c)
 {
     std::string heading = std::string(recordTable(c.component)->label) + " " + std::to_string(c.record);
+    // A player, non-player or preferences record is one of a person's records, known by the person's number.
+    if (c.component != Component::Staff && c.person >= 0)
+        heading.append(" of ").append(recordTable(Component::Staff)->label).append(" " + std::to_string(c.person));
     // A person with neither forename nor surname is named by a lone blank.
     if (c.name.find_first_not_of(' ') != std::string::npos)
         heading.append(": ").append(c.name);
@@ -26,11 +29,22 @@ std::string headingOf(const FieldChange& c)
 
 ChangesForm::ChangesForm(ChangeList changes) : m_changes(std::move(changes)) { list(); }
 
-void ChangesForm::refresh(Workspace& ws) { setChanges(ChangeList::of(ws)); }
+bool ChangesForm::refresh(Workspace& ws, MessageSink& messages)
+{
+    std::string why;
+    std::optional<ChangeList> changes = ChangeList::of(ws, why);
+    if (!changes)
+        messages.show(why);
+    m_listed = changes.has_value();
+    m_changes = m_listed ? std::move(*changes) : ChangeList();
+    list();
+    return m_listed;
+}
 
 void ChangesForm::setChanges(ChangeList changes)
 {
     m_changes = std::move(changes);
+    m_listed = true;
     list();
 }
 
@@ -52,7 +66,9 @@ void ChangesForm::list()
 
     const std::size_t all = m_changes.size();
     std::string& count = m_controls.lblCount.text;
-    if (all == 0)
+    if (!m_listed)
+        count = ChangesUnknownText;
+    else if (all == 0)
         count = NoChangesText;
     else if (text.empty())
         count = counted(all, "change", "changes") + " in " + counted(m_groups.size(), "record", "records");

@@ -2,6 +2,7 @@
 
 #include "changes/change_list.h"
 #include "shell/controls.h"
+#include "workspace/messages.h"
 
 #include <cstddef>
 #include <string>
@@ -19,6 +20,7 @@ inline constexpr const char* ChangesFilterLabel = "&Filter:";
 inline constexpr const char* ChangesCloseCaption = "&Close";
 inline constexpr const char* ChangesColumnCaptions[] = {"Field", "Before", "After"};
 inline constexpr const char* NoChangesText = "No unsaved changes";
+inline constexpr const char* ChangesUnknownText = "The changes cannot be listed";
 
 // One changed field of a record, as a row under its record.
 struct ChangeRow {
@@ -47,8 +49,9 @@ public:
     ChangesForm() { list(); }
     explicit ChangesForm(ChangeList changes);
 
-    // The changes as saving would now write them; the filter text stays as typed.
-    void refresh(Workspace& ws);
+    // The changes as saving would now write them; the filter text stays as typed. When they cannot be listed the
+    // form lists none, its count says so and the message why goes to `messages`; false then.
+    bool refresh(Workspace& ws, MessageSink& messages);
     void setChanges(ChangeList changes);
     // txtFilter was typed into: the groups and the count follow its text.
     void filter() { list(); }
@@ -73,6 +76,7 @@ private:
     void list();
 
     ChangeList m_changes;
+    bool m_listed = true; // false after a refresh that could not list the changes
     std::vector<ChangeGroup> m_groups;
     ChangesControls m_controls;
 };

@@ -75,9 +75,10 @@ ChangesWindow::~ChangesWindow() = default;
 
 void ChangesWindow::showChanges()
 {
+    MessageLog log;
     {
         const ui::BusyPointer busy(m_ui);
-        m_form.refresh(m_workspace);
+        m_form.refresh(m_workspace, log);
         m_binding->show();
         showList();
     }
@@ -87,6 +88,7 @@ void ChangesWindow::showChanges()
     show();
     raise();
     activateWindow();
+    ui::showMessages(m_ui, this, log);
 }
 
 void ChangesWindow::filterTyped()

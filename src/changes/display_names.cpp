@@ -34,6 +34,17 @@ std::int64_t DisplayNames::ownerOf(Component c, std::int64_t record)
     return record >= 0 && std::size_t(record) + 1 < owners.size() ? owners[std::size_t(record)] : -1;
 }
 
+std::int64_t DisplayNames::personOf(Component c, std::int64_t record)
+{
+    switch (c) {
+    case Component::Player:
+    case Component::NonPlayer:
+    case Component::Preferences: return ownerOf(c, record);
+    case Component::Staff: return record >= 0 && record < m_world.count(Component::Staff) ? record : -1;
+    default: return -1;
+    }
+}
+
 std::string DisplayNames::of(Component c, std::int64_t record)
 {
     const auto text = [this, c, record](const Field& f) {
@@ -72,10 +83,13 @@ void DisplayNames::fill(std::vector<FieldChange>& changes)
     // Changes come record by record; name each record once.
     const FieldChange* previous = nullptr;
     for (FieldChange& c : changes) {
-        if (previous && previous->component == c.component && previous->record == c.record)
+        if (previous && previous->component == c.component && previous->record == c.record) {
             c.name = previous->name;
-        else
+            c.person = previous->person;
+        } else {
             c.name = of(c.component, c.record);
+            c.person = personOf(c.component, c.record);
+        }
         previous = &c;
     }
 }

@@ -40,6 +40,10 @@ public:
     explicit DisplayNames(WorldRecords& world) : m_world(world) {}
 
     std::string of(Component c, std::int64_t record);
+    // The staff index of the person a record belongs to: a staff record's own, the one of whoever links to a
+    // player, non-player or preferences record; -1 for none.
+    std::int64_t personOf(Component c, std::int64_t record);
+    // Names every change and the person it belongs to.
     void fill(std::vector<FieldChange>& changes);
 
 private:

@@ -23,6 +23,9 @@ struct FieldChange {
     int element = -1;       // element of an array field; -1 for a field of one value
     std::int64_t offset = 0; // of the element (of the first changed byte for reserved bytes) inside the record
     std::string before, after; // numbers in decimal, texts as stored up to their NUL, reserved bytes in hex
+    // The staff index of the person whose record it is (a player, non-player or preferences record belongs to the
+    // person who links to it); -1 for a record of no person. Filled by DisplayNames.
+    std::int64_t person = -1;
     friend bool operator==(const FieldChange&, const FieldChange&) = default;
 };
 

@@ -1,14 +1,28 @@
 // The change list: which fields differ between the component files and the save, named as a reader knows them.
 
 #include "changes/change_list.h"
+#include "changes/changes_form.h"
+#include "fault_plan.h"
 #include "sample_save_test.h"
 
 #include "workspace/workspace.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace velmora::test {
 namespace {
+
+// The change list of an open save whose files all read.
+ChangeList listOf(Workspace& ws)
+{
+    std::string why;
+    std::optional<ChangeList> list = ChangeList::of(ws, why);
+    EXPECT_TRUE(list) << why;
+    EXPECT_EQ(why, "");
+    return list.value_or(ChangeList());
+}
 
 // Record changes of one record, compared on bytes laid out by hand from the staff table.
 TEST(CompareRecords, NamesEachChangedElementAndReservedRun)
@@ -67,7 +81,7 @@ protected:
 
 TEST_F(ChangeListTest, ListsWhatSavingWouldWriteWithDisplayNames)
 {
-    EXPECT_TRUE(ChangeList::of(ws).empty());
+    EXPECT_TRUE(listOf(ws).empty());
 
     // A player's record: the change is named after the person who links to it.
     std::int32_t staff = 0;
@@ -84,21 +98,23 @@ TEST_F(ChangeListTest, ListsWhatSavingWouldWriteWithDisplayNames)
     club.set(club_fields::ClubReputation, club.get(club_fields::ClubReputation) + 1);
     ASSERT_TRUE(ws.write(1, club));
 
-    ChangeList list = ChangeList::of(ws);
+    ChangeList list = listOf(ws);
     ASSERT_EQ(list.size(), 1u);
     const FieldChange& c = list.changes()[0];
     EXPECT_EQ(c.component, Component::Player);
     EXPECT_EQ(c.record, playerIndex);
     EXPECT_EQ(c.name, std::string(ws.FullNameCache()[std::size_t(staff)]));
+    EXPECT_EQ(c.person, staff);
     EXPECT_EQ(fieldLabel(c), "PlayingAttributes[27] Pace");
     EXPECT_EQ(c.before, std::to_string(pace));
     EXPECT_EQ(c.after, pace == 20 ? "19" : "20");
 
     ws.dirtyFlags().ClubsChanged = true;
-    list = ChangeList::of(ws);
+    list = listOf(ws);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.changes()[0].component, Component::Club); // saving writes clubs first
     EXPECT_EQ(list.changes()[0].name, club.text(club_fields::LongName));
+    EXPECT_EQ(list.changes()[0].person, -1);
     EXPECT_EQ(list.changes()[0].field, "ClubReputation");
 
     // The filter looks at names, kinds of record, fields and values, ignoring case.
@@ -108,7 +124,7 @@ TEST_F(ChangeListTest, ListsWhatSavingWouldWriteWithDisplayNames)
     EXPECT_TRUE(list.matching("no such text").empty());
 
     ASSERT_TRUE(ws.ReconstructSaveGame().written);
-    EXPECT_TRUE(ChangeList::of(ws).empty()) << "a saved change is no longer unsaved";
+    EXPECT_TRUE(listOf(ws).empty()) << "a saved change is no longer unsaved";
 }
 
 TEST_F(ChangeListTest, ReservedBytesAreListedWithTheirOffset)
@@ -116,7 +132,7 @@ TEST_F(ChangeListTest, ReservedBytesAreListedWithTheirOffset)
     StaffRecord s = record<StaffRecord>(3);
     s.bytes[96] ^= 0x5a; // the one reserved byte between Classification and PlayerIndex
     ASSERT_TRUE(ws.write(3, s));
-    const ChangeList list = ChangeList::of(ws);
+    const ChangeList list = listOf(ws);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list.changes()[0].field, ReservedBytes);
     EXPECT_EQ(list.changes()[0].offset, 96);
@@ -141,10 +157,89 @@ TEST_F(ChangeListTest, ANonPlayerRecordIsNamedAfterTheNonPlayerWhoUsesIt)
     n.set(nonplayer_fields::FavouriteFormation, (n.get(nonplayer_fields::FavouriteFormation) + 1) % 10);
     ASSERT_TRUE(ws.write(nonPlayerRecord, n));
 
-    const ChangeList list = ChangeList::of(ws);
+    const ChangeList list = listOf(ws);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list.changes()[1].component, Component::NonPlayer);
     EXPECT_EQ(list.changes()[1].name, std::string(ws.FullNameCache()[std::size_t(nonPlayer)]));
+    EXPECT_EQ(list.changes()[1].person, nonPlayer);
+    EXPECT_EQ(list.changes()[0].person, player) << "a staff record is its own person's";
+}
+
+// The list is read from the save and from every component file it compares or names from: any of those reads
+// failing gives no list and a message naming the file, never a list that is short or names records wrongly. The
+// window's form shows the same.
+TEST_F(ChangeListTest, AFileThatCannotBeReadGivesAMessageInsteadOfAList)
+{
+    ws.dirtyFlags().ClubsChanged = true;
+    std::int32_t staff = 1;
+    while (record<StaffRecord>(staff).get(staff_fields::PlayerIndex) < 0
+           || record<StaffRecord>(staff).get(staff_fields::PreferencesIndex) < 0)
+        ++staff;
+    const auto flip = [this](Component c, std::int64_t k, std::size_t offset) {
+        Bytes bytes = ws.readAll(c);
+        const std::size_t length = std::size_t(info(c).recordLength);
+        Bytes one(bytes.begin() + std::ptrdiff_t(k * length), bytes.begin() + std::ptrdiff_t((k + 1) * length));
+        one[offset] ^= 1;
+        ASSERT_TRUE(ws.writeRecord(c, k, one));
+    };
+    flip(Component::Club, 2, 128);
+    flip(Component::Stadium, 1, 76);
+    flip(Component::Staff, staff, 34);
+    flip(Component::Player, record<StaffRecord>(staff).get(staff_fields::PlayerIndex), 54);
+    flip(Component::Preferences, record<StaffRecord>(staff).get(staff_fields::PreferencesIndex), 20);
+    const ChangeList whole = listOf(ws);
+    ChangesForm shown;
+    MessageLog quiet;
+    ASSERT_TRUE(shown.refresh(ws, quiet));
+    ASSERT_EQ(whole.size(), 5u);
+
+    std::set<std::string> files = {savePath.string()};
+    for (const ComponentInfo& c : Components)
+        files.insert(ws.componentPath(c.id).string());
+    for (const auto& [kind, name] : {std::pair{IoCall::Open, "open"}, std::pair{IoCall::Read, "read"},
+                                     std::pair{IoCall::Close, "close"}}) {
+        int calls = 0;
+        {
+            InjectedFault none(kind, 0);
+            std::string why;
+            ASSERT_TRUE(ChangeList::of(ws, why));
+            calls = none.calls(kind);
+        }
+        if (kind == IoCall::Read) {
+            ASSERT_GE(calls, 6) << "the save and the files of clubs, stadiums, staff, players, preferences and names";
+        }
+        for (int k = 1; k <= calls; ++k) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(k) + " of " + std::to_string(calls));
+            std::string why;
+            std::optional<ChangeList> list;
+            MessageLog log;
+            ChangesForm form;
+            bool formListed = true;
+            {
+                InjectedFault fail(kind, k);
+                list = ChangeList::of(ws, why);
+            }
+            {
+                InjectedFault fail(kind, k);
+                formListed = form.refresh(ws, log);
+            }
+            if (list) {
+                EXPECT_EQ(list->changes(), whole.changes());
+                EXPECT_EQ(why, "");
+                EXPECT_TRUE(formListed);
+                EXPECT_EQ(form.groups(), shown.groups());
+                EXPECT_TRUE(log.messages().empty());
+                continue;
+            }
+            const std::string start = "The changes cannot be listed: ", end = " could not be read.";
+            ASSERT_TRUE(why.starts_with(start) && why.ends_with(end)) << why;
+            EXPECT_TRUE(files.contains(why.substr(start.size(), why.size() - start.size() - end.size()))) << why;
+            EXPECT_FALSE(formListed);
+            EXPECT_EQ(log.messages(), std::vector<std::string>{why});
+            EXPECT_TRUE(form.groups().empty());
+            EXPECT_EQ(form.controls().lblCount.text, "The changes cannot be listed");
+        }
+    }
 }
 
 // Where two written entries share bytes, saving lays the later one over the earlier (non-players over staff here):
@@ -184,7 +279,7 @@ TEST_F(SharedEntries, ChangesAreWhatSavingWrites)
         ASSERT_TRUE(ws.writeRecord(c.component, index, record));
 
         std::vector<std::string> listed;
-        const ChangeList list = ChangeList::of(ws);
+        const ChangeList list = listOf(ws);
         for (const FieldChange& change : list.changes())
             listed.push_back(std::string(info(change.component).fileName) + " " + std::to_string(change.record) + " "
                              + fieldLabel(change));
@@ -192,7 +287,7 @@ TEST_F(SharedEntries, ChangesAreWhatSavingWrites)
 
         ASSERT_TRUE(ws.ReconstructSaveGame().written);
         EXPECT_EQ(readFile(savePath) != shared, !c.listed.empty());
-        EXPECT_TRUE(ChangeList::of(ws).empty()) << "what was listed is what the save now holds";
+        EXPECT_TRUE(listOf(ws).empty()) << "what was listed is what the save now holds";
         ws.CloseWorkspace();
     }
 }

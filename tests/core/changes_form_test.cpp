@@ -14,21 +14,22 @@ namespace velmora::test {
 namespace {
 
 FieldChange change(Component c, std::int64_t record, const char* name, const char* field, int element,
-                   const char* before, const char* after)
+                   const char* before, const char* after, std::int64_t person = -1)
 {
-    return {c, record, name, field, element, 0, before, after};
+    return {c, record, name, field, element, 0, before, after, person};
 }
 
-// Six changes of four records, one person's two fields apart in the list; a stadium that nothing names.
+// Six changes of four records, one person's two fields apart in the list and a field of their player record; a
+// stadium that nothing names.
 ChangeList sampleChanges()
 {
     return ChangeList({
         change(Component::Club, 2, "Caf\xe9 United", "LongName", -1, "Cafe United", "Caf\xe9 United"),
         change(Component::Stadium, 7, "", "Capacity", -1, "12000", "45000"),
-        change(Component::Staff, 12, "Marco Rossi", "Caps", -1, "3", "42"),
-        change(Component::Player, 5, "Marco Rossi", "PlayingAttributes", 27, "12", "20"),
-        change(Component::Staff, 12, "Marco Rossi", "MentalAttributes", 3, "9", "17"),
-        change(Component::Staff, 2, " ", "Club", -1, "-1", "4"),
+        change(Component::Staff, 12, "Marco Rossi", "Caps", -1, "3", "42", 12),
+        change(Component::Player, 5, "Marco Rossi", "PlayingAttributes", 27, "12", "20", 12),
+        change(Component::Staff, 12, "Marco Rossi", "MentalAttributes", 3, "9", "17", 12),
+        change(Component::Staff, 2, " ", "Club", -1, "-1", "4", 2),
     });
 }
 
@@ -47,7 +48,7 @@ TEST(ChangesForm, GroupsTheChangesByRecord)
         {"club 2: Caf\xe9 United", {{"LongName", "Cafe United", "Caf\xe9 United"}}},
         {"stadium 7", {{"Capacity", "12000", "45000"}}},
         {"person 12: Marco Rossi", {{"Caps", "3", "42"}, {"MentalAttributes[3] Loyalty", "9", "17"}}},
-        {"player 5: Marco Rossi", {{"PlayingAttributes[27] Pace", "12", "20"}}},
+        {"player 5 of person 12: Marco Rossi", {{"PlayingAttributes[27] Pace", "12", "20"}}},
         {"person 2", {{"Club", "-1", "4"}}},
     };
     EXPECT_EQ(form.groups(), expected);
@@ -73,14 +74,14 @@ TEST(ChangesForm, FilterNarrowsTheRowsAndTheCount)
         const char* count;
     };
     const Case cases[] = {
-        {"pace", {"player 5: Marco Rossi"}, 1, "1 of 6 changes"},
-        {"ROSSI", {"person 12: Marco Rossi", "player 5: Marco Rossi"}, 3, "3 of 6 changes"},
+        {"pace", {"player 5 of person 12: Marco Rossi"}, 1, "1 of 6 changes"},
+        {"ROSSI", {"person 12: Marco Rossi", "player 5 of person 12: Marco Rossi"}, 3, "3 of 6 changes"},
         {"caf\xc9", {"club 2: Caf\xe9 United"}, 1, "1 of 6 changes"}, // accented capitals too
         {"stadium", {"stadium 7"}, 1, "1 of 6 changes"},
         {"45000", {"stadium 7"}, 1, "1 of 6 changes"},
         {"4", {"stadium 7", "person 12: Marco Rossi", "person 2"}, 3, "3 of 6 changes"},
         {"no such text", {}, 0, "0 of 6 changes"},
-        {"", {"club 2: Caf\xe9 United", "stadium 7", "person 12: Marco Rossi", "player 5: Marco Rossi", "person 2"},
+        {"", {"club 2: Caf\xe9 United", "stadium 7", "person 12: Marco Rossi", "player 5 of person 12: Marco Rossi", "person 2"},
          6, "6 changes in 5 records"},
     };
     ChangesForm form(sampleChanges());
@@ -118,7 +119,8 @@ using ChangesFormOnSaveTest = OpenSampleSaveTest;
 TEST_F(ChangesFormOnSaveTest, RefreshTakesTheChangesAsTheyAreNowAndKeepsTheFilter)
 {
     ChangesForm form;
-    form.refresh(ws);
+    MessageLog log;
+    EXPECT_TRUE(form.refresh(ws, log));
     EXPECT_EQ(form.controls().lblCount.text, "No unsaved changes");
 
     const std::int32_t staff = 5;
@@ -131,7 +133,7 @@ TEST_F(ChangesFormOnSaveTest, RefreshTakesTheChangesAsTheyAreNowAndKeepsTheFilte
     form.filter();
     EXPECT_TRUE(form.groups().empty()) << "the list is the one taken last, until the next refresh";
 
-    form.refresh(ws);
+    EXPECT_TRUE(form.refresh(ws, log));
     EXPECT_EQ(form.controls().txtFilter.text, "caps");
     const std::string name(ws.FullNameCache()[std::size_t(staff)]);
     const std::vector<ChangeGroup> expected = {
@@ -140,7 +142,7 @@ TEST_F(ChangesFormOnSaveTest, RefreshTakesTheChangesAsTheyAreNowAndKeepsTheFilte
     EXPECT_EQ(form.controls().lblCount.text, "1 of 1 change");
 
     ASSERT_TRUE(ws.ReconstructSaveGame().written);
-    form.refresh(ws);
+    EXPECT_TRUE(form.refresh(ws, log));
     EXPECT_EQ(form.controls().lblCount.text, "No unsaved changes");
 }
 

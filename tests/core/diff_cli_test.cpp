@@ -156,16 +156,23 @@ TEST_F(DiffCli, OneByteInEachKindOfRecordNamesItsField)
     changed[at(changed, 1, 1, 0, 5)] ^= 0xff;
     changed[at(changed, 26, 1, 0, 0)] ^= 0xff;
 
-    // The record's name as the new save gives it.
+    // The person whose record it is, and the record's name, as the new save gives them.
+    const auto personOf = [&](int entry, std::int64_t record) -> std::int64_t {
+        if (entry < 17)
+            return -1;
+        if (entry == 17)
+            return record;
+        const std::int64_t owner = ownerOf(changed, entry == 18 ? 101 : entry == 19 ? 105 : 97, record);
+        EXPECT_GE(owner, 0) << "entry " << entry << " record " << record << " belongs to nobody";
+        return owner;
+    };
     const auto nameOf = [&](int entry, int length, std::int64_t record) {
         switch (entry) {
         case 3: case 4: case 5: return text(changed, entry, length, record, 0);
         case 7: case 15: case 16: return text(changed, entry, length, record, 4);
-        case 17: return fullName(changed, record);
         default: {
-            const std::int64_t owner = ownerOf(changed, entry == 18 ? 101 : entry == 19 ? 105 : 97, record);
-            EXPECT_GE(owner, 0) << "entry " << entry << " record " << record << " belongs to nobody";
-            return owner < 0 ? std::string() : fullName(changed, owner);
+            const std::int64_t person = personOf(entry, record);
+            return person < 0 ? std::string() : fullName(changed, person);
         }
         }
     };
@@ -180,7 +187,9 @@ TEST_F(DiffCli, OneByteInEachKindOfRecordNamesItsField)
                             {"label", c.label},
                             {"offset", c.offset},
                             {"before", cp1252::toUtf8(valueOf(c.kind, original.data() + p))},
-                            {"after", cp1252::toUtf8(valueOf(c.kind, changed.data() + p))}});
+                            {"after", cp1252::toUtf8(valueOf(c.kind, changed.data() + p))},
+                            {"person", personOf(c.entry, c.record) < 0 ? json(nullptr)
+                                                                      : json(personOf(c.entry, c.record))}});
     }
 
     const CliRun run = diff(changed);
@@ -242,8 +251,8 @@ TEST_F(DiffCli, CsvHoldsTheSameRowsAsTheJson)
     EXPECT_EQ(doc["changes"][0]["after"], cp1252::toUtf8(name));
 
     const auto rows = readCsv(asCsv.out);
-    const std::vector<std::string> columns = {"kind",  "component", "entry",  "record", "name",   "field",
-                                              "element", "label",   "offset", "length", "before", "after"};
+    const std::vector<std::string> columns = {"kind",  "component", "entry",  "record", "name",   "field", "element",
+                                              "label", "offset",    "length", "before", "after",  "person"};
     ASSERT_EQ(rows.size(), 1 + doc["changes"].size() + doc["ranges"].size());
     EXPECT_EQ(rows[0], columns);
     const auto cellOf = [](const json& item, const std::string& column) {

@@ -2,9 +2,12 @@
 // layout: 12-byte header, 268-byte directory entries, entry data.
 
 #include "changes/save_diff.h"
+#include "fault_plan.h"
 #include "hand_made_save.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace velmora::test {
 namespace {
@@ -62,6 +65,36 @@ TEST(SaveImage, RefusesWhatIsNotAnUncompressedSaveWithItsEntriesInside)
     std::string reason;
     EXPECT_FALSE(SaveImage::load("/nonexistent/league.sav", reason).has_value());
     EXPECT_TRUE(reason.starts_with("it cannot be opened (")) << reason;
+}
+
+// A save that cannot be read whole is refused with the reason, never taken as a shorter or emptier save.
+TEST(SaveImage, AReadThatFailsRefusesTheSave)
+{
+    TempDir dir;
+    const Bytes bytes = twoEntries();
+    const auto path = writeSave(dir, bytes);
+    for (const auto& [kind, name, reason] : {std::tuple{IoCall::Open, "open", "it cannot be opened ("},
+                                             std::tuple{IoCall::Read, "read", "it cannot be read ("}}) {
+        int calls = 0;
+        {
+            InjectedFault none(kind, 0);
+            std::string why;
+            ASSERT_TRUE(SaveImage::load(path, why));
+            calls = none.calls(kind);
+        }
+        ASSERT_GT(calls, 0) << name;
+        for (int k = 1; k <= calls; ++k) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+            std::string why;
+            std::optional<SaveImage> read;
+            {
+                InjectedFault fail(kind, k);
+                read = SaveImage::load(path, why);
+            }
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(why.starts_with(reason)) << why;
+        }
+    }
 }
 
 TEST(SaveImage, ShowsEachEntryAndTheWholeRecordsOfAComponent)
