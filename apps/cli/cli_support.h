@@ -9,6 +9,7 @@
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -28,6 +29,16 @@ using Operation = std::function<json(Workspace&, MessageLog&)>;
 struct WrongCommandLine : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// STAFF, CLUB, ROW, INDEX and the like take a number as the control settings do: plain decimal digits, so that
+// an empty argument is not person 0 and "010" not person 8.
+inline const CLI::Validator PlainInteger(
+    [](std::string& text) {
+        return parsePlainInteger(text) ? std::string()
+                                       : "takes a number in decimal digits alone, such as 12 or -1, not \"" + text
+                                             + "\"";
+    },
+    "");
 
 inline json controlValue(const TextBox& c) { return cp1252::toUtf8(c.text); }
 inline json controlValue(const Selector& c) { return c.row; }

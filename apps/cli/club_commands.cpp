@@ -48,19 +48,19 @@ void addClubCommands(CLI::App& app, ClubCommands& c)
     c.clubs->add_option("TEXT", c.text)->required();
     c.club = app.add_subcommand("club", "Show a club as the club window shows it");
     c.club->add_option("SAVE", c.savePath)->required();
-    c.club->add_option("CLUB", c.clubIndex, "Club index")->required();
+    c.club->add_option("CLUB", c.clubIndex, "Club index")->required()->check(PlainInteger);
     c.clubEdit = app.add_subcommand("club-edit", "Open a club, apply CONTROL=VALUE settings, update and save");
     c.clubEdit->add_option("SAVE", c.savePath)->required();
-    c.clubEdit->add_option("CLUB", c.clubIndex, "Club index")->required();
+    c.clubEdit->add_option("CLUB", c.clubIndex, "Club index")->required()->check(PlainInteger);
     c.clubEdit->add_option("SETTINGS", c.settings, "CONTROL=VALUE as typed, CONTROL:=VALUE as the editor sets it");
     c.clubPref = app.add_subcommand("club-pref", "Change one preference slot of a club and save");
     c.clubPref->add_option("SAVE", c.savePath)->required();
-    c.clubPref->add_option("CLUB", c.clubIndex, "Club index")->required();
+    c.clubPref->add_option("CLUB", c.clubIndex, "Club index")->required()->check(PlainInteger);
     c.clubPref->add_option("LIST", c.list, "The preference list")
         ->required()
         ->check(CLI::IsMember({"lstRivalClub", "lstFavStaff", "lstDisStaff"}));
-    c.clubPref->add_option("ROW", c.row, "The row of the list clicked")->required();
-    c.clubPref->add_option("INDEX", c.index, "The row of the selector chosen, -1 none")->required();
+    c.clubPref->add_option("ROW", c.row, "The row of the list clicked")->required()->check(PlainInteger);
+    c.clubPref->add_option("INDEX", c.index, "The row of the selector chosen, -1 none")->required()->check(PlainInteger);
 }
 
 std::optional<Operation> clubOperation(const ClubCommands& c)

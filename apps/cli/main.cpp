@@ -130,29 +130,29 @@ int main(int argc, char** argv)
     CLI::App* person = app.add_subcommand("person", "Show a person as the editor shows them");
     std::int32_t staffIndex = 0;
     person->add_option("SAVE", savePath)->required();
-    person->add_option("STAFF", staffIndex, "Staff index")->required();
+    person->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
     CLI::App* edit = app.add_subcommand("edit", "Show a person, apply CONTROL=VALUE settings, commit and save");
     std::vector<std::string> settings;
     edit->add_option("SAVE", savePath)->required();
-    edit->add_option("STAFF", staffIndex, "Staff index")->required();
+    edit->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
     edit->add_option("SETTINGS", settings, "CONTROL=VALUE as typed, CONTROL:=VALUE as the editor sets it");
     CLI::App* squad = app.add_subcommand("squad", "Show a person, then list the squad of their club");
     squad->add_option("SAVE", savePath)->required();
-    squad->add_option("STAFF", staffIndex, "Staff index")->required();
+    squad->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
     CLI::App* pref = app.add_subcommand("pref", "Change one preference slot of a person and save");
     std::string list;
     int listRow = 0, choice = 0;
     pref->add_option("SAVE", savePath)->required();
-    pref->add_option("STAFF", staffIndex, "Staff index")->required();
+    pref->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
     pref->add_option("LIST", list, "The preference list")
         ->required()
         ->check(CLI::IsMember({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
-    pref->add_option("ROW", listRow, "The row of the list clicked")->required();
-    pref->add_option("INDEX", choice, "The row of the selector chosen, -1 none")->required();
+    pref->add_option("ROW", listRow, "The row of the list clicked")->required()->check(cli::PlainInteger);
+    pref->add_option("INDEX", choice, "The row of the selector chosen, -1 none")->required()->check(cli::PlainInteger);
     CLI::App* bulk = app.add_subcommand("bulk", "Show a person and run a Player Functions item over their squad");
     std::string menuItem;
     bulk->add_option("SAVE", savePath)->required();
-    bulk->add_option("STAFF", staffIndex, "Staff index")->required();
+    bulk->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
     std::vector<std::string> menuItems;
     for (const PlayerFunctionItem& item : PlayerFunctionItems)
         menuItems.emplace_back(item.control);

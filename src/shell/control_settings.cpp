@@ -22,6 +22,19 @@ std::string typedText(const TypingRule& rule, std::string_view typed)
     return text;
 }
 
+std::optional<std::int32_t> parsePlainInteger(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos
+        || (digits.front() == '0' && (digits.size() > 1 || digits.size() != text.size())))
+        return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 std::pair<std::string_view, int> splitIndexedName(std::string_view name)
 {
     const auto open = name.find('(');
@@ -53,11 +66,7 @@ std::optional<ParsedSetting> parseSetting(std::string_view setting)
 
 std::optional<int> parseRow(std::string_view value)
 {
-    int row = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), row);
-    if (value.empty() || ec != std::errc{} || end != value.data() + value.size())
-        return std::nullopt;
-    return row;
+    return parsePlainInteger(value);
 }
 
 std::string settingError(std::string_view name, std::string_view why)

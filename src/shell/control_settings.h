@@ -3,6 +3,7 @@
 #include "shell/controls.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ bool typedCharacterAccepted(const TypingRule& rule, char c, std::size_t textLeng
 // What a box holds after the user selects its whole text and types `typed` (Windows-1252) key by key. Editing keys
 // type nothing.
 std::string typedText(const TypingRule& rule, std::string_view typed);
+
+// A number as a user writes one: decimal digits, "-" before all but 0, no leading zeros, blanks or "+", within 32
+// bits. Anything else is no number, so that "", "0x10" or "010" never stand for 0, 16 or 8.
+std::optional<std::int32_t> parsePlainInteger(std::string_view text);
 
 // "txtAtt(5)" -> {"txtAtt", 5}; a single control's name -> {name, -1}.
 std::pair<std::string_view, int> splitIndexedName(std::string_view name);

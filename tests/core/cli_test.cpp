@@ -343,6 +343,41 @@ TEST_F(CliEdit, ScoutListsWhoReachesTheMinimaOrSaysWhichFieldIsWrong)
     EXPECT_EQ(readFile(save), original);
 }
 
+// A number on the command line or in a setting is plain decimal digits: an empty or odd one is a wrong command
+// line, whichever number it is, and nothing is written.
+TEST_F(CliEdit, ANumberThatIsNotPlainDecimalDigitsIsAWrongCommandLine)
+{
+    const std::string forms[] = {
+        "person SAVE N",
+        "edit SAVE N txtCaps=77",
+        "squad SAVE N",
+        "bulk SAVE N mnuMorale",
+        "pref SAVE 5 lstFavClub N 3",
+        "pref SAVE 5 lstFavClub 1 N",
+        "edit SAVE 5 txtCaps=77 cmbClub=N",
+        "club SAVE N",
+        "club-edit SAVE N txtAvgAttendance=1234",
+        "club-edit SAVE 3 txtAvgAttendance=1234 cmbStatus=N",
+        "club-pref SAVE 4 lstDisStaff N 40",
+        "club-pref SAVE 4 lstDisStaff 2 N",
+    };
+    for (const char* number : {"", "0x10", " 5", "+5", "-0", "05", "010", "1e1"}) {
+        for (std::string form : forms) {
+            form.replace(form.find("SAVE"), 4, quoted(save));
+            const std::size_t n = form.rfind('N');
+            const bool setting = form[n - 1] == '=';
+            const std::size_t from = setting ? form.rfind(' ', n) + 1 : n;
+            form.replace(n, 1, std::string(number) + "'");
+            form.insert(from, "'");
+            const CliRun run = runCli(form);
+            EXPECT_EQ(run.exitCode, 2) << form;
+            EXPECT_TRUE(run.out.empty()) << form << "\n" << run.out;
+        }
+    }
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
 TEST(CliUsage, AWrongCommandLineExitsWithTwoAndPrintsNothing)
 {
     for (const char* args : {"", "bogus", "info", "search onlyone", "sample x --staff 0", "info a b"}) {

@@ -4,7 +4,9 @@
 #include "shell/control_settings.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace velmora::test {
 namespace {
@@ -198,10 +200,25 @@ TEST_F(ControlSettingTest, TypedSettingsGoThroughTheBoxRuleAndSystemSettingsDoNo
     const auto before = texts(person());
     const int nation = controls().cmbnations.row;
     for (const char* wrong : {"txtNothing=1", "cmbnations=3", "cmbnations=x", "cmbnations=-2", "chkEuroSquadFlag=2",
-                              "cmdSet=1", "picPlayer=1", "txtCaps", "=5", "lstFavClub=3"})
+                              "cmdSet=1", "picPlayer=1", "txtCaps", "=5", "lstFavClub=3", "cmbnations=", "cmbnations=-0",
+                              "cmbnations=01", "cmbnations=+1", "cmbnations= 1", "cmbnations=0x1", "lstFavClub=-0",
+                              "txtAtt(05)=1", "txtAtt(-0)=1", "txtAtt(+5)=1"})
         EXPECT_NE(applySetting(person(), wrong), "") << wrong;
     EXPECT_EQ(texts(person()), before);
     EXPECT_EQ(controls().cmbnations.row, nation);
+}
+
+TEST(PlainInteger, OnlyPlainDecimalDigitsAreANumber)
+{
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+        {"0", 0}, {"7", 7}, {"-1", -1}, {"300", 300}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"", std::nullopt}, {"-", std::nullopt}, {"-0", std::nullopt}, {"00", std::nullopt}, {"010", std::nullopt},
+        {"-05", std::nullopt}, {"+5", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt},
+        {"0x10", std::nullopt}, {"1e3", std::nullopt}, {"5.0", std::nullopt}, {"--1", std::nullopt},
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"\xb2", std::nullopt},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(parsePlainInteger(text), value) << '"' << text << '"';
 }
 
 TEST_F(ControlSettingTest, AClickOnAMentalOrRatingsBoxPutsThePreferenceEditingAway)
