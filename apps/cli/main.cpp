@@ -56,7 +56,9 @@ int finish(json doc, const MessageLog& log)
 
 using cli::WrongCommandLine;
 
-// Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote.
+// Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote. A command line
+// that the save shows to be wrong goes on to main; anything else that goes wrong ends the run with the general
+// message after the messages so far.
 int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation)
 {
     Workspace ws;
@@ -74,9 +76,11 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
     try {
         CleanUp cleanUp{ws}; // also when the operation throws
         doc = operation(ws, log);
-    } catch (const WrongCommandLine& e) {
-        std::cerr << e.what() << '\n';
-        return 2;
+    } catch (const WrongCommandLine&) {
+        throw;
+    } catch (...) {
+        log.show(OpenErrorMessage);
+        return finish(json::object(), log);
     }
     return finish(std::move(doc), log);
 }
@@ -112,9 +116,8 @@ json rowsOf(const PersonResults& results)
 
 using cli::controlValues;
 
-} // namespace
-
-int main(int argc, char** argv)
+// Parses the command line and runs its command; the usage text of the command goes to `usage` once it is known.
+int run(int argc, char** argv, std::string& usage)
 {
     CLI::App app{"Velmora save-game editor, command line"};
     app.require_subcommand(1);
@@ -171,7 +174,13 @@ int main(int argc, char** argv)
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
-    sample->add_option("--staff", options.staff, "Number of people")->check(CLI::Range(1, 200000));
+    sample->add_option("--staff", options.staff, "Number of people, 1 to " + std::to_string(MaxStaff))
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                const auto staff = parsePlainInteger(text);
+                return staff ? sampleStaffError(*staff) : cli::PlainInteger(text);
+            },
+            ""));
     sample->add_option("--seed", options.seed, "Seed of the made-up world");
 
     signal_cleanup::install();
@@ -183,6 +192,7 @@ int main(int argc, char** argv)
         std::cerr << e.what() << "\n\n" << app.help();
         return 2;
     }
+    usage = app.help();
 
     if (*info) {
         return withSave(savePath, [](Workspace& ws, MessageLog&) {
@@ -275,8 +285,10 @@ int main(int argc, char** argv)
             ScoutForm scoutForm;
             ScoutSettings target(scoutForm, form.person().controls());
             applySettings(target, settings);
-            if (scoutForm.readCriteria(log))
-                form.scoutSearch(scoutForm);
+            // Criteria that cannot be read search nothing: the rows of the opening search are no answer.
+            if (!scoutForm.readCriteria(log))
+                return json{{"rows", json::array()}};
+            form.scoutSearch(scoutForm);
             return json{{"rows", rowsOf(form.results())}};
         });
     }
@@ -294,4 +306,23 @@ int main(int argc, char** argv)
         return finish(json::object(), log);
     }
     return finish({{"path", outPath}, {"staff", facts.staff}, {"clubs", facts.clubs}}, log);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever a command throws ends here rather than in std::terminate, which would leave the component files
+    // beside the save: the workspace is closed by now.
+    std::string usage;
+    try {
+        return run(argc, argv, usage);
+    } catch (const WrongCommandLine& e) {
+        std::cerr << e.what() << "\n\n" << usage;
+        return 2;
+    } catch (...) {
+        MessageLog log;
+        log.show(OpenErrorMessage);
+        return finish(json::object(), log);
+    }
 }

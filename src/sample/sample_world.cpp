@@ -393,9 +393,19 @@ std::vector<std::uint8_t> MakeSampleSave(const SampleOptions& options, SampleFac
     return save;
 }
 
+std::string sampleStaffError(std::int64_t staff)
+{
+    if (staff >= 1 && staff <= MaxStaff)
+        return {};
+    return "A sample world holds 1 to " + std::to_string(MaxStaff) + " people, as the editor opens no save with more; not "
+           + std::to_string(staff) + ".";
+}
+
 bool WriteSampleSave(const std::filesystem::path& path, const SampleOptions& options, SampleFacts* facts,
                      std::string& error)
 {
+    if (error = sampleStaffError(options.staff); !error.empty())
+        return false;
     const std::vector<std::uint8_t> save = MakeSampleSave(options, facts);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));

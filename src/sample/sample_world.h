@@ -36,9 +36,14 @@ struct SampleFacts {
     std::int16_t gameYear = 0;
 };
 
+// Any number of people, also more than the editor opens, for tests of what it refuses.
 std::vector<std::uint8_t> MakeSampleSave(const SampleOptions& options, SampleFacts* facts = nullptr);
 
-// Writes the save to path; false with a reason in error when it cannot be written.
+// Why a sample world of that many people is not made for the user, empty when it is: the editor opens no save of
+// more people than its name cache holds.
+std::string sampleStaffError(std::int64_t staff);
+
+// Writes the save to path; false with a reason in error when it cannot be written or would not open.
 bool WriteSampleSave(const std::filesystem::path& path, const SampleOptions& options, SampleFacts* facts,
                      std::string& error);
 

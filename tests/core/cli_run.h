@@ -1,29 +1,44 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace velmora::test {
 
 struct CliRun {
     int exitCode = -1;
-    std::string out; // standard output; standard error is dropped
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
-// Runs velmora-cli with the arguments as a shell would split them.
-inline CliRun runCli(const std::string& arguments)
+// Runs velmora-cli with the arguments as a shell would split them; environment is put before the command as a
+// shell takes it ("NAME=value ...").
+inline CliRun runCli(const std::string& arguments, const std::string& environment = "")
 {
     CliRun run;
-    FILE* pipe = ::popen((std::string(VELMORA_CLI) + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
+    char errPath[] = "/tmp/velmora-cli-stderr-XXXXXX";
+    const int errFile = ::mkstemp(errPath);
+    if (errFile < 0)
         return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::close(errFile);
+    FILE* pipe = ::popen((environment + " " + VELMORA_CLI + " " + arguments + " 2>'" + errPath + "'").c_str(), "r");
+    if (pipe) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            run.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ostringstream err;
+        err << std::ifstream(errPath).rdbuf();
+        run.err = err.str();
+    }
+    std::filesystem::remove(errPath);
     return run;
 }
 

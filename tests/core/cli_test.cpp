@@ -155,8 +155,36 @@ TEST_F(Cli, PersonOutsideTheSaveIsAWrongCommandLine)
         const CliRun run = runCli("person " + quoted(save) + " " + staff);
         EXPECT_EQ(run.exitCode, 2) << staff;
         EXPECT_TRUE(run.out.empty()) << staff;
+        // The error first, then how the command is used.
+        EXPECT_NE(run.err.find("STAFF"), std::string::npos) << run.err;
+        EXPECT_LT(run.err.find("STAFF"), run.err.find("Usage: ")) << run.err;
+        EXPECT_NE(run.err.find(" person [OPTIONS] SAVE STAFF"), std::string::npos) << run.err;
     }
     EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
+// An exception nobody expected, thrown from deep inside a command (here by a staff record write that a preloaded
+// library makes throw), ends the run as any failure does: the component files are gone and the general message
+// says it, instead of an abort that leaves them beside the save.
+TEST_F(Cli, AnUnexpectedExceptionEndsTheRunCleanlyWithTheGeneralMessage)
+{
+#ifndef VELMORA_THROWING_RECORD_WRITE
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    const std::string preload = std::string("LD_PRELOAD='") + VELMORA_THROWING_RECORD_WRITE
+                                + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+    // Opening and showing write no staff record, so the library leaves them alone.
+    ASSERT_EQ(runCli("person " + quoted(save) + " 5", preload).exitCode, 0);
+
+    const CliRun run = runCli("edit " + quoted(save) + " 5 txtCaps=77 txtIntGoals=9", preload);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    ASSERT_FALSE(run.out.empty()) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out),
+              nlohmann::json({{"messages", {"Error opening Your SaveGame. Please email me Velmora Version and Editor "
+                                            "Version and I'll try to fix it."}}}));
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    EXPECT_EQ(readFile(save), original);
+#endif
 }
 
 // Position -> byte of every byte of the save that differs from the one it was made as.
@@ -338,8 +366,10 @@ TEST_F(CliEdit, ScoutListsWhoReachesTheMinimaOrSaysWhichFieldIsWrong)
 
     const CliRun bad = runCli("scout " + quoted(save) + " 'txtVis(0):=abc'");
     EXPECT_EQ(bad.exitCode, 1);
-    const std::string message = nlohmann::json::parse(bad.out)["messages"][0];
+    const auto refused = nlohmann::json::parse(bad.out);
+    const std::string message = refused["messages"][0];
     EXPECT_NE(message.find("\"Vision\""), std::string::npos) << message;
+    EXPECT_EQ(refused["rows"], nlohmann::json::array()) << "a scout that did not search lists nobody";
     EXPECT_EQ(readFile(save), original);
 }
 
@@ -384,7 +414,28 @@ TEST(CliUsage, AWrongCommandLineExitsWithTwoAndPrintsNothing)
         const CliRun run = runCli(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_TRUE(run.out.empty()) << args;
+        EXPECT_NE(run.err.find("Usage: "), std::string::npos) << args << "\n" << run.err;
     }
+}
+
+// The generator makes no world that the editor would refuse to open, and says how many people it takes.
+TEST(CliSample, MakesNoMorePeopleThanTheEditorOpens)
+{
+    TempDir dir;
+    const auto path = dir.path() / "big.sav";
+    for (const char* staff : {"47002", "200000", "0"}) {
+        const CliRun refused = runCli("sample " + quoted(path) + " --staff " + staff);
+        EXPECT_EQ(refused.exitCode, 2) << staff;
+        EXPECT_TRUE(refused.out.empty()) << staff;
+        EXPECT_NE(refused.err.find("1 to 47001 people"), std::string::npos) << refused.err;
+    }
+    EXPECT_TRUE(dir.files().empty());
+
+    const CliRun most = runCli("sample " + quoted(path) + " --staff 47001");
+    ASSERT_EQ(most.exitCode, 0) << most.out;
+    const CliRun opened = runCli("info " + quoted(path));
+    ASSERT_EQ(opened.exitCode, 0) << opened.out;
+    EXPECT_EQ(nlohmann::json::parse(opened.out)["staff"], 47001);
 }
 
 } // namespace
