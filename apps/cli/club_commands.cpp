@@ -60,7 +60,9 @@ void addClubCommands(CLI::App& app, ClubCommands& c)
         ->required()
         ->check(CLI::IsMember({"lstRivalClub", "lstFavStaff", "lstDisStaff"}));
     c.clubPref->add_option("ROW", c.row, "The row of the list clicked")->required()->check(PlainInteger);
-    c.clubPref->add_option("INDEX", c.index, "The row of the selector chosen, -1 none")->required()->check(PlainInteger);
+    c.clubPref->add_option("INDEX", c.index, "The row of the selector chosen, -1 none")
+        ->required()
+        ->check(PlainInteger);
 }
 
 std::optional<Operation> clubOperation(const ClubCommands& c)

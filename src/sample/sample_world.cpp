@@ -397,8 +397,8 @@ std::string sampleStaffError(std::int64_t staff)
 {
     if (staff >= 1 && staff <= MaxStaff)
         return {};
-    return "A sample world holds 1 to " + std::to_string(MaxStaff) + " people, as the editor opens no save with more; not "
-           + std::to_string(staff) + ".";
+    return "A sample world holds 1 to " + std::to_string(MaxStaff)
+           + " people, as the editor opens no save with more; not " + std::to_string(staff) + ".";
 }
 
 bool WriteSampleSave(const std::filesystem::path& path, const SampleOptions& options, SampleFacts* facts,

@@ -81,7 +81,9 @@ TEST(ChangesForm, FilterNarrowsTheRowsAndTheCount)
         {"45000", {"stadium 7"}, 1, "1 of 6 changes"},
         {"4", {"stadium 7", "person 12: Marco Rossi", "person 2"}, 3, "3 of 6 changes"},
         {"no such text", {}, 0, "0 of 6 changes"},
-        {"", {"club 2: Caf\xe9 United", "stadium 7", "person 12: Marco Rossi", "player 5 of person 12: Marco Rossi", "person 2"},
+        {"",
+         {"club 2: Caf\xe9 United", "stadium 7", "person 12: Marco Rossi", "player 5 of person 12: Marco Rossi",
+          "person 2"},
          6, "6 changes in 5 records"},
     };
     ChangesForm form(sampleChanges());

@@ -188,7 +188,8 @@ TEST_F(PlayerFunctions, AReadOrWriteThatFailsEndsTheItemWithOneMessage)
             for (std::size_t r = 0; r < now.size() / length; ++r) {
                 const auto at = std::ptrdiff_t(r * length);
                 if (!std::equal(now.begin() + at, now.begin() + at + std::ptrdiff_t(length), start[k].begin() + at)) {
-                    ASSERT_TRUE(ws.writeRecord(watched[k], std::int64_t(r), std::span(start[k]).subspan(r * length, length)));
+                    ASSERT_TRUE(ws.writeRecord(watched[k], std::int64_t(r),
+                                               std::span(start[k]).subspan(r * length, length)));
                 }
             }
         }

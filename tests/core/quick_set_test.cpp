@@ -200,9 +200,9 @@ TEST_F(ControlSettingTest, TypedSettingsGoThroughTheBoxRuleAndSystemSettingsDoNo
     const auto before = texts(person());
     const int nation = controls().cmbnations.row;
     for (const char* wrong : {"txtNothing=1", "cmbnations=3", "cmbnations=x", "cmbnations=-2", "chkEuroSquadFlag=2",
-                              "cmdSet=1", "picPlayer=1", "txtCaps", "=5", "lstFavClub=3", "cmbnations=", "cmbnations=-0",
-                              "cmbnations=01", "cmbnations=+1", "cmbnations= 1", "cmbnations=0x1", "lstFavClub=-0",
-                              "txtAtt(05)=1", "txtAtt(-0)=1", "txtAtt(+5)=1"})
+                              "cmdSet=1", "picPlayer=1", "txtCaps", "=5", "lstFavClub=3", "cmbnations=",
+                              "cmbnations=-0", "cmbnations=01", "cmbnations=+1", "cmbnations= 1", "cmbnations=0x1",
+                              "lstFavClub=-0", "txtAtt(05)=1", "txtAtt(-0)=1", "txtAtt(+5)=1"})
         EXPECT_NE(applySetting(person(), wrong), "") << wrong;
     EXPECT_EQ(texts(person()), before);
     EXPECT_EQ(controls().cmbnations.row, nation);
