@@ -1,8 +1,12 @@
 // The "changes" of velmora-cli's editing commands: what their save wrote, field by field, worked out here from the
 // save's bytes at offsets of the record layouts.
 
+#include "change_json.h"
 #include "cli_run.h"
+#include "fault_plan.h"
 #include "test_support.h"
+
+#include "shell/shell_texts.h"
 
 #include <algorithm>
 #include <functional>
@@ -118,6 +122,60 @@ TEST_F(EditChangesCli, AnEditWhoseSaveFailsListsNoChanges)
     EXPECT_EQ(doc["changes"], json::array());
     EXPECT_EQ(doc["messages"].size(), 1u);
     EXPECT_EQ(readFile(save), original);
+}
+
+// The "changes" of an editing command are worked out in the command's own process: a read that fails on the way
+// leaves them null with a message, or the save unwritten with its message, never a short or empty list.
+TEST_F(EditChangesCli, ChangesThatCannotBeReadBackAreNullWithAMessage)
+{
+    const std::int32_t k = firstStaff([&](std::int32_t s) { return original[at(17, 110, s, 34)] != 77; });
+    // An edit of the person's Caps, and what saving it gives.
+    const auto editAndSave = [&](int failingRead, MessageLog& log, int* reads) {
+        writeFile(save, original);
+        std::filesystem::remove(dir.path() / "w.sav.bak");
+        Workspace ws;
+        EXPECT_TRUE(ws.UnpackSaveGame(save).opened());
+        MainForm form(ws, shell::InitialSearchText);
+        form.setEditsKeptAfterFailedSave(false);
+        auto staff = ws.read<StaffRecord>(k);
+        staff->set(staff_fields::Caps, 77);
+        EXPECT_TRUE(ws.write(k, *staff));
+        form.noteEdit(Edit::PersonUpdate);
+        json doc;
+        {
+            InjectedFault fault(IoCall::Read, failingRead);
+            doc = cli::saveWithChanges(form, ws, log);
+            if (reads)
+                *reads = fault.calls(IoCall::Read);
+        }
+        ws.CloseWorkspace();
+        return doc;
+    };
+    MessageLog quiet;
+    int reads = 0;
+    const json listed = editAndSave(0, quiet, &reads)["changes"];
+    const Bytes saved = readFile(save);
+    ASSERT_EQ(rowsOf(listed), (std::vector<Row>{{"Staff.dat", k, "Caps", -1,
+                                                  std::to_string(original[at(17, 110, k, 34)]), "77"}}));
+    ASSERT_TRUE(quiet.messages().empty());
+
+    for (int failing = 1; failing <= reads; ++failing) {
+        SCOPED_TRACE("read " + std::to_string(failing) + " of " + std::to_string(reads));
+        MessageLog log;
+        const json doc = editAndSave(failing, log, nullptr);
+        if (log.messages().empty()) {
+            EXPECT_EQ(doc["changes"], listed);
+            EXPECT_EQ(readFile(save), saved);
+        } else if (readFile(save) == original) { // not saved: nothing was written, and that is what it says
+            EXPECT_EQ(doc["changes"], json::array());
+            EXPECT_TRUE(log.messages()[0].starts_with("The save game was not written (")) << log.messages()[0];
+        } else {
+            EXPECT_EQ(readFile(save), saved);
+            EXPECT_TRUE(doc["changes"].is_null()) << doc.dump();
+            ASSERT_EQ(log.messages().size(), 1u);
+            EXPECT_TRUE(log.messages()[0].starts_with("The changes cannot be listed: ")) << log.messages()[0];
+        }
+    }
 }
 
 } // namespace
