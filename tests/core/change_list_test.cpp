@@ -2,7 +2,7 @@
 
 #include "changes/change_list.h"
 #include "changes/changes_form.h"
-#include "fault_plan.h"
+#include "injected_fault.h"
 #include "sample_save_test.h"
 
 #include "workspace/workspace.h"

@@ -3,7 +3,7 @@
 
 #include "change_json.h"
 #include "cli_run.h"
-#include "fault_plan.h"
+#include "injected_fault.h"
 #include "test_support.h"
 
 #include "shell/shell_texts.h"

@@ -2,7 +2,7 @@
 
 #include "build_settings.h"
 #include "bulk/player_functions.h"
-#include "fault_plan.h"
+#include "injected_fault.h"
 #include "records/endian.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // layout: 12-byte header, 268-byte directory entries, entry data.
 
 #include "changes/save_diff.h"
-#include "fault_plan.h"
+#include "injected_fault.h"
 #include "hand_made_save.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "changes/changes_window.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
+#include "workspace/binary_file.h"
 #include "ui/scripted_ui.h"
 #include "window_test_support.h"
 
@@ -49,6 +50,7 @@ private slots:
     void cleanup();
 
     void listsTheUnsavedEditsAndLeavesSavingAndExitAsTheyWere();
+    void aListThatCannotBeReadIsAMessageAndNoList();
 
 private:
     template <class T>
@@ -225,6 +227,29 @@ void ChangesWindowTest::listsTheUnsavedEditsAndLeavesSavingAndExitAsTheyWere()
     for (const auto& path : created)
         QVERIFY2(!QFile::exists(QString::fromStdString(path.string())), path.c_str());
     QCOMPARE(differenceOf(readAll(m_path), expected.bytes()), QString());
+}
+
+// Files that cannot be read for the list give a message box and an empty window that says why it is empty, never a
+// short list or "No unsaved changes".
+void ChangesWindowTest::aListThatCannotBeReadIsAMessageAndNoList()
+{
+    commit(m_first, "txtCaps", QString::number(m_save->u8(Staff, m_first, CapsAt) == 42 ? 43 : 42));
+    velmora::BinaryFile::setFaultHook([](velmora::IoCall call) { return call == velmora::IoCall::Read; });
+    openChanges();
+    velmora::BinaryFile::setFaultHook({});
+    velmora::ChangesWindow* window = m_main->changesWindow();
+    QCOMPARE(linesOf(control<QTreeWidget>(window, "lstChanges")), QStringList());
+    QCOMPARE(control<QLabel>(window, "lblCount")->text(), QStringLiteral("The changes cannot be listed"));
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY2(m_ui.messages()[0].startsWith(QStringLiteral("The changes cannot be listed: ")
+                                            + QDir::toNativeSeparators(m_path)),
+             qPrintable(m_ui.messages()[0]));
+    QVERIFY(m_ui.messages()[0].endsWith(QStringLiteral(" could not be read.")));
+    m_ui.clearMessages();
+
+    // Once the files read again, so does the list.
+    openChanges();
+    QCOMPARE(linesOf(control<QTreeWidget>(window, "lstChanges")).size(), 2);
 }
 
 QTEST_MAIN(ChangesWindowTest)
