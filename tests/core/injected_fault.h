@@ -15,9 +15,7 @@ public:
         BinaryFile::setFaultHook([this](IoCall call) {
             if (m_failed)
                 ++m_callsAfter;
-            const bool fail = call == m_kind && ++m_calls[call] == m_k;
-            if (call != m_kind)
-                ++m_calls[call];
+            const bool fail = ++m_calls[call] == m_k && call == m_kind;
             m_failed = m_failed || fail;
             return fail;
         });
