@@ -74,10 +74,10 @@ void showOn(QWidget*, const Panel&) {}
 
 void collectFrom(const QWidget* w, TextBox& c)
 {
-    if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        c.text = toCodePage(edit->text());
-    else
-        c.text = toCodePage(static_cast<const QLabel*>(w)->text());
+    const auto* edit = qobject_cast<const QLineEdit*>(w);
+    const QString text = edit ? edit->text() : static_cast<const QLabel*>(w)->text();
+    c.text = toCodePage(text);
+    c.unheld = unheldCharacters(text);
 }
 
 void collectFrom(const QWidget* w, Selector& c) { c.row = static_cast<const QComboBox*>(w)->currentIndex(); }
