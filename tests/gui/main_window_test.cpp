@@ -65,6 +65,7 @@ private slots:
     void quickSetFillsBoxesAndMentalTwentyCommits();
     void squadListingSelectsTheShownPerson();
     void preferenceChosenThroughASearch();
+    void anEmptyPreferenceRowOffersNoEarlierChoice();
     void playerFunctionsRunOverTheSquad();
     void scoutOpenedFromTheMainWindow();
     void clubSearchedEditedCommittedAndClosed();
@@ -348,6 +349,33 @@ void MainWindowTest::preferenceChosenThroughASearch()
     QTest::mouseClick(box(QStringLiteral("txtMental(0)")), Qt::LeftButton);
     QVERIFY(!mainControl<QWidget>("cmdSearPlayr")->isVisible());
     QCOMPARE(differenceOf(file(Preferences).bytes(), expected.bytes()), QString());
+}
+
+// An "Empty" row clicked after a row with a club shows no club in the selector, and its update, clicked with the
+// mouse so that the selector loses the focus, stores none.
+void MainWindowTest::anEmptyPreferenceRowOffersNoEarlierChoice()
+{
+    int person = -1;
+    for (int i = 100; i < m_save->count(Staff) && person < 0; ++i) { // three digits to search for
+        const int p = m_save->s32(Staff, i, PreferencesAt);
+        if (p >= 0 && m_save->s32(Preferences, p, FavouriteClubsAt) >= 0
+            && m_save->s32(Preferences, p, DislikedClubsAt) == -1) {
+            person = i;
+        }
+    }
+    QVERIFY(person >= 0);
+    showPerson(person);
+    mainControl<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    auto* cmbClubs = mainControl<QComboBox>("cmbClubs");
+    clickRow(mainControl<QListWidget>("lstFavClub"), 0);
+    QVERIFY(cmbClubs->currentIndex() >= 0);
+    auto* lstDisClub = mainControl<QListWidget>("lstDisClub");
+    clickRow(lstDisClub, 0);
+    QCOMPARE(cmbClubs->currentText(), QString());
+    const QByteArray before = file(Preferences).bytes();
+    QTest::mouseClick(mainControl<QPushButton>("cmdSet2"), Qt::LeftButton);
+    QCOMPARE(differenceOf(file(Preferences).bytes(), before), QString());
+    QCOMPARE(lstDisClub->item(0)->text(), QStringLiteral("Empty"));
 }
 
 void MainWindowTest::playerFunctionsRunOverTheSquad()
