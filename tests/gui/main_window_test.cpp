@@ -69,6 +69,7 @@ private slots:
     void playerFunctionsRunOverTheSquad();
     void scoutOpenedFromTheMainWindow();
     void clubSearchedEditedCommittedAndClosed();
+    void clubWindowOkReadsTheSquadAgain();
 
 private:
     template <class T>
@@ -551,6 +552,34 @@ void MainWindowTest::clubSearchedEditedCommittedAndClosed()
     QCOMPARE(control<QLineEdit>(window, "txtAvgAttendance")->text(), QStringLiteral("23456"));
     m_main->close();
     QVERIFY(!window->isVisible());
+}
+
+// The club window's "&OK" reads the shown person's squad again, so that the listing shows what Club.dat holds
+// after an edit made while the window was open.
+void MainWindowTest::clubWindowOkReadsTheSquadAgain()
+{
+    showPerson(m_player);
+    int newcomer = 100;
+    while (m_save->squadMembers(m_club).contains(newcomer) || newcomer == m_player)
+        ++newcomer;
+    velmora::Workspace& ws = m_shell->workspace();
+    auto club = ws.read<velmora::ClubRecord>(m_club);
+    QVERIFY(club);
+    for (int k = 0; k < SquadPlaces; ++k)
+        club->set(velmora::club_fields::Squad, k == 0 ? newcomer : k == 1 ? m_player : -1, k);
+    QVERIFY(ws.write(m_club, *club));
+
+    mainControl<QComboBox>("cmbSearClub")->setEditText(m_save->clubName(m_club));
+    mainControl<QPushButton>("cmdFindClub")->click();
+    auto* lstClubs = mainControl<QListWidget>("lstClubs");
+    clickRow(lstClubs, int(rowsOf(lstClubs).indexOf(m_save->clubName(m_club))));
+    mainControl<QPushButton>("cmdEditClub")->click();
+    velmora::ClubWindow* window = m_main->clubWindow();
+    QVERIFY(window);
+    control<QPushButton>(window, "cmdOK")->click();
+    mainControl<QPushButton>("cmdListSquad")->click();
+    QCOMPARE(rowsOf(mainControl<QListWidget>("lstPlayers")),
+             (QStringList{m_save->fullName(newcomer), m_save->fullName(m_player)}));
 }
 
 QTEST_MAIN(MainWindowTest)
