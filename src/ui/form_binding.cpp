@@ -23,9 +23,12 @@ void showShared(QWidget* w, const Control& c)
 
 void showOn(QWidget* w, const TextBox& c)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(fromCodePage(c.text));
-    else
+    // A box whose text already stands for the form's keeps it: typed characters the code page lacks stay as typed
+    // instead of turning into the SUB that stands for them, which the next commit would then store.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (toCodePage(edit->text()) != c.text)
+            edit->setText(fromCodePage(c.text));
+    } else
         static_cast<QLabel*>(w)->setText(fromCodePage(c.text));
 }
 

@@ -267,12 +267,16 @@ void ClubWindowTest::aCharacterASaveCannotHoldIsRefusedByName()
     };
     typeText("txtLongName", QStringLiteral("Dr\u00e4che \u4e2d"));
     typeText("txtStaLongName", QStringLiteral("\u00c9toile"));
-    QTest::mouseClick(child<QPushButton>("cmdUpdate"), Qt::LeftButton);
-    QCOMPARE(m_ui.messages(),
-             QStringList{QStringLiteral("Nothing was updated. These boxes hold characters a save cannot store: "
-                                        "Long Name (\u4e2d).")});
-    QCOMPARE(file("Club.dat"), clubs);
-    QCOMPARE(file("Stadium.dat"), stadiums);
+    // Refused, the box keeps what was typed, and so a second try is refused too.
+    const QString refused = QStringLiteral("Nothing was updated. These boxes hold characters a save cannot store: "
+                                           "Long Name (\u4e2d).");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTest::mouseClick(child<QPushButton>("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(m_ui.messages(), QStringList(attempt, refused));
+        QCOMPARE(child<QLineEdit>("txtLongName")->text(), QStringLiteral("Dr\u00e4che \u4e2d"));
+        QCOMPARE(file("Club.dat"), clubs);
+        QCOMPARE(file("Stadium.dat"), stadiums);
+    }
     m_ui = {};
 }
 
