@@ -99,12 +99,12 @@ void PersonCommit::putBirthDate(StaffRecord& staff)
 {
     const TextBox *year = nullptr, *month = nullptr, *day = nullptr;
     const Field *yearField = nullptr, *dayField = nullptr;
-    bool changed = false;
+    bool leftAsShown = true; // every box of a date that could not be shown, none of them changed
     for (std::size_t i = 0; i < PersonBindings.size(); ++i) {
         const Binding& b = PersonBindings[i];
         if (b.commit != Commit::BirthDate)
             continue;
-        changed = changed || !m_form.keepsStored(i);
+        leftAsShown = leftAsShown && m_form.keepsStored(i);
         const TextBox* box = std::get<TextBox*>(m_form.boundControl(i));
         if (b.shown == Shown::BirthMonth) {
             month = box;
@@ -116,7 +116,7 @@ void PersonCommit::putBirthDate(StaffRecord& staff)
             yearField = &b.field;
         }
     }
-    if (!year || !month || !day || !changed)
+    if (!year || !month || !day || leftAsShown)
         return;
     const auto stored = EncodeBirthDate(year->text, month->text, day->text);
     if (!stored) {

@@ -91,6 +91,7 @@ TEST_F(FormFaultsTest, AnUnchangedCommitKeepsStoredValuesThatNameNoRow)
         {"job", staff(p, 61, 17, 1), p, {}},
         {"classification", staff(p, 95, 7, 1), p, {}},
         {"squad status", staff(p, 94, 200, 1), p, {}},
+        {"birth date that does not decode", staff(p, 18, 32767, 2), p, {}},
         {"nothing of the club", [] {}, -1, {}},
         {"club status", clubField(100, 7, 1), -1, {}},
         {"club nation", clubField(83, 9999, 4), -1, {}},
@@ -176,9 +177,10 @@ TEST_F(FormFaultsTest, EveryFailingReadOrWriteIsReportedAndWritesNothingTheUserD
          [&] { main->press("cmdSet2", log); },
          [&] {
              const bool written = at(Preferences, staffAt(p, 101, 4) * PreferencesLength + 4, 4) == chosenClub;
-             if (!controls().lstFavClub.rows.empty())
+             if (!controls().lstFavClub.rows.empty()) {
                  EXPECT_EQ(controls().lstFavClub.rows[0],
                            written ? main->clubRows()[std::size_t(chosenClub)] : rowBefore);
+             }
          }},
         {"club rival", openTheClub,
          [&] {
@@ -193,9 +195,10 @@ TEST_F(FormFaultsTest, EveryFailingReadOrWriteIsReportedAndWritesNothingTheUserD
          [&] { main->club().UpdateRivalClub(log); },
          [&] {
              const bool written = clubAt(club, 179, 4) == chosenClub;
-             if (!clubControls().lstRivalClub.rows.empty())
+             if (!clubControls().lstRivalClub.rows.empty()) {
                  EXPECT_EQ(clubControls().lstRivalClub.rows[0],
                            written ? main->clubRows()[std::size_t(chosenClub)] : rowBefore);
+             }
          }},
         {"club favourite person", openTheClub,
          [&] {
@@ -210,9 +213,10 @@ TEST_F(FormFaultsTest, EveryFailingReadOrWriteIsReportedAndWritesNothingTheUserD
          [&] { main->club().UpdateClubStaffPreference(log); },
          [&] {
              const bool written = clubAt(club, 159, 4) == 40;
-             if (!clubControls().lstFavStaff.rows.empty())
+             if (!clubControls().lstFavStaff.rows.empty()) {
                  EXPECT_EQ(clubControls().lstFavStaff.rows[1],
                            written ? std::string(ws->FullNameCache()[40]) : rowBefore);
+             }
          }},
     };
 
