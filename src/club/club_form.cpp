@@ -11,26 +11,28 @@
 namespace velmora {
 namespace {
 
-// How the commit's message names a box: the stadium boxes carry the same labels in both panels.
+// How the commit's messages name a box: the stadium boxes carry the same labels in both panels.
+std::string boxLabel(const ClubBinding& b)
+{
+    const char* panel = b.source == ClubSource::MainStadium      ? "Main Stadium "
+                        : b.source == ClubSource::ReserveStadium ? "Reserve Stadium "
+                                                                 : "";
+    return std::string(panel).append(b.label);
+}
+
+// The box and the values its field takes: "Euro Seed (0 to 255)".
 std::string boxName(const ClubBinding& b)
 {
     const ValueRange r = valueRange(b.field);
-    const char* panel = b.source == ClubSource::MainStadium      ? "Main Stadium "
-                        : b.source == ClubSource::ReserveStadium ? "Reserve Stadium "
-                                                                 : "";
-    return std::string(panel).append(b.label).append(" (").append(std::to_string(r.lo)).append(" to ")
-        .append(std::to_string(r.hi)).append(")");
+    return boxLabel(b).append(" (").append(std::to_string(r.lo)).append(" to ").append(std::to_string(r.hi))
+        .append(")");
 }
 
-// The box and the characters the save cannot hold: "Main Stadium Name (中)".
+// The box and the characters of it that a save cannot hold: "Long Name (中)".
 std::string boxWithCharacters(const ClubBinding& b, const std::string& characters)
 {
-    const char* panel = b.source == ClubSource::MainStadium      ? "Main Stadium "
-                        : b.source == ClubSource::ReserveStadium ? "Reserve Stadium "
-                                                                 : "";
-    return std::string(panel).append(b.label).append(" (").append(characters).append(")");
+    return boxLabel(b).append(" (").append(characters).append(")");
 }
-
 
 std::string withoutLeadingBlanks(std::string_view text)
 {
