@@ -22,8 +22,8 @@ int findRowByText(TextRows rows, std::string_view text);
 
 // A preference update of the person editor and of the club window: the selected row of a list and its slot in
 // the record (read afresh by the caller) take the selector's row, -1 ("Empty") for none or a row beyond the list.
-// The whole record is written, with no row selected as read; the list row shows the choice only once the file holds
-// it. False when the write fails.
+// The record is written whole, as read when no list row is selected; the list row shows the choice only once the
+// file holds it. False when the write fails.
 template <class R>
 bool updatePreferenceSlot(Workspace& workspace, std::int64_t index, R& record, const Field& slots, ListBox& list,
                           int chosen, TextRows rows)
