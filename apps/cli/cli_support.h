@@ -77,7 +77,7 @@ template <class Form>
 void applySettings(Form& form, const std::vector<std::string>& settings)
 {
     for (const std::string& setting : settings)
-        if (const std::string error = applySetting(form, cp1252::fromUtf8(setting)); !error.empty())
+        if (const std::string error = applyUtf8Setting(form, setting); !error.empty())
             throw WrongCommandLine(cp1252::toUtf8(error));
 }
 

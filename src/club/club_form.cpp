@@ -11,15 +11,27 @@
 namespace velmora {
 namespace {
 
-// How the commit's message names a box: the stadium boxes carry the same labels in both panels.
-std::string boxName(const ClubBinding& b)
+// How the commit's messages name a box: the stadium boxes carry the same labels in both panels.
+std::string boxLabel(const ClubBinding& b)
 {
-    const ValueRange r = valueRange(b.field);
     const char* panel = b.source == ClubSource::MainStadium      ? "Main Stadium "
                         : b.source == ClubSource::ReserveStadium ? "Reserve Stadium "
                                                                  : "";
-    return std::string(panel).append(b.label).append(" (").append(std::to_string(r.lo)).append(" to ")
-        .append(std::to_string(r.hi)).append(")");
+    return std::string(panel).append(b.label);
+}
+
+// The box and the values its field takes: "Euro Seed (0 to 255)".
+std::string boxName(const ClubBinding& b)
+{
+    const ValueRange r = valueRange(b.field);
+    return boxLabel(b).append(" (").append(std::to_string(r.lo)).append(" to ").append(std::to_string(r.hi))
+        .append(")");
+}
+
+// The box and the characters of it that a save cannot hold: "Long Name (中)".
+std::string boxWithCharacters(const ClubBinding& b, const std::string& characters)
+{
+    return boxLabel(b).append(" (").append(characters).append(")");
 }
 
 std::string withoutLeadingBlanks(std::string_view text)
@@ -119,39 +131,55 @@ std::optional<Edit> ClubForm::CommitClubEdit(MessageSink& messages)
         return source == ClubSource::Club || (source == ClubSource::MainStadium ? mainWritten : reserveWritten);
     };
 
-    // Every number is checked before anything is written, so that a refused commit leaves no half of itself.
+    // Every box is checked before anything is written, so that a refused commit leaves no half of itself.
     std::vector<std::optional<std::int32_t>> numbers(ClubBindings.size());
-    std::string problems;
+    std::string badNumbers, badTexts;
     for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
         const ClubBinding& b = ClubBindings[i];
-        if (!b.committed || b.shown != ClubShown::Decimal || !written(b.source))
+        if (!b.committed || !written(b.source) || m_held.keepsStored(i, m_bound[i]))
             continue;
-        const ValueRange r = valueRange(b.field);
-        numbers[i] = roundedNumber(std::get<TextBox*>(m_bound[i])->text, r.lo, r.hi);
-        if (!numbers[i])
-            problems.append(problems.empty() ? "" : ", ").append(boxName(b));
+        if (b.shown == ClubShown::Decimal) {
+            const ValueRange r = valueRange(b.field);
+            numbers[i] = roundedNumber(std::get<TextBox*>(m_bound[i])->text, r.lo, r.hi);
+            if (!numbers[i])
+                badNumbers.append(badNumbers.empty() ? "" : ", ").append(boxName(b));
+        } else if (b.shown == ClubShown::Text) {
+            const TextBox& box = *std::get<TextBox*>(m_bound[i]);
+            // Stored, they would be a control character, or nothing where typing dropped them.
+            if (!box.unheld.empty())
+                badTexts.append(badTexts.empty() ? "" : ", ").append(boxWithCharacters(b, box.unheld));
+        }
     }
-    if (!problems.empty()) {
-        messages.show(ClubNumbersMessage + problems + ".");
+    if (!badNumbers.empty())
+        messages.show(ClubNumbersMessage + badNumbers + ".");
+    if (!badTexts.empty())
+        messages.show(ClubCharactersMessage + badTexts + ".");
+    if (!badNumbers.empty() || !badTexts.empty())
         return std::nullopt;
-    }
 
     m_workspace.dirtyFlags().ClubsChanged = true;
     commitBound(ClubSource::Club, *club, numbers);
     club->set(c::MainStadium, mainLink);
     club->set(c::ReserveStadium, reserveLink);
-    if (!m_workspace.write(m_editedClub, *club))
+    if (m_workspace.write(m_editedClub, *club))
+        releaseBound(ClubSource::Club);
+    else
         messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);
     // Main before reserve: a stadium that is both is written twice, the reserve panel last.
     for (const auto& [panel, link] : {std::pair{ClubSource::MainStadium, mainLink},
                                       std::pair{ClubSource::ReserveStadium, reserveLink}}) {
         if (link < 0)
             continue;
-        auto stadium = m_workspace.read<StadiumRecord>(link);
-        if (!stadium)
+        // A link to a record that cannot be read leaves its panel unwritten, which the user must hear of.
+        auto stadium = written(panel) ? m_workspace.read<StadiumRecord>(link) : std::nullopt;
+        if (!stadium) {
+            messages.show(std::string(StadiumWriteErrorMessage) + settings::SupportEmail);
             continue;
+        }
         commitBound(panel, *stadium, numbers);
-        if (!m_workspace.write(link, *stadium))
+        if (m_workspace.write(link, *stadium))
+            releaseBound(panel);
+        else
             messages.show(std::string(StadiumWriteErrorMessage) + settings::SupportEmail);
     }
 
@@ -207,16 +235,7 @@ Edit ClubForm::UpdateClubStaffPreference(MessageSink& messages)
     }
     ListBox& list = m_favClubStaff ? m_controls.lstFavStaff : m_controls.lstDisStaff;
     const Field& slots = m_favClubStaff ? club_fields::ClubFavouriteStaff : club_fields::ClubDislikedStaff;
-    const int r = list.row;
-    if (r >= 0 && r < PreferenceSlots && r < static_cast<int>(list.rows.size())) {
-        const TextRows people = personRows();
-        const int s = m_controls.cmbPlayers.row >= 0 && m_controls.cmbPlayers.row < int(people.size())
-            ? m_controls.cmbPlayers.row
-            : -1;
-        list.rows[std::size_t(r)] = preferenceRowText(s, people);
-        club->set(slots, s, r);
-    }
-    if (!m_workspace.write(m_editedClub, *club))
+    if (!updatePreferenceSlot(m_workspace, m_editedClub, *club, slots, list, m_controls.cmbPlayers.row, personRows()))
         messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);
     return Edit::ClubListUpdate;
 }
@@ -231,16 +250,8 @@ Edit ClubForm::UpdateRivalClub(MessageSink& messages)
         messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
         return Edit::ClubListUpdate;
     }
-    ListBox& list = m_controls.lstRivalClub;
-    const int r = list.row;
-    if (r >= 0 && r < PreferenceSlots && r < static_cast<int>(list.rows.size())) {
-        const int c = m_controls.cmbClubs.row >= 0 && m_controls.cmbClubs.row < int(m_clubRows.size())
-            ? m_controls.cmbClubs.row
-            : -1;
-        list.rows[std::size_t(r)] = preferenceRowText(c, m_clubRows);
-        club->set(club_fields::RivalClubs, c, r);
-    }
-    if (!m_workspace.write(m_editedClub, *club))
+    if (!updatePreferenceSlot(m_workspace, m_editedClub, *club, club_fields::RivalClubs, m_controls.lstRivalClub,
+                              m_controls.cmbClubs.row, m_clubRows))
         messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);
     return Edit::ClubListUpdate;
 }
@@ -310,15 +321,21 @@ void ClubForm::showBound(ClubSource source, const R* record)
         if (b.source != source)
             continue;
         const BoundControl control = m_bound[i];
+        m_held.release(i);
+        if (TextBox* const* box = std::get_if<TextBox*>(&control))
+            (*box)->unheld.clear(); // what the program shows was not typed
         if (!record) {
             clearControl(control); // nothing to show of a record that cannot be read
-            m_unnamed[i] = false;
+            m_held.hold(i, control);
             continue;
         }
         switch (b.shown) {
         case ClubShown::Decimal: std::get<TextBox*>(control)->text = std::to_string(record->get(b.field)); break;
         case ClubShown::Text: std::get<TextBox*>(control)->text = record->text(b.field); break;
-        case ClubShown::Row: m_unnamed[i] = !select(i, record->get(b.field)); break;
+        case ClubShown::Row:
+            if (!select(i, record->get(b.field)))
+                m_held.hold(i, control);
+            break;
         case ClubShown::Ticked255: std::get<CheckBox*>(control)->checked = record->get(b.field) == 255; break;
         case ClubShown::Ticked1: std::get<CheckBox*>(control)->checked = record->get(b.field) == 1; break;
         case ClubShown::StadiumId: std::get<TextBox*>(control)->text = stadiumIdText(record->get(b.field)); break;
@@ -343,13 +360,11 @@ void ClubForm::showPlaceholders(ClubSource panel, bool ticksToo)
         const ClubBinding& b = ClubBindings[i];
         if (b.source != panel)
             continue;
+        m_held.release(i); // a panel without its stadium is not written
         switch (b.shown) {
         case ClubShown::Text: std::get<TextBox*>(m_bound[i])->text = placeholderOf(panel); break;
         case ClubShown::Decimal: std::get<TextBox*>(m_bound[i])->text = NoStadiumNumber; break;
-        case ClubShown::Row:
-            std::get<Selector*>(m_bound[i])->row = -1;
-            m_unnamed[i] = false;
-            break;
+        case ClubShown::Row: std::get<Selector*>(m_bound[i])->row = -1; break;
         case ClubShown::Ticked255:
         case ClubShown::Ticked1:
             if (ticksToo)
@@ -394,7 +409,7 @@ void ClubForm::commitBound(ClubSource source, R& record, const std::vector<std::
 {
     for (std::size_t i = 0; i < ClubBindings.size(); ++i) {
         const ClubBinding& b = ClubBindings[i];
-        if (b.source != source || !b.committed)
+        if (b.source != source || !b.committed || m_held.keepsStored(i, m_bound[i]))
             continue;
         switch (b.shown) {
         case ClubShown::Decimal:
@@ -406,10 +421,7 @@ void ClubForm::commitBound(ClubSource source, R& record, const std::vector<std::
             break;
         case ClubShown::Row: {
             const int row = std::get<Selector*>(m_bound[i])->row;
-            if (row < 0 && m_unnamed[i])
-                break; // left as shown: the value no row names stays
             record.set(b.field, row < 0 ? b.none : row);
-            m_unnamed[i] = false; // the field now holds what the selector shows
             break;
         }
         case ClubShown::Ticked255: record.set(b.field, std::get<CheckBox*>(m_bound[i])->checked ? 255 : 0); break;
@@ -417,6 +429,14 @@ void ClubForm::commitBound(ClubSource source, R& record, const std::vector<std::
         case ClubShown::StadiumId: break;
         }
     }
+}
+
+// The record now holds what its controls show.
+void ClubForm::releaseBound(ClubSource source)
+{
+    for (std::size_t i = 0; i < ClubBindings.size(); ++i)
+        if (ClubBindings[i].source == source && !m_held.keepsStored(i, m_bound[i]))
+            m_held.release(i);
 }
 
 TextRows ClubForm::personRows() const

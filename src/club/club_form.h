@@ -33,6 +33,9 @@ inline constexpr const char* DislikedStaffLabel = "Disliked Players/Staff";
 // take, leaves the files as they were.
 inline constexpr const char* ClubNumbersMessage =
     "Nothing was updated. Each of these boxes needs a whole number that fits its field: ";
+// Followed by each box and, in brackets, the characters of it that a save cannot hold.
+inline constexpr const char* ClubCharactersMessage =
+    "Nothing was updated. These boxes hold characters a save cannot store: ";
 // Followed by the support e-mail address.
 inline constexpr const char* ClubReadErrorMessage = "Error reading the club. Nothing was updated. Report bugs to ";
 inline constexpr const char* ClubWriteErrorMessage = "Error updating the club. Report bugs to ";
@@ -93,10 +96,12 @@ public:
     // The club open in the window; -1 before the first opening.
     std::int32_t EditedClubIndex() const { return m_editedClub; }
 
-    // cmdUpdate: every numeric box that is to be written is checked first; then the club is written, then its
-    // main and its reserve stadium, each read afresh, and the stadium panels show the links as they now are.
-    // Nothing, after one message naming the boxes, when a box holds no number that fits its field. Otherwise
-    // ClubsChanged is set and the edit to mark on the main window is returned (its save button).
+    // cmdUpdate: every box that is to be written is checked first; then the club is written, then its main and its
+    // reserve stadium, each read afresh, and the stadium panels show the links as they now are. Nothing, after a
+    // message naming the boxes, when a box holds no number that fits its field or a character a save cannot hold.
+    // Otherwise ClubsChanged is set and the edit to mark on the main window is returned (its save button); a
+    // record that cannot be read or written is a message of its own. A control that showed nothing of its field
+    // and was left so keeps the stored value.
     std::optional<Edit> CommitClubEdit(MessageSink& messages);
     // cmdOK: hides the window, which keeps its lists; writes nothing. The main window reloads CurrentSquad of the
     // person it shows, as a club's squad is read from Club.dat.
@@ -140,6 +145,7 @@ private:
     bool select(std::size_t binding, std::int64_t row);
     template <class R>
     void commitBound(ClubSource source, R& record, const std::vector<std::optional<std::int32_t>>& numbers);
+    void releaseBound(ClubSource source);
     void clickStaffList(bool favourite);
     TextRows personRows() const;
     std::int32_t rowsCount(ClubRows list) const { return static_cast<std::int32_t>(rowsOf(list).size()); }
@@ -156,9 +162,9 @@ private:
     std::int32_t m_editedClub = -1;
     // The control of each binding, in table order.
     std::array<BoundControl, ClubBindings.size()> m_bound{};
-    // A selector shown without a selection because its stored value names no row of its list: left so, the
-    // commit keeps that value.
-    std::array<bool, ClubBindings.size()> m_unnamed{};
+    // Controls that show nothing of their field (an unreadable record, a value no row names): left so, the
+    // commit keeps the stored value.
+    HeldValues<ClubBindings.size()> m_held;
 };
 
 template <class Controls, class F>

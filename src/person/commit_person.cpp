@@ -24,7 +24,6 @@ public:
 
 private:
     void fail() { m_messages.show(std::string(PersonUpdateErrorMessage) + settings::SupportEmail); }
-    std::optional<std::int32_t> valueOf(std::size_t binding) const;
     template <class R>
     void putBoxes(BoundRecord record, ShownFor shownFor, R& into);
     void putBirthDate(StaffRecord& staff);
@@ -74,35 +73,12 @@ void PersonCommit::run()
     }
     // Also after a refused move: the next commit makes no second attempt.
     m_form.setCurrentClubIndex(to);
-    if (!m_workspace.write(*shown, *staff))
+    if (m_workspace.write(*shown, *staff))
+        m_form.recordWritten(BoundRecord::Staff);
+    else
         fail();
     if (previousManager != -1)
         releaseManager(previousManager);
-}
-
-// The box of a binding read back the way it shows its field; nothing when it holds no value the field can take.
-std::optional<std::int32_t> PersonCommit::valueOf(std::size_t binding) const
-{
-    const Binding& b = PersonBindings[binding];
-    const BoundControl& control = m_form.boundControl(binding);
-    const ValueRange range = valueRange(b.field);
-    std::int64_t value = 0;
-    switch (b.shown) {
-    case Shown::Decimal:
-        return roundedNumber(std::get<TextBox*>(control)->text, range.lo, range.hi);
-    case Shown::Row:
-    case Shown::NationRow: value = std::get<Selector*>(control)->row; break;
-    case Shown::NationalTeamRow: {
-        const int row = std::get<Selector*>(control)->row;
-        value = row == -1 ? -1 : std::int64_t{row} + m_workspace.ClubCount();
-        break;
-    }
-    case Shown::Ticked: value = std::get<CheckBox*>(control)->checked ? EuropeRegistered : 0; break;
-    default: return std::nullopt;
-    }
-    if (value < range.lo || value > range.hi)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
 }
 
 template <class R>
@@ -110,9 +86,9 @@ void PersonCommit::putBoxes(BoundRecord record, ShownFor shownFor, R& into)
 {
     for (std::size_t i = 0; i < PersonBindings.size(); ++i) {
         const Binding& b = PersonBindings[i];
-        if (b.record != record || b.shownFor != shownFor || b.commit != Commit::Value)
+        if (b.record != record || b.shownFor != shownFor || b.commit != Commit::Value || m_form.keepsStored(i))
             continue;
-        if (const auto value = valueOf(i))
+        if (const auto value = m_form.committedValue(i))
             into.set(b.field, *value, b.element);
         else
             fail();
@@ -123,10 +99,12 @@ void PersonCommit::putBirthDate(StaffRecord& staff)
 {
     const TextBox *year = nullptr, *month = nullptr, *day = nullptr;
     const Field *yearField = nullptr, *dayField = nullptr;
+    bool leftAsShown = true; // every box of a date that could not be shown, none of them changed
     for (std::size_t i = 0; i < PersonBindings.size(); ++i) {
         const Binding& b = PersonBindings[i];
         if (b.commit != Commit::BirthDate)
             continue;
+        leftAsShown = leftAsShown && m_form.keepsStored(i);
         const TextBox* box = std::get<TextBox*>(m_form.boundControl(i));
         if (b.shown == Shown::BirthMonth) {
             month = box;
@@ -138,7 +116,7 @@ void PersonCommit::putBirthDate(StaffRecord& staff)
             yearField = &b.field;
         }
     }
-    if (!year || !month || !day)
+    if (!year || !month || !day || leftAsShown)
         return;
     const auto stored = EncodeBirthDate(year->text, month->text, day->text);
     if (!stored) {
@@ -158,7 +136,9 @@ void PersonCommit::commitAttributes(BoundRecord record, ShownFor shownFor, std::
         return;
     }
     putBoxes(record, shownFor, *stored);
-    if (!m_workspace.write(index, *stored))
+    if (m_workspace.write(index, *stored))
+        m_form.recordWritten(record);
+    else
         fail();
 }
 

@@ -59,6 +59,7 @@ void PersonForm::ShowPerson(std::int32_t staffIndex)
     const StaffRecord* const shown = staff ? &*staff : nullptr;
 
     showBound(BoundRecord::Staff, ShownFor::Everyone, shown);
+    holdBirthDateTogether();
     m_currentClubIndex = c.cmbClub.row;
     c.chkEuroSquadFlag.visible = true;
 
@@ -193,14 +194,20 @@ void PersonForm::showBound(BoundRecord record, ShownFor shownFor, const R* sourc
         const Binding& b = PersonBindings[i];
         if (b.record != record || b.shownFor != shownFor)
             continue;
+        m_held.release(i);
         if (!source) {
             clearBound(i);
+            m_held.hold(i, m_bound[i]);
             continue;
         }
         std::int32_t birthYear = 0; // the birth boxes decode BirthDay with the BirthYear beside it
         if constexpr (std::is_same_v<R, StaffRecord>)
             birthYear = source->get(staff_fields::BirthYear);
-        showValue(i, source->get(b.field, b.element), birthYear);
+        const std::int32_t value = source->get(b.field, b.element);
+        showValue(i, value, birthYear);
+        // A selection that would commit another value than the stored one shows no value of it.
+        if (b.isSelector() && b.commit == Commit::Value && committedValue(i) != value)
+            m_held.hold(i, m_bound[i]);
     }
 }
 
@@ -215,6 +222,8 @@ void PersonForm::showValue(std::size_t binding, std::int32_t value, std::int32_t
     case Shown::BirthDayOfMonth: {
         const auto date = DecodeBirthDate(static_cast<std::int16_t>(value), static_cast<std::int16_t>(birthYear));
         text() = !date ? std::string() : std::to_string(b.shown == Shown::BirthMonth ? date->month : date->day);
+        if (!date)
+            m_held.hold(binding, m_bound[binding]);
         return;
     }
     case Shown::Row: select(binding, value); return;
@@ -229,6 +238,49 @@ void PersonForm::showValue(std::size_t binding, std::int32_t value, std::int32_t
         return;
     case Shown::Ticked: std::get<CheckBox*>(m_bound[binding])->checked = value != 0; return;
     }
+}
+
+// The three date boxes go back together: when one of them shows nothing of the date, none of them does.
+void PersonForm::holdBirthDateTogether()
+{
+    bool held = false;
+    for (std::size_t i = 0; i < PersonBindings.size(); ++i)
+        held = held || (PersonBindings[i].commit == Commit::BirthDate && keepsStored(i));
+    if (!held)
+        return;
+    for (std::size_t i = 0; i < PersonBindings.size(); ++i)
+        if (PersonBindings[i].commit == Commit::BirthDate)
+            m_held.hold(i, m_bound[i]);
+}
+
+std::optional<std::int32_t> PersonForm::committedValue(std::size_t binding) const
+{
+    const Binding& b = PersonBindings[binding];
+    const BoundControl& control = m_bound[binding];
+    const ValueRange range = valueRange(b.field);
+    std::int64_t value = 0;
+    switch (b.shown) {
+    case Shown::Decimal: return roundedNumber(std::get<TextBox*>(control)->text, range.lo, range.hi);
+    case Shown::Row:
+    case Shown::NationRow: value = std::get<Selector*>(control)->row; break;
+    case Shown::NationalTeamRow: {
+        const int row = std::get<Selector*>(control)->row;
+        value = row == -1 ? -1 : std::int64_t{row} + m_workspace.ClubCount();
+        break;
+    }
+    case Shown::Ticked: value = std::get<CheckBox*>(control)->checked ? EuropeRegistered : 0; break;
+    default: return std::nullopt;
+    }
+    if (value < range.lo || value > range.hi)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+void PersonForm::recordWritten(BoundRecord record)
+{
+    for (std::size_t i = 0; i < PersonBindings.size(); ++i)
+        if (PersonBindings[i].record == record && !keepsStored(i))
+            m_held.release(i);
 }
 
 void PersonForm::clearBound(std::size_t binding)

@@ -193,6 +193,14 @@ public:
 
     // The control that binding i of PersonBindings shows.
     const BoundControl& boundControl(std::size_t binding) const { return m_bound[binding]; }
+    // What committing binding i (a Commit::Value one) writes: its control read back the way it shows its field;
+    // nothing when it holds no value the field can take.
+    std::optional<std::int32_t> committedValue(std::size_t binding) const;
+    // Binding i showed nothing of its stored value (a record that could not be read, a value no row names, a birth
+    // date that does not decode) and the user left it so: the commit keeps the stored value.
+    bool keepsStored(std::size_t binding) const { return m_held.keepsStored(binding, m_bound[binding]); }
+    // The fields of a record were written: its controls show what it holds.
+    void recordWritten(BoundRecord record);
 
     Workspace& workspace() { return m_workspace; }
 
@@ -208,6 +216,7 @@ private:
     void showBound(BoundRecord record, ShownFor shownFor, const R* source);
     void showValue(std::size_t binding, std::int32_t value, std::int32_t birthYear);
     void clearBound(std::size_t binding);
+    void holdBirthDateTogether();
     void select(std::size_t binding, std::int64_t row);
     std::size_t rowCount(RowList list) const;
     void clearPreferenceLists();
@@ -223,6 +232,7 @@ private:
     PreferenceEditing m_preferenceEditing;
     // The control of each binding, in table order.
     std::array<BoundControl, PersonBindings.size()> m_bound{};
+    HeldValues<PersonBindings.size()> m_held;
 };
 
 template <class Controls, class F>

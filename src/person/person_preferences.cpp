@@ -61,12 +61,12 @@ int findFirstRow(TextRows rows, std::string_view text)
     return -1;
 }
 
-// Selecting a row shows its text in the edit part; selecting none leaves the text as it is.
+// Selecting a row shows its text in the edit part; selecting none empties it, so that no earlier choice shows, and
+// no earlier choice is taken up again by a selector that finds a row by its text.
 void selectRow(EditableSelector& selector, TextRows rows, int row)
 {
     selector.row = row;
-    if (row >= 0)
-        selector.text = std::string(rows[std::size_t(row)]);
+    selector.text = row >= 0 ? std::string(rows[std::size_t(row)]) : std::string();
 }
 
 bool hasRow(const ListBox& list)
@@ -133,23 +133,8 @@ void update(PersonForm& form, const Side& side, MessageSink& messages)
     const bool favourite = form.preferenceEditing().*side.editingFavourite;
     ListBox& list = c.*(favourite ? side.favourite : side.disliked);
     const Field& slots = favourite ? side.favouriteSlots : side.dislikedSlots;
-    const bool rowChosen = hasRow(list) && list.row < slots.count;
-    std::string rowText;
-    if (rowChosen) {
-        const TextRows rows = (form.*side.rows)();
-        const int chosen = (c.*side.selector).row;
-        const bool named = chosen >= 0 && std::size_t(chosen) < rows.size();
-        preferences->set(slots, named ? chosen : -1, list.row);
-        rowText = named ? rows[std::size_t(chosen)] : std::string(EmptyPreferenceRow);
-    }
-    if (!workspace.write(index, *preferences)) {
+    if (!updatePreferenceSlot(workspace, index, *preferences, slots, list, (c.*side.selector).row, (form.*side.rows)()))
         messages.show(withSupportEmail(side.updateError));
-        hideEditing(c, side);
-        return;
-    }
-    // Only once written, so that the list never shows a choice the file does not hold.
-    if (rowChosen)
-        list.rows[std::size_t(list.row)] = rowText;
     hideEditing(c, side);
 }
 

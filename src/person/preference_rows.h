@@ -1,6 +1,8 @@
 #pragma once
 
 #include "records/text_rows.h"
+#include "shell/controls.h"
+#include "workspace/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -17,5 +19,24 @@ std::string preferenceRowText(std::int32_t slot, TextRows rows);
 // The selector row whose text equals `text` apart from letter case, searched from row 1 to the last and then row
 // 0, the way the selectors find a row; -1 when none does.
 int findRowByText(TextRows rows, std::string_view text);
+
+// A preference update of the person editor and of the club window: the selected row of a list and its slot in
+// the record (read afresh by the caller) take the selector's row, -1 ("Empty") for none or a row beyond the list.
+// The record is written whole, as read when no list row is selected; the list row shows the choice only once the
+// file holds it. False when the write fails.
+template <class R>
+bool updatePreferenceSlot(Workspace& workspace, std::int64_t index, R& record, const Field& slots, ListBox& list,
+                          int chosen, TextRows rows)
+{
+    const bool onRow = list.row >= 0 && list.row < slots.count && std::size_t(list.row) < list.rows.size();
+    const int choice = chosen >= 0 && std::size_t(chosen) < rows.size() ? chosen : -1;
+    if (onRow)
+        record.set(slots, choice, list.row);
+    if (!workspace.write(index, record))
+        return false;
+    if (onRow)
+        list.rows[std::size_t(list.row)] = preferenceRowText(choice, rows);
+    return true;
+}
 
 } // namespace velmora

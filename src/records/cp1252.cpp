@@ -53,12 +53,15 @@ std::string toUtf8(std::string_view bytes)
     return out;
 }
 
-std::string fromUtf8(std::string_view utf8)
+namespace {
+
+// Calls f(byte, sequence) for each character of utf8: the Windows-1252 byte it becomes (Unmappable for a character
+// the code page lacks, or malformed UTF-8) and the bytes that spell it.
+template <class F>
+void forEachCharacter(std::string_view utf8, F&& f)
 {
     // The smallest code point each sequence length may carry; a longer spelling (C0 AA for '*') is malformed.
     constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-    std::string out;
-    out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<std::uint8_t>(utf8[i]);
         int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
@@ -71,14 +74,40 @@ std::string fromUtf8(std::string_view utf8)
         }
         ok = ok && cp >= Smallest[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
         if (!ok) {
-            out += Unmappable;
+            f(Unmappable, utf8.substr(i, 1));
             ++i;
             continue;
         }
         const int b = byteOf(cp);
-        out += b < 0 ? Unmappable : static_cast<char>(b);
-        i += static_cast<std::size_t>(extra) + 1;
+        const std::size_t length = static_cast<std::size_t>(extra) + 1;
+        f(b < 0 ? Unmappable : static_cast<char>(b), utf8.substr(i, length));
+        i += length;
     }
+}
+
+} // namespace
+
+std::string fromUtf8(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCharacter(utf8, [&out](char b, std::string_view) { out += b; });
+    return out;
+}
+
+std::string unheldCharacters(std::string_view utf8)
+{
+    // A malformed byte cannot go into a UTF-8 message as it is; the replacement character stands for it.
+    constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    std::string out;
+    forEachCharacter(utf8, [&out, Replacement](char b, std::string_view spelled) {
+        if (b != Unmappable)
+            return;
+        const bool malformed = spelled.size() == 1 && static_cast<std::uint8_t>(spelled[0]) >= 0x80;
+        const std::string_view shown = malformed ? Replacement : spelled;
+        if (out.find(shown) == std::string::npos)
+            out += shown;
+    });
     return out;
 }
 

@@ -20,6 +20,9 @@ inline constexpr char Unmappable = '\x1a';
 // UTF-8 to Windows-1252.
 std::string fromUtf8(std::string_view utf8);
 
+// The characters of utf8 that fromUtf8 turns into SUB, each once, in UTF-8; empty when the code page holds them all.
+std::string unheldCharacters(std::string_view utf8);
+
 namespace detail {
 constexpr std::array<char, 256> makeUpperTable()
 {

@@ -3,6 +3,7 @@
 #include "shell/controls.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,5 +59,43 @@ inline void clearControl(const BoundControl& control)
         },
         control);
 }
+
+// What a control shows now, to tell later whether the user changed it.
+using ControlState = std::variant<std::string, int, bool>;
+
+inline ControlState stateOf(const BoundControl& control)
+{
+    return std::visit(
+        [](const auto* c) -> ControlState {
+            using C = std::remove_cv_t<std::remove_pointer_t<decltype(c)>>;
+            if constexpr (std::is_same_v<C, TextBox>)
+                return c->text;
+            else if constexpr (std::is_same_v<C, Selector>)
+                return c->row;
+            else
+                return c->checked;
+        },
+        control);
+}
+
+// The bound controls that do not show their stored value: a record that could not be read left them empty, or the
+// value names no row of their list. Until the user changes such a control, committing keeps the stored value, so
+// that a commit never writes what the user did not choose.
+template <std::size_t N>
+class HeldValues {
+public:
+    // Control i, as it shows now, stands for no value of its field.
+    void hold(std::size_t i, const BoundControl& control) { m_shown[i] = stateOf(control); }
+    // It shows its field's value again (shown afresh, or its value written).
+    void release(std::size_t i) { m_shown[i].reset(); }
+    // The commit leaves field i as stored.
+    bool keepsStored(std::size_t i, const BoundControl& control) const
+    {
+        return m_shown[i] && *m_shown[i] == stateOf(control);
+    }
+
+private:
+    std::array<std::optional<ControlState>, N> m_shown{};
+};
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/cp1252.h"
 #include "shell/controls.h"
 
 #include <cstddef>
@@ -170,6 +171,21 @@ std::string applySetting(Form& form, std::string_view setting)
     const bool found = visitControl(form, parsed->name,
                                     [&](auto& control) { error = detail::setControl(form, *parsed, control); });
     return found ? error : detail::settingError(parsed->name, "is no control of this window");
+}
+
+// applySetting for a setting in UTF-8, as the command line takes it: a text box set also keeps the characters of
+// the value that Windows-1252 lacks, so that a commit can name them.
+template <class Form>
+std::string applyUtf8Setting(Form& form, std::string_view utf8Setting)
+{
+    const std::string setting = cp1252::fromUtf8(utf8Setting);
+    std::string error = applySetting(form, setting);
+    if (!error.empty())
+        return error;
+    if (const auto parsed = detail::parseSetting(utf8Setting))
+        if (TextBox* box = findControl<TextBox>(form, cp1252::fromUtf8(parsed->name)))
+            box->unheld = cp1252::unheldCharacters(parsed->value);
+    return error;
 }
 
 } // namespace velmora

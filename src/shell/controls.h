@@ -12,6 +12,9 @@ struct TextBox {
     std::string text; // Windows-1252
     bool enabled = true;
     bool visible = true;
+    // The characters the user typed into text that Windows-1252 lacks (UTF-8); set where typed text enters the core,
+    // so that a commit can refuse them by name instead of storing what stands for them in text.
+    std::string unheld;
 };
 
 // A combo box whose rows come from a list the form names (a reference list or a fixed list); only the selected row

@@ -23,9 +23,12 @@ void showShared(QWidget* w, const Control& c)
 
 void showOn(QWidget* w, const TextBox& c)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(fromCodePage(c.text));
-    else
+    // A box whose text already stands for the form's keeps it: typed characters the code page lacks stay as typed
+    // instead of turning into the SUB that stands for them, which the next commit would then store.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (toCodePage(edit->text()) != c.text)
+            edit->setText(fromCodePage(c.text));
+    } else
         static_cast<QLabel*>(w)->setText(fromCodePage(c.text));
 }
 
@@ -74,10 +77,10 @@ void showOn(QWidget*, const Panel&) {}
 
 void collectFrom(const QWidget* w, TextBox& c)
 {
-    if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        c.text = toCodePage(edit->text());
-    else
-        c.text = toCodePage(static_cast<const QLabel*>(w)->text());
+    const auto* edit = qobject_cast<const QLineEdit*>(w);
+    const QString text = edit ? edit->text() : static_cast<const QLabel*>(w)->text();
+    c.text = toCodePage(text);
+    c.unheld = unheldCharacters(text);
 }
 
 void collectFrom(const QWidget* w, Selector& c) { c.row = static_cast<const QComboBox*>(w)->currentIndex(); }

@@ -17,6 +17,12 @@ std::string toCodePage(const QString& text)
     return cp1252::fromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
+std::string unheldCharacters(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return cp1252::unheldCharacters(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
 std::filesystem::path toPath(const QString& path)
 {
     return std::filesystem::path(path.toStdU16String());

@@ -16,6 +16,8 @@ namespace velmora::ui {
 QString fromCodePage(std::string_view bytes);
 // Typed text to Windows-1252; a character the code page lacks becomes SUB, as everywhere in the editor.
 std::string toCodePage(const QString& text);
+// The characters of text that toCodePage turns into SUB, each once (UTF-8).
+std::string unheldCharacters(const QString& text);
 
 std::filesystem::path toPath(const QString& path);
 QString fromPath(const std::filesystem::path& path);

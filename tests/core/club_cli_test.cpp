@@ -97,11 +97,21 @@ TEST_F(ClubCli, ClubEditTypesTheSettingsCommitsAndSaves)
     expected[114] = 7;
     EXPECT_EQ(club(3), expected);
 
-    // A box that cannot be stored refuses the whole commit.
-    const ClubCliRun refused = cli("club-edit " + arg + " 3 txtLongName=Other txtEuroSeeding=999");
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.doc["messages"].size(), 1u);
-    EXPECT_EQ(club(3), expected);
+    // A box that cannot be stored refuses the whole commit, naming the box.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"txtLongName=Other txtEuroSeeding=999",
+         "Nothing was updated. Each of these boxes needs a whole number that fits its field: Euro Seed (0 to 255)."},
+        {"'txtLongName=Dräche 中文中' 'txtShortName=Ünion ☃'",
+         "Nothing was updated. These boxes hold characters a save cannot store: Long Name (中文), "
+         "Short Name (☃)."},
+    };
+    for (const auto& [settings, message] : refusals) {
+        SCOPED_TRACE(settings);
+        const ClubCliRun refused = cli("club-edit " + arg + " 3 " + settings);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.doc["messages"], nlohmann::json::array({message}));
+        EXPECT_EQ(club(3), expected);
+    }
     EXPECT_EQ(cli("club-edit " + arg + " 3 txtNothing=1").exitCode, 2);
 }
 

@@ -431,6 +431,23 @@ TEST_F(ClubFormTest, APlaceholderInAnyLetterCaseUnlinksOnlyItsOwnPanelsStadium)
     }
 }
 
+// One stadium as main and reserve is written from both panels, the reserve panel last: where the two differ, the
+// reserve panel's value stays.
+TEST_F(ClubFormTest, AStadiumThatIsBothTakesTheReservePanelLast)
+{
+    constexpr int club = 6, stadium = 11;
+    open([&](Bytes& b) { link(b, club, stadium, stadium); });
+    openClub(club);
+    c().txtStaLongName.text = "Main Park";
+    c().txtStaCapacity.text = "1000";
+    c().txtStaResLongname.text = "Reserve Park";
+    c().txtStaResCapacity.text = "2000";
+    ASSERT_EQ(commit(), Edit::ClubUpdate);
+    const Bytes r = stadiumRecord(stadium);
+    EXPECT_EQ(slice(r, 4, 51), bytesOf("Reserve Park", 51));
+    EXPECT_EQ(s32(r, 60), 2000);
+}
+
 TEST_F(ClubFormTest, AClubWithoutMainStadiumCannotBeLinkedThroughItsPanel)
 {
     open([&](Bytes& b) { link(b, 7, -1, -1); });

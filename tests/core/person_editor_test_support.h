@@ -54,13 +54,17 @@ protected:
             ws->CloseWorkspace();
     }
 
-    // beforeStart runs on the opened workspace before the window's lists are filled.
-    void open(const SampleOptions& options, const std::function<void()>& beforeStart = {})
+    // patchSave changes the save's bytes before it opens; beforeStart runs on the opened workspace before the
+    // window's lists are filled.
+    void open(const SampleOptions& options, const std::function<void()>& beforeStart = {},
+              const std::function<void(Bytes&)>& patchSave = {})
     {
         TearDown();
         main.reset();
         ws = std::make_unique<Workspace>();
         original = MakeSampleSave(options, &facts);
+        if (patchSave)
+            patchSave(original);
         savePath = writeSave(dir, original);
         ASSERT_TRUE(ws->UnpackSaveGame(savePath).opened());
         main = std::make_unique<MainForm>(*ws, shell::InitialSearchText);

@@ -228,6 +228,37 @@ TEST_F(PersonPreferencesTest, AMatchClickedGoesIntoTheSelectors)
     EXPECT_EQ(controls().cmbPlayers.row, -1);
 }
 
+// Whichever of the people of one name a match row came from, the click chooses the first of them from row 0 on:
+// staff 0 when it has the name too.
+TEST_F(PersonPreferencesTest, AMatchClickedChoosesTheFirstPersonOfItsNameFromRowZero)
+{
+    // Staff 150 takes the names of staff 0; staff 120 and 140 those of staff 170.
+    const auto sameNames = [](Bytes& save, std::int32_t from, std::int32_t to) {
+        const auto staff = [&](std::int32_t k) { return std::size_t(entryOf(save, 17).offset + k * StaffLength); };
+        for (int offset : {4, 8})
+            setS32At(save, staff(to) + offset, s32At(save, staff(from) + offset));
+    };
+    open(smallWorld(), {}, [&](Bytes& save) {
+        sameNames(save, 0, 150);
+        sameNames(save, 170, 120);
+        sameNames(save, 170, 140);
+    });
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{150, 0}, {0, 0}, {140, 120}, {170, 120}, {199, 199}};
+    for (const auto& [listed, chosen] : cases) {
+        SCOPED_TRACE("staff " + std::to_string(listed));
+        const auto name = [&](std::int32_t k) { return cp1252::upper(ws->FullNameCache()[std::size_t(k)]); };
+        ASSERT_EQ(name(listed), name(chosen));
+        for (std::int32_t k = 0; k < chosen; ++k)
+            ASSERT_NE(name(k), name(chosen)) << "staff " << k << " has the name too";
+        std::string number = std::to_string(listed);
+        number.insert(0, 3 - std::min<std::size_t>(3, number.size()), '0');
+        controls().cmbPlayers.text = number;
+        press("cmdSearPlayr");
+        set("lstMatches=0");
+        EXPECT_EQ(controls().cmbPlayers.row, chosen);
+    }
+}
+
 TEST_F(PersonPreferencesTest, AnUpdateThatCannotReadItsRecordWritesNothing)
 {
     const std::string noClub = "This club does not exist in the game. For bug reports, email " + Email;

@@ -1,3 +1,4 @@
+#include "fault_plan.h"
 #include "sample_save_test.h"
 
 #include "workspace/workspace.h"
@@ -14,22 +15,6 @@ namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Makes the k-th call of one kind fail (k from 1; 0 fails none) and counts the calls of every kind.
-class FaultPlan {
-public:
-    FaultPlan(IoCall kind, int k) : m_kind(kind), m_k(k)
-    {
-        BinaryFile::setFaultHook([this](IoCall call) { return ++m_calls[call] == m_k && call == m_kind; });
-    }
-    ~FaultPlan() { BinaryFile::setFaultHook({}); }
-    int calls(IoCall kind) const { return m_calls.contains(kind) ? m_calls.at(kind) : 0; }
-
-private:
-    IoCall m_kind;
-    int m_k;
-    std::map<IoCall, int> m_calls;
-};
 
 const std::pair<IoCall, const char*> Calls[] = {
     {IoCall::Open, "open"}, {IoCall::Read, "read"},     {IoCall::Write, "write"}, {IoCall::Sync, "sync"},

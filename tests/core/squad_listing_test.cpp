@@ -57,6 +57,7 @@ TEST_F(SquadListingTest, RowsFollowThePlacesThatHoldAPerson)
         {"the shown person as third member", {a, -1, b, shown, c}, {a, b, shown, c}, 2, true},
         {"a person listed twice", {a, -1, a}, {a, a}, 0, false},
         {"the shown person listed twice", {shown, a, shown}, {shown, a, shown}, 2, true},
+        {"the shown person listed twice after another", {a, shown, b, shown}, {a, shown, b, shown}, 3, true},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);

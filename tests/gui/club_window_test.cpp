@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +53,7 @@ private slots:
     void openEditCommitAndClose();
     void numericBoxesTakeDigitsOnlyAsTyped();
     void aClubWithoutStadiumsShowsThePlaceholders();
+    void aCharacterASaveCannotHoldIsRefusedByName();
 
 private:
     template <class T>
@@ -243,6 +245,39 @@ void ClubWindowTest::aClubWithoutStadiumsShowsThePlaceholders()
     QVERIFY(!child<QCheckBox>("chkHeatingRes")->isChecked());
     QVERIFY(!m_window->openClub("No club is called this"));
     QCOMPARE(child<QLineEdit>("txtStaLongName")->text(), QStringLiteral("<Unknown>"));
+}
+
+// Typed text reaches the commit with the characters the code page lacks named, not as control characters.
+void ClubWindowTest::aCharacterASaveCannotHoldIsRefusedByName()
+{
+    QVERIFY(open(TwoStadiums));
+    const QByteArray clubs = file("Club.dat"), stadiums = file("Stadium.dat");
+    // QTest types ASCII only; these keys carry their character as a keyboard of that script sends it.
+    const auto typeText = [&](const char* box, const QString& text) {
+        auto* edit = child<QLineEdit>(box);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QApplication::sendEvent(edit, &release);
+        }
+        QCOMPARE(edit->text(), text);
+    };
+    typeText("txtLongName", QStringLiteral("Dr\u00e4che \u4e2d"));
+    typeText("txtStaLongName", QStringLiteral("\u00c9toile"));
+    // Refused, the box keeps what was typed, and so a second try is refused too.
+    const QString refused = QStringLiteral("Nothing was updated. These boxes hold characters a save cannot store: "
+                                           "Long Name (\u4e2d).");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTest::mouseClick(child<QPushButton>("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(m_ui.messages(), QStringList(attempt, refused));
+        QCOMPARE(child<QLineEdit>("txtLongName")->text(), QStringLiteral("Dr\u00e4che \u4e2d"));
+        QCOMPARE(file("Club.dat"), clubs);
+        QCOMPARE(file("Stadium.dat"), stadiums);
+    }
+    m_ui = {};
 }
 
 QTEST_MAIN(ClubWindowTest)

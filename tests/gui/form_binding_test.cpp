@@ -18,7 +18,7 @@ namespace {
 
 struct SmallForm {
     TextBox txtName;
-    TextBox lblID{.text = "", .enabled = true, .visible = false};
+    TextBox lblID{.text = "", .enabled = true, .visible = false, .unheld = {}};
     Selector cmbKind;
     EditableSelector cmbPick;
     CheckBox chkFlag;

@@ -65,9 +65,11 @@ private slots:
     void quickSetFillsBoxesAndMentalTwentyCommits();
     void squadListingSelectsTheShownPerson();
     void preferenceChosenThroughASearch();
+    void anEmptyPreferenceRowOffersNoEarlierChoice();
     void playerFunctionsRunOverTheSquad();
     void scoutOpenedFromTheMainWindow();
     void clubSearchedEditedCommittedAndClosed();
+    void clubWindowOkReadsTheSquadAgain();
 
 private:
     template <class T>
@@ -350,6 +352,33 @@ void MainWindowTest::preferenceChosenThroughASearch()
     QCOMPARE(differenceOf(file(Preferences).bytes(), expected.bytes()), QString());
 }
 
+// An "Empty" row clicked after a row with a club shows no club in the selector, and its update, clicked with the
+// mouse so that the selector loses the focus, stores none.
+void MainWindowTest::anEmptyPreferenceRowOffersNoEarlierChoice()
+{
+    int person = -1;
+    for (int i = 100; i < m_save->count(Staff) && person < 0; ++i) { // three digits to search for
+        const int p = m_save->s32(Staff, i, PreferencesAt);
+        if (p >= 0 && m_save->s32(Preferences, p, FavouriteClubsAt) >= 0
+            && m_save->s32(Preferences, p, DislikedClubsAt) == -1) {
+            person = i;
+        }
+    }
+    QVERIFY(person >= 0);
+    showPerson(person);
+    mainControl<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    auto* cmbClubs = mainControl<QComboBox>("cmbClubs");
+    clickRow(mainControl<QListWidget>("lstFavClub"), 0);
+    QVERIFY(cmbClubs->currentIndex() >= 0);
+    auto* lstDisClub = mainControl<QListWidget>("lstDisClub");
+    clickRow(lstDisClub, 0);
+    QCOMPARE(cmbClubs->currentText(), QString());
+    const QByteArray before = file(Preferences).bytes();
+    QTest::mouseClick(mainControl<QPushButton>("cmdSet2"), Qt::LeftButton);
+    QCOMPARE(differenceOf(file(Preferences).bytes(), before), QString());
+    QCOMPARE(lstDisClub->item(0)->text(), QStringLiteral("Empty"));
+}
+
 void MainWindowTest::playerFunctionsRunOverTheSquad()
 {
     auto* menu = mainControl<QMenu>("mnuPlayer");
@@ -523,6 +552,34 @@ void MainWindowTest::clubSearchedEditedCommittedAndClosed()
     QCOMPARE(control<QLineEdit>(window, "txtAvgAttendance")->text(), QStringLiteral("23456"));
     m_main->close();
     QVERIFY(!window->isVisible());
+}
+
+// The club window's "&OK" reads the shown person's squad again, so that the listing shows what Club.dat holds
+// after an edit made while the window was open.
+void MainWindowTest::clubWindowOkReadsTheSquadAgain()
+{
+    showPerson(m_player);
+    int newcomer = 100;
+    while (m_save->squadMembers(m_club).contains(newcomer) || newcomer == m_player)
+        ++newcomer;
+    velmora::Workspace& ws = m_shell->workspace();
+    auto club = ws.read<velmora::ClubRecord>(m_club);
+    QVERIFY(club);
+    for (int k = 0; k < SquadPlaces; ++k)
+        club->set(velmora::club_fields::Squad, k == 0 ? newcomer : k == 1 ? m_player : -1, k);
+    QVERIFY(ws.write(m_club, *club));
+
+    mainControl<QComboBox>("cmbSearClub")->setEditText(m_save->clubName(m_club));
+    mainControl<QPushButton>("cmdFindClub")->click();
+    auto* lstClubs = mainControl<QListWidget>("lstClubs");
+    clickRow(lstClubs, int(rowsOf(lstClubs).indexOf(m_save->clubName(m_club))));
+    mainControl<QPushButton>("cmdEditClub")->click();
+    velmora::ClubWindow* window = m_main->clubWindow();
+    QVERIFY(window);
+    control<QPushButton>(window, "cmdOK")->click();
+    mainControl<QPushButton>("cmdListSquad")->click();
+    QCOMPARE(rowsOf(mainControl<QListWidget>("lstPlayers")),
+             (QStringList{m_save->fullName(newcomer), m_save->fullName(m_player)}));
 }
 
 QTEST_MAIN(MainWindowTest)
