@@ -208,6 +208,12 @@ void ClubWindowTest::numericBoxesTakeDigitsOnlyAsTyped()
     QTest::keyClick(child<QLineEdit>("txtAvgAttendance"), Qt::Key_Left);
     QTest::keyClick(child<QLineEdit>("txtAvgAttendance"), Qt::Key_Delete);
     QCOMPARE(child<QLineEdit>("txtAvgAttendance")->text(), QStringLiteral("12"));
+    // Ctrl+A and Delete as X11 sends them, with a text of their own, empty the box.
+    QTest::sendKeyEvent(QTest::Click, child<QLineEdit>("txtAvgAttendance"), Qt::Key_A, QStringLiteral("\x01"),
+                        Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, child<QLineEdit>("txtAvgAttendance"), Qt::Key_Delete, QStringLiteral("\x7f"),
+                        Qt::NoModifier);
+    QCOMPARE(child<QLineEdit>("txtAvgAttendance")->text(), QString());
     // The limit holds for typing only.
     typeInto("txtEuroSeeding", QStringLiteral("2555"));
     QCOMPARE(child<QLineEdit>("txtEuroSeeding")->text(), QStringLiteral("255"));
