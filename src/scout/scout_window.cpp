@@ -170,8 +170,11 @@ void ScoutWindow::showScout()
 
 void ScoutWindow::closeEvent(QCloseEvent* event)
 {
-    // Not QDialog's, which would refuse while shown, since Esc does nothing here: that would also stop the
-    // application from quitting. A close the window system asks for only hides the window, as "O&k" does.
+    // A close button that a window manager adds anyway is "Cancel"; the owner's close only hides the window. Not
+    // QDialog's, which would refuse while shown, since Esc does nothing here: that would also stop the application
+    // from quitting.
+    if (event->spontaneous() && isVisible())
+        cancel();
     event->accept();
 }
 

@@ -6,6 +6,7 @@
 #include "shell/shell_texts.h"
 #include "ui/reference_list_model.h"
 #include "ui/scripted_ui.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +54,7 @@ private slots:
     void openEditCommitAndClose();
     void numericBoxesTakeDigitsOnlyAsTyped();
     void aClubWithoutStadiumsShowsThePlaceholders();
+    void aCloseButtonOfTheWindowSystemIsOk();
 
 private:
     template <class T>
@@ -249,6 +252,25 @@ void ClubWindowTest::aClubWithoutStadiumsShowsThePlaceholders()
     QVERIFY(!child<QCheckBox>("chkHeatingRes")->isChecked());
     QVERIFY(!m_window->openClub("No club is called this"));
     QCOMPARE(child<QLineEdit>("txtStaLongName")->text(), QStringLiteral("<Unknown>"));
+}
+
+void ClubWindowTest::aCloseButtonOfTheWindowSystemIsOk()
+{
+    QSignalSpy closed(m_window, &ClubWindow::closedWithOk);
+    QVERIFY(open(TwoStadiums));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    gui_test::closeAsTheWindowManagerDoes(m_window);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(closed.count(), 1);
+
+    // The owner closing it only hides it, and the window opens again.
+    QVERIFY(open(NoStadium));
+    QVERIFY(m_window->isVisible());
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(open(TwoStadiums));
+    QVERIFY(m_window->isVisible());
 }
 
 QTEST_MAIN(ClubWindowTest)

@@ -85,6 +85,7 @@ private slots:
     void playerFunctionsRunOverTheSquad();
     void scoutOpenedFromTheMainWindow();
     void clubSearchedEditedCommittedAndClosed();
+    void eachWindowAsksForItsOwnDecorations();
 
 private:
     template <class T>
@@ -578,6 +579,39 @@ void MainWindowTest::clubSearchedEditedCommittedAndClosed()
     QCOMPARE(control<QLineEdit>(window, "txtAvgAttendance")->text(), QStringLiteral("23456"));
     m_main->close();
     QVERIFY(!window->isVisible());
+}
+
+void MainWindowTest::eachWindowAsksForItsOwnDecorations()
+{
+    // The club window and the About box opened as a user opens them.
+    mainControl<QComboBox>("cmbSearClub")->setEditText(m_save->clubName(m_club));
+    mainControl<QPushButton>("cmdFindClub")->click();
+    clickRow(mainControl<QListWidget>("lstClubs"), 0);
+    mainControl<QPushButton>("cmdEditClub")->click();
+    QVERIFY(m_main->clubWindow());
+    m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    QWidget* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAbout"))
+            about = w;
+    QVERIFY(about);
+
+    // A fixed title bar only: no minimise or maximise button anywhere, a close button on the main window alone.
+    const Qt::WindowFlags titleOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const struct {
+        QWidget* window;
+        Qt::WindowFlags flags;
+    } windows[] = {
+        {&m_shell->loaderWindow(), Qt::Dialog | titleOnly},
+        {m_main, Qt::Dialog | titleOnly | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint},
+        {m_main->scoutWindow(), Qt::Tool | titleOnly}, // no taskbar entry either
+        {m_main->clubWindow(), Qt::Dialog | titleOnly},
+        {about, Qt::Tool | titleOnly},
+    };
+    for (const auto& w : windows)
+        QVERIFY2(w.window->windowFlags() == w.flags, qPrintable(QStringLiteral("%1 asks for %2")
+                                                                    .arg(w.window->objectName())
+                                                                    .arg(int(w.window->windowFlags()), 0, 16)));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -4,6 +4,7 @@
 #include "sample/sample_world.h"
 #include "scout/scout_window.h"
 #include "ui/scripted_ui.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -350,6 +352,17 @@ void ScoutWindowTest::leftOnlyThroughItsButtons()
     QTest::keyClick(child<QLineEdit>("txtVis(3)"), Qt::Key_Return);
     QVERIFY(m_window->isVisible());
     QVERIFY(m_results.rows().empty());
+
+    // A close button that a window manager adds all the same is "Cancel".
+    type("txtVis(3)", "12");
+    child<QCheckBox>("chkExpired")->click();
+    gui_test::closeAsTheWindowManagerDoes(m_window);
+    QTRY_VERIFY(m_window->isHidden());
+    QVERIFY(m_results.rows().empty());
+    m_window->showScout();
+    QCOMPARE(child<QLineEdit>("txtVis(3)")->text(), QStringLiteral("0"));
+    QVERIFY(!child<QCheckBox>("chkExpired")->isChecked());
+    QVERIFY(!m_window->form().criteria().outOfContract);
 }
 
 QTEST_MAIN(ScoutWindowTest)
