@@ -1,14 +1,13 @@
 #include "shell/shell.h"
+#include "ui/guarded_application.h"
 #include "ui/qt_ui.h"
 #include "workspace/signal_cleanup.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    velmora::ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-editor"));
 
     // QApplication has taken its own options out; what is left is the save, if any.
@@ -22,9 +21,17 @@ int main(int argc, char* argv[])
     velmora::ui::QtUi ui;
     velmora::shell::Shell shell(ui);
     QObject::connect(&shell, &velmora::shell::Shell::ended, &app, &QApplication::quit, Qt::QueuedConnection);
-    if (args.isEmpty())
-        shell.start();
-    else
-        shell.start(args[0]);
-    return app.exec();
+    app.setFailureHandler([&shell] { shell.abandon(); });
+    try {
+        if (args.isEmpty())
+            shell.start();
+        else
+            shell.start(args[0]);
+        const int code = app.exec();
+        return shell.abandoned() ? 1 : code;
+    } catch (...) {
+        // Opening a save given at the start runs before the event loop, outside the application's guard.
+        shell.abandon();
+        return 1;
+    }
 }

@@ -3,7 +3,7 @@
 // of the club window for a club with both stadiums and one with none, of the unsaved changes that the club edits and
 // a Player Functions item leave, of the progress box and of the About box, for looking at the layout on a real
 // display server (scripts/screenshots.sh runs this under Xvfb). Every window is driven through its own controls, as
-// a user drives it.
+// a user drives it. The start, main, scout and club windows are also taken with the frame a window manager drew.
 #include "changes/changes_window.h"
 #include "club/club_window.h"
 #include "records/cp1252.h"
@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -54,6 +55,22 @@ bool save(QWidget* w, const QDir& out, const char* name)
 {
     const QString path = out.filePath(QString::fromLatin1(name));
     if (!w->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// The window with the frame the window manager drew around it, as the screen shows it: which buttons its title bar
+// got. Without a window manager the frame is the window itself.
+bool saveFramed(QWidget* w, const QDir& out, const char* name)
+{
+    w->raise();
+    settle();
+    const QRect frame = w->frameGeometry();
+    const QString path = out.filePath(QString::fromLatin1(name));
+    if (!w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -135,7 +152,8 @@ bool takeScout(velmora::shell::MainWindow* main, const QDir& out)
         return false;
     }
     settle();
-    const bool ok = save(scout, out, "scout-window.png");
+    bool ok = save(scout, out, "scout-window.png");
+    ok = saveFramed(scout, out, "framed-scout-window.png") && ok;
     scout->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     return ok;
 }
@@ -202,6 +220,7 @@ bool takeClubs(velmora::shell::MainWindow* main, velmora::Workspace& ws, const Q
     }
     settle();
     ok = save(window, out, "club-window-two-stadiums.png") && ok;
+    ok = saveFramed(window, out, "framed-club-window.png") && ok;
     closeClub(window);
 
     window = openClub(main, nameOf(*reserveless));
@@ -257,6 +276,7 @@ int main(int argc, char* argv[])
         return 1;
     settle();
     bool ok = save(&loader, out, "start-window.png");
+    ok = saveFramed(&loader, out, "framed-start-window.png") && ok;
 
     ui.setNextFileName(args[1]);
     loader.findChild<QPushButton*>(QStringLiteral("cmdOpen"))->click();
@@ -269,6 +289,7 @@ int main(int argc, char* argv[])
     main->findChild<QPushButton*>(QStringLiteral("cmdSearch"))->click();
     settle();
     ok = save(main, out, "main-window.png") && ok;
+    ok = saveFramed(main, out, "framed-main-window.png") && ok;
 
     for (const bool player : {true, false}) {
         const auto staff = firstPerson(shell.workspace(), player);

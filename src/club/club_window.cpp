@@ -299,12 +299,11 @@ void ClubWindow::updateList(Edit (ClubForm::*update)(MessageSink&))
 
 void ClubWindow::closeEvent(QCloseEvent* event)
 {
-    // The window system's close (Alt+F4) is no way out either; the owner may still close it. Not through
-    // QDialog's, which would ask reject(), which does nothing here, and keep the window.
-    if (event->spontaneous())
-        event->ignore();
-    else
-        event->accept();
+    // A close button that a window manager adds anyway, or Alt+F4, is "&OK"; the owner's close only hides the
+    // window. Not through QDialog's, which would ask reject(), which does nothing here, and keep the window.
+    if (event->spontaneous() && isVisible())
+        ok();
+    event->accept();
 }
 
 } // namespace velmora

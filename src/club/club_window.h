@@ -21,8 +21,8 @@ class ReferenceListModel;
 namespace velmora {
 
 // frmClub "Edit Club": one club, its main and reserve stadiums and its preference lists. A modeless dialog of the
-// main window without a close box, hidden by "&OK" and shown again for the next club, so that its lists are filled
-// once per run.
+// main window without a close box, hidden by "&OK" (or by a close button a window manager gives it all the same) and
+// shown again for the next club, so that its lists are filled once per run.
 class ClubWindow : public QDialog {
     Q_OBJECT
 public:

@@ -8,6 +8,12 @@
 
 namespace velmora {
 
+// A minimum field takes any typed character up to its length; the search judges what was typed.
+inline TypingRule scoutTypingRule(const ScoutCriterion& c)
+{
+    return {.maxLength = std::size_t(c.maxLength)};
+}
+
 // The scout's controls as the command line and scripts set them by name (see applySetting): a field takes typed
 // text up to its length, a check box's click has the window's effects, on the person editor too.
 class ScoutSettings {
@@ -24,7 +30,7 @@ public:
     {
         for (const ScoutCriterion& c : ScoutCriteriaTable)
             if (ScoutForm::controlName(c) == name)
-                return {std::size_t(c.maxLength), false, false};
+                return scoutTypingRule(c);
         return {};
     }
 

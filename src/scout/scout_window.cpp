@@ -1,9 +1,11 @@
 #include "scout/scout_window.h"
 
+#include "scout/scout_settings.h"
 #include "shell/link_widgets.h"
 #include "ui/form_binding.h"
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
+#include "ui/typing_filter.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -119,7 +121,7 @@ QWidget* ScoutWindow::fieldFrame(ScoutGroup group, int rowsPerColumn, int labelW
             row->addLayout(column);
         }
         auto* field = ui::named<QLineEdit>(ScoutForm::controlName(c).c_str(), frame);
-        field->setMaxLength(c.maxLength);
+        ui::applyTypingRule(field, scoutTypingRule(c));
         // Room for the frame's longest number, plus the frame and the text margins of the style.
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
         auto* label = new QLabel(latin1(c.label), frame);
@@ -159,12 +161,20 @@ void ScoutWindow::showScout()
         move(owner->frameGeometry().center() - rect().center());
     show();
     activateWindow();
+    // The first minimum has the focus, its text selected as a click selects it, so that typing replaces the "0".
+    if (auto* first = findChild<QLineEdit*>(QString::fromStdString(ScoutForm::controlName(ScoutCriteriaTable[0])))) {
+        first->setFocus(Qt::OtherFocusReason);
+        first->selectAll();
+    }
 }
 
 void ScoutWindow::closeEvent(QCloseEvent* event)
 {
-    // Not QDialog's, which would refuse while shown, since Esc does nothing here: that would also stop the
-    // application from quitting. A close the window system asks for only hides the window, as "O&k" does.
+    // A close button that a window manager adds anyway is "Cancel"; the owner's close only hides the window. Not
+    // QDialog's, which would refuse while shown, since Esc does nothing here: that would also stop the application
+    // from quitting.
+    if (event->spontaneous() && isVisible())
+        cancel();
     event->accept();
 }
 

@@ -17,7 +17,8 @@ class FormBinding;
 namespace velmora {
 
 // frmScout: the scout's minima and status filters. A tool window of the main window, without a close box or a
-// taskbar entry, left only through "O&k" (which hides it, keeping the minima) or "Cancel".
+// taskbar entry, left only through "O&k" (which hides it, keeping the minima) or "Cancel", which is also what a
+// close button does where a window manager gives the window one all the same.
 class ScoutWindow : public QDialog {
     Q_OBJECT
 public:

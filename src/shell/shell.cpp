@@ -69,9 +69,26 @@ void Shell::mainWindowClosed()
     finish();
 }
 
+void Shell::abandon()
+{
+    if (m_abandoned)
+        return;
+    m_abandoned = true;
+    m_abandoning = true; // the run ends once the message was seen
+    // The way out "&Exit" takes, which also empties the windows' views of the workspace; then whatever that left.
+    if (m_main)
+        m_main->close();
+    if (!m_main || !m_main->form().exited())
+        m_workspace.CloseWorkspace();
+    m_ui.showMessage(nullptr, QString::fromUtf8(OpenErrorMessage));
+    m_loader->close();
+    m_abandoning = false;
+    finish();
+}
+
 void Shell::finish()
 {
-    if (m_finished)
+    if (m_finished || m_abandoning)
         return;
     m_finished = true;
     emit ended();

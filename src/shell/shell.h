@@ -33,6 +33,11 @@ public:
     MainWindow* mainWindow() { return m_main.get(); }
     bool finished() const { return m_finished; }
 
+    // After a fault that left the windows in no state to go on: the component files are deleted, the general
+    // message shown, every window closed and the run ended.
+    void abandon();
+    bool abandoned() const { return m_abandoned; }
+
 signals:
     // The run is over: every window is closed.
     void ended();
@@ -51,6 +56,8 @@ private:
     std::unique_ptr<LoaderWindow> m_loader;
     std::unique_ptr<MainWindow> m_main;
     bool m_finished = false;
+    bool m_abandoned = false;
+    bool m_abandoning = false;
 };
 
 } // namespace velmora::shell

@@ -6,6 +6,7 @@
 #include "shell/shell_texts.h"
 #include "ui/reference_list_model.h"
 #include "ui/scripted_ui.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +56,7 @@ private slots:
     void numericBoxesTakeDigitsOnlyAsTyped();
     void aClubWithoutStadiumsShowsThePlaceholders();
     void aCharacterASaveCannotHoldIsRefusedByName();
+    void aCloseButtonOfTheWindowSystemIsOk();
 
 private:
     template <class T>
@@ -210,6 +213,12 @@ void ClubWindowTest::numericBoxesTakeDigitsOnlyAsTyped()
     QTest::keyClick(child<QLineEdit>("txtAvgAttendance"), Qt::Key_Left);
     QTest::keyClick(child<QLineEdit>("txtAvgAttendance"), Qt::Key_Delete);
     QCOMPARE(child<QLineEdit>("txtAvgAttendance")->text(), QStringLiteral("12"));
+    // Ctrl+A and Delete as X11 sends them, with a text of their own, empty the box.
+    QTest::sendKeyEvent(QTest::Click, child<QLineEdit>("txtAvgAttendance"), Qt::Key_A, QStringLiteral("\x01"),
+                        Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, child<QLineEdit>("txtAvgAttendance"), Qt::Key_Delete, QStringLiteral("\x7f"),
+                        Qt::NoModifier);
+    QCOMPARE(child<QLineEdit>("txtAvgAttendance")->text(), QString());
     // The limit holds for typing only.
     typeInto("txtEuroSeeding", QStringLiteral("2555"));
     QCOMPARE(child<QLineEdit>("txtEuroSeeding")->text(), QStringLiteral("255"));
@@ -278,6 +287,25 @@ void ClubWindowTest::aCharacterASaveCannotHoldIsRefusedByName()
         QCOMPARE(file("Stadium.dat"), stadiums);
     }
     m_ui = {};
+}
+
+void ClubWindowTest::aCloseButtonOfTheWindowSystemIsOk()
+{
+    QSignalSpy closed(m_window, &ClubWindow::closedWithOk);
+    QVERIFY(open(TwoStadiums));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    gui_test::closeAsTheWindowManagerDoes(m_window);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(closed.count(), 1);
+
+    // The owner closing it only hides it, and the window opens again.
+    QVERIFY(open(NoStadium));
+    QVERIFY(m_window->isVisible());
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(open(TwoStadiums));
+    QVERIFY(m_window->isVisible());
 }
 
 QTEST_MAIN(ClubWindowTest)

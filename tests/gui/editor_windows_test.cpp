@@ -5,6 +5,7 @@
 #include "scout/scout_window.h"
 #include "shell/shell.h"
 #include "shell/shell_texts.h"
+#include "ui/guarded_application.h"
 #include "ui/message_box_text.h"
 #include "ui/scripted_ui.h"
 #include "workspace/workspace.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -28,7 +30,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <memory>
 
 #include <csignal>
@@ -88,6 +92,8 @@ private slots:
     void wrongArgumentGivesUsage();
     void signalsEndTheEditorWithoutLeavingFiles_data();
     void signalsEndTheEditorWithoutLeavingFiles();
+    void aFaultInAnEventEndsTheRunWithoutLeavingFiles_data();
+    void aFaultInAnEventEndsTheRunWithoutLeavingFiles();
 
 private:
     std::unique_ptr<Shell> makeShell();
@@ -559,5 +565,60 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
     QCOMPARE(readAll(m_save), m_original);
 }
 
-QTEST_MAIN(EditorWindowsTest)
+void EditorWindowsTest::aFaultInAnEventEndsTheRunWithoutLeavingFiles_data()
+{
+    QTest::addColumn<bool>("saveOpen");
+    QTest::newRow("in the main window") << true;
+    QTest::newRow("in the start window") << false;
+}
+
+void EditorWindowsTest::aFaultInAnEventEndsTheRunWithoutLeavingFiles()
+{
+    QFETCH(bool, saveOpen);
+    m_shell = makeShell();
+    auto* app = static_cast<velmora::ui::GuardedApplication*>(QCoreApplication::instance());
+    app->setFailureHandler([this] { m_shell->abandon(); });
+    QSignalSpy ended(m_shell.get(), &Shell::ended);
+    QWidget* window = nullptr;
+    QPushButton* faulty = nullptr;
+    if (saveOpen) {
+        m_shell->start(m_save);
+        window = m_shell->mainWindow();
+        faulty = child<QPushButton>(window, "cmdSearch");
+    } else {
+        m_shell->start();
+        window = &m_shell->loaderWindow();
+        faulty = child<QPushButton>(window, "cmdOpen");
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const auto created = m_shell->workspace().CreatedFiles();
+    QCOMPARE(created.size(), std::size_t(saveOpen ? 13 : 0));
+    // A fault of any handler, as a slot that throws shows it.
+    connect(faulty, &QPushButton::clicked, this, [] { throw std::runtime_error("a fault"); });
+    bool filesGoneBeforeTheMessage = false;
+    m_ui.setOnMessage([&](const QString&) {
+        filesGoneBeforeTheMessage = std::none_of(created.begin(), created.end(),
+                                                 [](const auto& p) { return std::filesystem::exists(p); });
+    });
+
+    QTest::mouseClick(faulty, Qt::LeftButton);
+    app->setFailureHandler({});
+
+    QCOMPARE(m_ui.messages(), QStringList{QString::fromLatin1(velmora::OpenErrorMessage)});
+    QVERIFY(filesGoneBeforeTheMessage);
+    QVERIFY(m_shell->finished());
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(m_shell->abandoned());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QCOMPARE(QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
+    QCOMPARE(readAll(m_save), m_original);
+}
+
+int main(int argc, char* argv[])
+{
+    velmora::ui::GuardedApplication app(argc, argv);
+    EditorWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "editor_windows_test.moc"

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -30,17 +33,30 @@ using velmora::shell::MainWindow;
 
 namespace {
 
-// Keys as a user presses them: characters, and <Name> for a key that types none of its own.
+// Keys as a user presses them: characters, and <Name> for a key that types none of its own, sent with the text X11
+// gives it (Delete is "\x7f", Ctrl+A "\x01").
 void pressKeys(QWidget* w, const QString& keys)
 {
-    static const QHash<QString, Qt::Key> named = {{"BS", Qt::Key_Backspace}, {"Del", Qt::Key_Delete},
-                                                  {"Left", Qt::Key_Left},    {"End", Qt::Key_End},
-                                                  {"Enter", Qt::Key_Return}};
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    static const QHash<QString, Key> named = {
+        {"BS", {Qt::Key_Backspace, Qt::NoModifier, "\b"}}, {"Del", {Qt::Key_Delete, Qt::NoModifier, "\x7f"}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier, ""}},       {"Home", {Qt::Key_Home, Qt::NoModifier, ""}},
+        {"End", {Qt::Key_End, Qt::NoModifier, ""}},         {"Enter", {Qt::Key_Return, Qt::NoModifier, "\r"}},
+        {"CtrlA", {Qt::Key_A, Qt::ControlModifier, "\x01"}}, {"CtrlC", {Qt::Key_C, Qt::ControlModifier, "\x03"}},
+        {"CtrlX", {Qt::Key_X, Qt::ControlModifier, "\x18"}}, {"CtrlV", {Qt::Key_V, Qt::ControlModifier, "\x16"}},
+    };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys[i] == QLatin1Char('<')) {
             const qsizetype close = keys.indexOf(QLatin1Char('>'), i);
-            QTest::keyClick(w, named.value(keys.mid(i + 1, close - i - 1)));
+            const Key key = named.value(keys.mid(i + 1, close - i - 1));
+            QTest::sendKeyEvent(QTest::Click, w, key.key, key.text, key.modifiers);
             i = close;
+        } else if (keys[i].unicode() > 0x7f) {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(keys[i].unicode()), QString(keys[i]), Qt::NoModifier);
         } else {
             QTest::keyClicks(w, QString(keys[i]));
         }
@@ -61,6 +77,7 @@ private slots:
 
     void boxesTakeKeysByTheirRules_data();
     void boxesTakeKeysByTheirRules();
+    void theBoxMenusPasteAsTheKeyDoes();
     void updateWritesWhatWasTyped();
     void quickSetFillsBoxesAndMentalTwentyCommits();
     void squadListingSelectsTheShownPerson();
@@ -70,6 +87,7 @@ private slots:
     void scoutOpenedFromTheMainWindow();
     void clubSearchedEditedCommittedAndClosed();
     void clubWindowOkReadsTheSquadAgain();
+    void eachWindowAsksForItsOwnDecorations();
 
 private:
     template <class T>
@@ -149,31 +167,69 @@ void MainWindowTest::showPerson(int staff)
 
 void MainWindowTest::boxesTakeKeysByTheirRules_data()
 {
-    // After a click on the box, the keys; <shown> is the text the box showed.
+    // After a click on the box, with the clipboard holding its text, the keys; <shown> is the text the box showed.
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a click selects all, a digit replaces it") << "txtCaps" << "9" << "9";
-    QTest::newRow("a letter and a minus are refused") << "txtCaps" << "1a-0" << "10";
-    QTest::newRow("typing stops at the length") << "txtCaps" << "1234" << "123";
-    QTest::newRow("the program's longer text stays") << "txtIntGoals" << "" << "123";
-    QTest::newRow("typing over it stops at the length") << "txtIntGoals" << "456" << "45";
-    QTest::newRow("Backspace is refused") << "txtMental(0)" << "<BS>" << "<shown>";
-    QTest::newRow("no limit, Delete and arrows work") << "txtAtt(5)" << "<End>1234567<Left><Del>" << "<shown>123456";
-    QTest::newRow("any character, Backspace works") << "txtMorale" << "ab<BS>" << "a";
+    QTest::newRow("a click selects all, a digit replaces it") << "txtCaps" << "" << "9" << "9";
+    QTest::newRow("a letter and a minus are refused") << "txtCaps" << "" << "1a-0" << "10";
+    QTest::newRow("typing stops at the length") << "txtCaps" << "" << "1234" << "123";
+    QTest::newRow("the program's longer text stays") << "txtIntGoals" << "" << "" << "123";
+    QTest::newRow("typing over it stops at the length") << "txtIntGoals" << "" << "456" << "45";
+    QTest::newRow("Backspace is refused") << "txtMental(0)" << "" << "<BS>" << "<shown>";
+    QTest::newRow("no limit, Delete and arrows work") << "txtAtt(5)" << "" << "<End>1234567<Left><Del>"
+                                                      << "<shown>123456";
+    QTest::newRow("Delete empties the selection") << "txtCaps" << "" << "<Del>" << "";
+    QTest::newRow("Delete in a full box") << "txtMorale" << "" << "12<Left><Del>" << "1";
+    QTest::newRow("a character outside the code page counts") << "txtMorale" << "" << "12\u4e2d" << "12";
+    QTest::newRow("Ctrl+A selects all, Home moves") << "txtAtt(5)" << "" << "<CtrlA>7<Home>6" << "67";
+    QTest::newRow("cut, then pasted back") << "txtAtt(5)" << "" << "<CtrlA><CtrlX>9<CtrlV>" << "9<shown>";
+    QTest::newRow("copied, then pasted after itself") << "txtAtt(5)" << "" << "<CtrlA><CtrlC><End><CtrlV>"
+                                                      << "<shown><shown>";
+    QTest::newRow("a paste keeps the digits up to the length") << "txtCaps" << "4x5-67" << "<CtrlV>" << "456";
+    QTest::newRow("a paste stops at the length") << "txtMorale" << "abc" << "<CtrlV>" << "ab";
+    QTest::newRow("a paste leaves out line breaks") << "txtFirstname" << "An\nna" << "<CtrlV>" << "Anna";
+    QTest::newRow("any character, Backspace works") << "txtMorale" << "" << "ab<BS>" << "a";
 }
 
 void MainWindowTest::boxesTakeKeysByTheirRules()
 {
     QFETCH(QString, box);
+    QFETCH(QString, clipboard);
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     showPerson(m_player);
     QLineEdit* edit = boxOnItsTab(box);
     const QString shown = edit->text();
+    QApplication::clipboard()->setText(clipboard);
     QTest::mouseClick(edit, Qt::LeftButton);
     pressKeys(edit, keys);
     QCOMPARE(edit->text(), expected.replace(QLatin1String("<shown>"), shown));
+}
+
+void MainWindowTest::theBoxMenusPasteAsTheKeyDoes()
+{
+    showPerson(m_player);
+    QLineEdit* edit = boxOnItsTab("txtCaps");
+    QApplication::clipboard()->setText(QStringLiteral("4x5-67"));
+    QTest::mouseClick(edit, Qt::LeftButton); // selects all
+    bool pasted = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLatin1String("&Paste"))) {
+                action->trigger();
+                pasted = true;
+            }
+        menu->close();
+    });
+    const QPoint middle = edit->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, middle, edit->mapToGlobal(middle));
+    QApplication::sendEvent(edit, &menuEvent);
+    QVERIFY(pasted);
+    QCOMPARE(edit->text(), QStringLiteral("456"));
 }
 
 void MainWindowTest::updateWritesWhatWasTyped()
@@ -580,6 +636,39 @@ void MainWindowTest::clubWindowOkReadsTheSquadAgain()
     mainControl<QPushButton>("cmdListSquad")->click();
     QCOMPARE(rowsOf(mainControl<QListWidget>("lstPlayers")),
              (QStringList{m_save->fullName(newcomer), m_save->fullName(m_player)}));
+}
+
+void MainWindowTest::eachWindowAsksForItsOwnDecorations()
+{
+    // The club window and the About box opened as a user opens them.
+    mainControl<QComboBox>("cmbSearClub")->setEditText(m_save->clubName(m_club));
+    mainControl<QPushButton>("cmdFindClub")->click();
+    clickRow(mainControl<QListWidget>("lstClubs"), 0);
+    mainControl<QPushButton>("cmdEditClub")->click();
+    QVERIFY(m_main->clubWindow());
+    m_main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    QWidget* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAbout"))
+            about = w;
+    QVERIFY(about);
+
+    // A fixed title bar only: no minimise or maximise button anywhere, a close button on the main window alone.
+    const Qt::WindowFlags titleOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const struct {
+        QWidget* window;
+        Qt::WindowFlags flags;
+    } windows[] = {
+        {&m_shell->loaderWindow(), Qt::Dialog | titleOnly},
+        {m_main, Qt::Dialog | titleOnly | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint},
+        {m_main->scoutWindow(), Qt::Tool | titleOnly}, // no taskbar entry either
+        {m_main->clubWindow(), Qt::Dialog | titleOnly},
+        {about, Qt::Tool | titleOnly},
+    };
+    for (const auto& w : windows)
+        QVERIFY2(w.window->windowFlags() == w.flags, qPrintable(QStringLiteral("%1 asks for %2")
+                                                                    .arg(w.window->objectName())
+                                                                    .arg(int(w.window->windowFlags()), 0, 16)));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -4,6 +4,7 @@
 #include "sample/sample_world.h"
 #include "scout/scout_window.h"
 #include "ui/scripted_ui.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -73,6 +75,9 @@ private slots:
     void cleanup();
 
     void showsEveryFieldLabelledAtZero();
+    void fieldsTakeTypingUpToTheirLength_data();
+    void fieldsTakeTypingUpToTheirLength();
+    void openingSelectsTheFirstField();
     void okHidesTheWindowAndListsWhoReachesTheMinimum();
     void aBadFieldIsReportedAndTheWindowStays();
     void statusBoxClicks();
@@ -163,7 +168,6 @@ void ScoutWindowTest::showsEveryFieldLabelledAtZero()
         const QString name = QString::fromStdString(velmora::ScoutForm::controlName(c));
         auto* field = child<QLineEdit>(name);
         QCOMPARE(field->text(), QStringLiteral("0"));
-        QCOMPARE(field->maxLength(), c.maxLength);
         QVERIFY2(field->isVisible(), qPrintable(name));
         const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == field; });
         QVERIFY2(label != labels.end(), qPrintable(name));
@@ -182,6 +186,48 @@ void ScoutWindowTest::showsEveryFieldLabelledAtZero()
     QCOMPARE(child<QPushButton>("cmdOk")->text(), QStringLiteral("O&k"));
     QCOMPARE(child<QPushButton>("cmdReset")->text(), QStringLiteral("Reset"));
     QCOMPARE(child<QPushButton>("cmdCancel")->text(), QStringLiteral("Cancel"));
+}
+
+void ScoutWindowTest::fieldsTakeTypingUpToTheirLength_data()
+{
+    // The field's text as the program puts it there, then typed over.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("an ability takes three") << "txtRating(0)" << "0" << "1500" << "150";
+    QTest::newRow("a reputation takes five") << "txtRating(3)" << "0" << "123456" << "12345";
+    QTest::newRow("a position takes four") << "txtPositions(11)" << "0" << "12345" << "1234";
+    QTest::newRow("any character") << "txtMental(2)" << "0" << "-1x" << "-1x";
+    QTest::newRow("the program's longer text stays") << "txtVis(4)" << "12345" << "" << "12345";
+}
+
+void ScoutWindowTest::fieldsTakeTypingUpToTheirLength()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    auto* edit = child<QLineEdit>(field);
+    edit->setText(shown);
+    if (!typed.isEmpty())
+        type(field, typed);
+    QCOMPARE(edit->text(), expected);
+}
+
+void ScoutWindowTest::openingSelectsTheFirstField()
+{
+    // Each opening, the first time and after "Cancel", and after "O&k" with a minimum kept.
+    for (const char* close : {"cmdCancel", "cmdOk"}) {
+        auto* first = child<QLineEdit>("txtRating(0)");
+        QCOMPARE(m_window->focusWidget(), first);
+        QTest::keyClicks(first, QStringLiteral("150"));
+        QCOMPARE(first->text(), QStringLiteral("150"));
+        child<QPushButton>(close)->click();
+        QVERIFY(m_window->isHidden());
+        m_window->showScout();
+    }
+    QCOMPARE(child<QLineEdit>("txtRating(0)")->selectedText(), QStringLiteral("150"));
 }
 
 void ScoutWindowTest::okHidesTheWindowAndListsWhoReachesTheMinimum()
@@ -306,6 +352,17 @@ void ScoutWindowTest::leftOnlyThroughItsButtons()
     QTest::keyClick(child<QLineEdit>("txtVis(3)"), Qt::Key_Return);
     QVERIFY(m_window->isVisible());
     QVERIFY(m_results.rows().empty());
+
+    // A close button that a window manager adds all the same is "Cancel".
+    type("txtVis(3)", "12");
+    child<QCheckBox>("chkExpired")->click();
+    gui_test::closeAsTheWindowManagerDoes(m_window);
+    QTRY_VERIFY(m_window->isHidden());
+    QVERIFY(m_results.rows().empty());
+    m_window->showScout();
+    QCOMPARE(child<QLineEdit>("txtVis(3)")->text(), QStringLiteral("0"));
+    QVERIFY(!child<QCheckBox>("chkExpired")->isChecked());
+    QVERIFY(!m_window->form().criteria().outOfContract);
 }
 
 QTEST_MAIN(ScoutWindowTest)

@@ -17,7 +17,10 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdint>
 #include <cstring>
@@ -221,6 +224,14 @@ inline QStringList rowsOf(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         rows.append(combo->itemText(i));
     return rows;
+}
+
+// What a window manager's close button does: a close from the window system, not the program's close().
+inline void closeAsTheWindowManagerDoes(QWidget* window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 inline void clickRow(QListWidget* list, int row)
