@@ -68,11 +68,16 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
     }
     struct CleanUp {
         Workspace& ws;
-        ~CleanUp() { ws.CloseWorkspace(); }
+        MessageLog& log;
+        ~CleanUp()
+        {
+            if (const std::string left = ws.CloseWorkspace(); !left.empty())
+                log.show(left);
+        }
     };
     json doc;
     try {
-        CleanUp cleanUp{ws}; // also when the operation throws
+        CleanUp cleanUp{ws, log}; // also when the operation throws
         doc = operation(ws, log);
     } catch (const WrongCommandLine& e) {
         std::cerr << e.what() << '\n';

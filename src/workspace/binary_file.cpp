@@ -385,6 +385,20 @@ bool BinaryFile::link(const std::filesystem::path& existing, const std::filesyst
     return ok;
 }
 
+bool BinaryFile::remove(const std::filesystem::path& path, std::string& error)
+{
+    errno = 0;
+    std::error_code ec;
+    if (injected(IoCall::Remove)) {
+        error = systemError();
+        return false;
+    }
+    std::filesystem::remove(path, ec);
+    if (ec)
+        error = ec.message();
+    return !ec;
+}
+
 bool BinaryFile::syncFolder(const std::filesystem::path& folder)
 {
 #ifdef _WIN32

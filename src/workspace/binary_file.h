@@ -12,7 +12,7 @@ namespace velmora {
 // The file-system calls the editor makes, each of which a test can make fail.
 // KernelCopy stands for the system's own file-to-file copy: refusing it makes copies take the plain way, as on a
 // system that lacks it.
-enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close, KernelCopy };
+enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close, KernelCopy, Remove };
 
 // Bytes of a file to look at only: mapped from the system's cache where it can, else read into memory of its own.
 class ReadView {
@@ -96,6 +96,8 @@ public:
     static bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     // A second name for an existing file.
     static bool link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error);
+    // Deletes a name; true when it is gone, also when it was gone before.
+    static bool remove(const std::filesystem::path& path, std::string& error);
     // Makes the renames and new names in a folder last.
     static bool syncFolder(const std::filesystem::path& folder);
 

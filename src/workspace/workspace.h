@@ -85,8 +85,9 @@ public:
     // with the records of any entry written later laid over the bytes the two share; empty when they cannot be read.
     ReadView viewWritten(Component c);
 
-    // Closes every file and deletes every recorded component file once.
-    void CloseWorkspace();
+    // Closes every file and deletes every recorded component file once. Empty when all are gone, else a message
+    // naming those that stay, so that the user can delete them by hand.
+    std::string CloseWorkspace();
 
     bool isOpen() const { return m_open; }
 
