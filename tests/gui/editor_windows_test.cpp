@@ -536,6 +536,7 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles_data()
     QTest::newRow("SIGINT") << SIGINT;
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGABRT") << SIGABRT;
 }
 
 void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
