@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +192,43 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
     Workspace third;
     EXPECT_TRUE(third.UnpackSaveGame(savePath).opened());
     third.CloseWorkspace();
+}
+
+// The game saving over the save in place may keep its length and, on a coarse clock, its time: the header and the
+// directory read back still tell it from the save that was opened.
+TEST_F(SafeSave, ASaveChangedInPlaceUnderTheSameTimeIsNotWrittenOver)
+{
+    const std::pair<const char*, std::size_t> changes[] = {
+        {"header", 4},                     // its reserved field
+        {"directory", 12 + 268 * 2 + 20}, // the text of entry 3
+    };
+    for (auto [where, at] : changes) {
+        SCOPED_TRACE(where);
+        writeFile(savePath, original);
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        editEverything(ws, 0x33);
+        struct stat before {};
+        ASSERT_EQ(::stat(savePath.c_str(), &before), 0);
+        Bytes changed = original;
+        changed[at] ^= 0x5A;
+        {
+            std::FILE* f = std::fopen(savePath.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(changed.data(), 1, changed.size(), f), changed.size());
+            std::fclose(f);
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, savePath.c_str(), times, 0), 0);
+
+        const SaveOutcome outcome = ws.ReconstructSaveGame();
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.message, "The save game was not written (" + savePath.string()
+                                       + "): it is no longer the save game that was opened: it was changed or "
+                                         "replaced since. The save game is as it was.");
+        EXPECT_EQ(readFile(savePath), changed);
+        ws.CloseWorkspace();
+    }
 }
 
 struct Planted {
