@@ -156,8 +156,10 @@ TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
     EXPECT_FALSE(ws.isOpen());
     EXPECT_TRUE(form.exited());
     form.exit(); // a second way out after the first does nothing
-    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.sav.bak"})); // the save as it was opened
-    EXPECT_EQ(readFile(dir.path() / "league.sav.bak"), original);
+    const auto backups = backupsOf(savePath); // the save as it was opened
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", backups[0].filename().string()}));
+    EXPECT_EQ(readFile(backups[0]), original);
     EXPECT_EQ(readFile(savePath), original);
 }
 
@@ -168,8 +170,9 @@ TEST_F(MainFormTest, ExitNamesTheComponentFilesItCouldNotDelete)
     ASSERT_EQ(created.size(), 13u);
     for (int failing : {1, 9, 13}) {
         SCOPED_TRACE(failing);
-        if (!ws.isOpen())
+        if (!ws.isOpen()) {
             ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        }
         MainForm exiting{ws, shell::InitialSearchText};
         MessageLog messages;
         int removals = 0;

@@ -138,7 +138,7 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
             }
             EXPECT_EQ(readFile(ws.backupPath()), original);
             ws.CloseWorkspace();
-            EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", "league.sav.bak"}));
+            EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
         }
     }
 }

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -273,9 +274,12 @@ void EditorWindowsTest::wholeRun()
     for (const auto& p : created)
         QVERIFY2(!std::filesystem::exists(p), p.c_str());
     // The save was written once, so the save as it was opened stays beside it as the backup.
-    QCOMPARE(QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files),
-             QStringList({"league.sav", "league.sav.bak"}));
-    QCOMPARE(readAll(m_save + QStringLiteral(".bak")), m_original);
+    const QStringList left = QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files);
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left[0], QStringLiteral("league.sav"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^league\\.sav\\.\\d{8}-\\d{6}\\.bak$")).match(left[1]).hasMatch(),
+             qPrintable(left[1]));
+    QCOMPARE(readAll(m_dir->filePath(left[1])), m_original);
     QCOMPARE(readAll(m_save), m_original);
     QVERIFY(m_ui.messages().isEmpty());
 }
