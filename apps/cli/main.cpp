@@ -1,6 +1,7 @@
 // velmora-cli: the editor's operations for scripts, batch work and tests. Each command that opens a save runs
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
+#include "backup_commands.h"
 #include "change_json.h"
 #include "cli_support.h"
 #include "club_commands.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv)
     cli::addExportCommand(app, exportCommand);
     cli::DiffCommand diffCommand;
     cli::addDiffCommand(app, diffCommand);
+    cli::BackupCommands backupCommands;
+    cli::addBackupCommands(app, backupCommands);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -286,6 +289,8 @@ int main(int argc, char** argv)
         });
     }
     if (const auto code = cli::runDiff(diffCommand))
+        return *code;
+    if (const auto code = cli::runBackupCommands(backupCommands))
         return *code;
     if (const auto operation = cli::exportOperation(exportCommand))
         return withSave(exportCommand.savePath, *operation);

@@ -1,6 +1,9 @@
 #include "workspace/backups.h"
 
+#include "workspace/replacement_file.h"
+#include "workspace/save_lock.h"
 #include "workspace/signal_cleanup.h"
+#include "workspace/workspace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,7 +123,7 @@ std::vector<Backup> list(const fs::path& save)
         if (!parse(it->path().filename().string(), saveName, b.stamp, b.number)
             || it->symlink_status(statError).type() != fs::file_type::regular)
             continue;
-        b.path = it->path();
+        b.path = save.parent_path() / it->path().filename(); // as the save was named, no "./" added
         const auto size = fs::file_size(b.path, statError);
         b.size = statError ? -1 : std::int64_t(size);
         found.push_back(std::move(b));
@@ -169,6 +172,49 @@ void prune(const fs::path& save)
         std::string ignored; // one that cannot go now goes with a later save
         BinaryFile::remove(all[k].path, ignored);
     }
+}
+
+std::string restore(const fs::path& save, const fs::path& backup)
+{
+    const auto u8 = [](const fs::path& p) {
+        const std::u8string s = p.u8string();
+        return std::string(s.begin(), s.end());
+    };
+    const auto notRestored = [&](const std::string& why) {
+        return "The backup was not restored (" + u8(save) + "): " + why + ". The save game is as it was.";
+    };
+    std::error_code ec;
+    const fs::path real = fs::canonical(save, ec);
+    if (ec)
+        return notRestored(ec.message());
+    SaveLock lock;
+    switch (lock.take(real)) {
+    case SaveLock::Result::HeldElsewhere: return SaveInUseMessage;
+    case SaveLock::Result::Failed: return notRestored("it cannot be opened: " + lock.file().lastError());
+    case SaveLock::Result::Taken: break;
+    }
+    BinaryFile::Identity current;
+    if (!lock.file().identity(current))
+        return notRestored(lock.file().lastError());
+    if ((current.mode & 0200) == 0)
+        return ReadOnlySaveMessage;
+    BinaryFile in;
+    BinaryFile::Identity from;
+    if (!in.open(backup, BinaryFile::Mode::Read) || !in.identity(from))
+        return notRestored("the backup " + u8(backup) + " cannot be read: " + in.lastError());
+
+    fs::path kept;
+    if (std::string why = keep(save, real, stampOf(std::time(nullptr)), kept); !why.empty())
+        return notRestored("no backup of it could be kept: " + why);
+    ReplacementFile out;
+    if (!out.open(real, SavingTag, lock))
+        return notRestored(out.why());
+    if (!out.file().copyFrom(in, 0, from.length))
+        return notRestored("the new copy could not be written: " + out.file().lastError());
+    if (!out.commit(current.mode, current.group, current))
+        return notRestored(out.replaced() ? "it was changed or replaced meanwhile" : out.why());
+    prune(save);
+    return {};
 }
 
 } // namespace velmora::backups

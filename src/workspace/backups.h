@@ -43,4 +43,8 @@ std::string keep(const std::filesystem::path& save, const std::filesystem::path&
 // Deletes all but the newest Kept backups of save.
 void prune(const std::filesystem::path& save);
 
+// Puts the file at backup in the save's place in one step, the save it replaces kept as a backup first; refused
+// while the save is open anywhere. Empty when done, else the message why not.
+std::string restore(const std::filesystem::path& save, const std::filesystem::path& backup);
+
 } // namespace velmora::backups
