@@ -89,6 +89,7 @@ private slots:
     void wrongArgumentGivesUsage();
     void signalsEndTheEditorWithoutLeavingFiles_data();
     void signalsEndTheEditorWithoutLeavingFiles();
+    void theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone();
 
 private:
     std::unique_ptr<Shell> makeShell();
@@ -560,6 +561,40 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
     ::kill(pid_t(editor.processId()), signal);
     QVERIFY(editor.waitForFinished(30000));
     QCOMPARE(editor.exitStatus(), QProcess::CrashExit); // ended by the signal, as it would have been
+    QCOMPARE(folder.entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
+    QCOMPARE(readAll(m_save), m_original);
+}
+
+void EditorWindowsTest::theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone()
+{
+    // The editor and the command line each with a runtime folder of their own, as from cron, ssh or sudo.
+    QTemporaryDir editorRuntime, cliRuntime;
+    QProcess editor;
+    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), editorRuntime.path());
+    editor.setProcessEnvironment(env);
+    editor.start(QStringLiteral(VELMORA_EDITOR), {m_save});
+    QVERIFY(editor.waitForStarted(30000));
+    const QDir folder(m_dir->path());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"league.sav*.dat"}, QDir::Files).size(), 13, 30000);
+    QMap<QString, QByteArray> components;
+    for (const QString& name : folder.entryList({"league.sav*.dat"}, QDir::Files))
+        components[name] = readAll(folder.filePath(name));
+
+    QProcess cli;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cliRuntime.path());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(VELMORA_CLI), {QStringLiteral("info"), m_save});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(cli.readAllStandardOutput().contains(
+        "This save game is already open in another copy of the editor. Close it there, then open it here."));
+    for (auto it = components.cbegin(); it != components.cend(); ++it)
+        QVERIFY2(readAll(folder.filePath(it.key())) == it.value(), qPrintable(it.key()));
+
+    ::kill(pid_t(editor.processId()), SIGTERM);
+    QVERIFY(editor.waitForFinished(30000));
     QCOMPARE(folder.entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
     QCOMPARE(readAll(m_save), m_original);
 }
