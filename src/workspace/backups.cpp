@@ -69,6 +69,7 @@ std::string copyTo(const fs::path& save, const fs::path& source, const fs::path&
         BinaryFile::remove(temp, ignored);
         signal_cleanup::remove(temp);
     };
+    out.setGroup(id.group); // where the user may, as the save's own new copies
     if (!out.copyFrom(in, 0, id.length) || !out.setPermissions(id.mode) || !out.sync()) {
         const std::string why = out.lastError();
         cleanUp();
