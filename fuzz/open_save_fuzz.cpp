@@ -98,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault(saved.message.c_str());
         if (readAll(save) != input)
             fault("saving without edits changed the save");
+        const std::string backup = ws.backupPath().filename().string();
         ws.CloseWorkspace();
-        expectLeftBehind({"fuzz.sav", "fuzz.sav.bak"});
+        expectLeftBehind({"fuzz.sav", backup});
     }
     std::error_code ignored;
     for (const auto& e : fs::directory_iterator(folder()))

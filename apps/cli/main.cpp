@@ -1,6 +1,7 @@
 // velmora-cli: the editor's operations for scripts, batch work and tests. Each command that opens a save runs
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
+#include "backup_commands.h"
 #include "change_json.h"
 #include "cli_support.h"
 #include "club_commands.h"
@@ -70,11 +71,16 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
     }
     struct CleanUp {
         Workspace& ws;
-        ~CleanUp() { ws.CloseWorkspace(); }
+        MessageLog& log;
+        ~CleanUp()
+        {
+            if (const std::string left = ws.CloseWorkspace(); !left.empty())
+                log.show(left);
+        }
     };
     json doc;
     try {
-        CleanUp cleanUp{ws}; // also when the operation throws
+        CleanUp cleanUp{ws, log}; // also when the operation throws
         doc = operation(ws, log);
     } catch (const WrongCommandLine&) {
         throw;
@@ -171,6 +177,8 @@ int run(int argc, char** argv, std::string& usage)
     cli::addExportCommand(app, exportCommand);
     cli::DiffCommand diffCommand;
     cli::addDiffCommand(app, diffCommand);
+    cli::BackupCommands backupCommands;
+    cli::addBackupCommands(app, backupCommands);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -293,6 +301,8 @@ int run(int argc, char** argv, std::string& usage)
         });
     }
     if (const auto code = cli::runDiff(diffCommand))
+        return *code;
+    if (const auto code = cli::runBackupCommands(backupCommands))
         return *code;
     if (const auto operation = cli::exportOperation(exportCommand))
         return withSave(exportCommand.savePath, *operation);

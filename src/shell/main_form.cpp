@@ -157,12 +157,19 @@ TextRows MainForm::personRows() const
     return m_workspace.FullNameCache().rows();
 }
 
-void MainForm::exit()
+void MainForm::exit(MessageSink& messages)
 {
     if (m_exited)
         return;
     m_exited = true;
-    m_workspace.CloseWorkspace();
+    if (const std::string left = m_workspace.CloseWorkspace(); !left.empty())
+        messages.show(left);
+}
+
+void MainForm::exit()
+{
+    MessageLog unseen;
+    exit(unseen);
 }
 
 } // namespace velmora

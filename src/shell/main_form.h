@@ -108,7 +108,9 @@ public:
     // until exit(), and empty outside that time.
     TextRows personRows() const;
 
-    // Every exit path: closes the workspace and deletes its component files.
+    // Every exit path: closes the workspace and deletes its component files, reporting any that stay.
+    void exit(MessageSink& messages);
+    // The same where nobody is left to tell (the run ended by a logout).
     void exit();
     bool exited() const { return m_exited; }
 

@@ -462,12 +462,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!m_form.exited()) {
         // The person list views the workspace's name cache, which exiting empties.
         m_people->setRows({});
-        m_form.exit();
+        MessageLog log;
+        m_form.exit(log);
         m_recon->close();
         for (QWidget* w : {static_cast<QWidget*>(m_scout), static_cast<QWidget*>(m_clubWindow),
                            static_cast<QWidget*>(m_changes)})
             if (w)
                 w->close();
+        ui::showMessages(m_ui, this, log);
         emit closed();
     }
     event->accept();

@@ -12,6 +12,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -93,8 +94,15 @@ bool BinaryFile::open(const std::filesystem::path& path, Mode mode)
         flags = O_RDWR | O_CREAT;
     else if (mode == Mode::CreateNew)
         flags = O_RDWR | O_CREAT | O_EXCL;
+    else if (mode == Mode::Lock)
+        flags = O_RDWR;
     // The user's own save may be reached through a link; a file the editor writes never is.
-    m_fd = openFd(path, flags, mode == Mode::Read);
+    const bool followLinks = mode == Mode::Read || mode == Mode::Lock;
+    m_fd = openFd(path, flags, followLinks);
+    if (m_fd < 0 && mode == Mode::Lock && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        errno = 0;
+        m_fd = openFd(path, O_RDONLY, followLinks);
+    }
     if (m_fd < 0)
         return fail("open");
     // A file that is not fit to use is not kept half-open.
@@ -111,7 +119,7 @@ bool BinaryFile::open(const std::filesystem::path& path, Mode mode)
     if (!S_ISREG(st.st_mode))
         return refuse("not a regular file");
 #ifndef _WIN32
-    if (mode != Mode::Read && st.st_nlink != 1)
+    if (!followLinks && st.st_nlink != 1)
         return refuse("the file has another name too");
     const int fl = ::fcntl(m_fd, F_GETFL);
     if (fl < 0 || ::fcntl(m_fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
@@ -324,6 +332,48 @@ bool BinaryFile::setPermissions(std::uint32_t mode)
 #endif
 }
 
+bool BinaryFile::setGroup(std::uint32_t group)
+{
+    errno = 0;
+#ifdef _WIN32
+    (void)group;
+    return m_fd >= 0;
+#else
+    return (m_fd >= 0 && ::fchown(m_fd, uid_t(-1), gid_t(group)) == 0) || fail("chown");
+#endif
+}
+
+BinaryFile::LockResult BinaryFile::lock()
+{
+    errno = 0;
+    if (m_fd < 0)
+        return LockResult::Failed;
+#ifdef _WIN32
+    return LockResult::Taken; // files are opened there without sharing
+#else
+    // flock, not fcntl: closing another descriptor of the file, as reading the save does, must not let it go. Over
+    // NFS the system turns it into a lock on the server, which then needs the file open for writing.
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        const bool held = errno == EWOULDBLOCK;
+        fail("lock");
+        return held ? LockResult::HeldElsewhere : LockResult::Failed;
+    }
+    return LockResult::Taken;
+#endif
+}
+
+BinaryFile BinaryFile::duplicate()
+{
+    BinaryFile copy;
+#ifndef _WIN32
+    if (m_fd >= 0)
+        copy.m_fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+#endif
+    return copy;
+}
+
 std::int64_t BinaryFile::size()
 {
     Identity id;
@@ -345,6 +395,25 @@ bool BinaryFile::identity(Identity& out)
     out.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 #endif
     out.mode = std::uint32_t(st.st_mode & 07777);
+    out.group = std::uint32_t(st.st_gid);
+    return true;
+}
+
+bool BinaryFile::pathIdentity(const std::filesystem::path& path, Identity& out)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    out.device = std::uint64_t(st.st_dev);
+    out.inode = std::uint64_t(st.st_ino);
+    out.length = std::int64_t(st.st_size);
+#ifdef _WIN32
+    out.modifiedNs = std::int64_t(st.st_mtime) * 1'000'000'000;
+#else
+    out.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+#endif
+    out.mode = std::uint32_t(st.st_mode & 07777);
+    out.group = std::uint32_t(st.st_gid);
     return true;
 }
 
@@ -358,14 +427,29 @@ bool BinaryFile::isOwnFileOrAbsent(const std::filesystem::path& path)
         && !ec;
 }
 
-bool BinaryFile::rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)
+bool BinaryFile::rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error,
+                        const Identity* expected, bool* replaced)
 {
     errno = 0;
+    if (injected(IoCall::Rename)) {
+        error = systemError();
+        return false;
+    }
+    if (expected) {
+        // As late as can be: the game saving meanwhile must not be thrown away.
+        Identity now;
+        if (!pathIdentity(to, now) || !now.sameFileAs(*expected)) {
+            if (replaced)
+                *replaced = true;
+            error = "it was changed or replaced";
+            return false;
+        }
+    }
+    errno = 0;
 #ifdef _WIN32
-    const bool ok = !injected(IoCall::Rename)
-        && MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const bool ok = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 #else
-    const bool ok = !injected(IoCall::Rename) && ::rename(from.c_str(), to.c_str()) == 0;
+    const bool ok = ::rename(from.c_str(), to.c_str()) == 0;
 #endif
     if (!ok)
         error = systemError();
@@ -383,6 +467,20 @@ bool BinaryFile::link(const std::filesystem::path& existing, const std::filesyst
     if (!ok)
         error = systemError();
     return ok;
+}
+
+bool BinaryFile::remove(const std::filesystem::path& path, std::string& error)
+{
+    errno = 0;
+    std::error_code ec;
+    if (injected(IoCall::Remove)) {
+        error = systemError();
+        return false;
+    }
+    std::filesystem::remove(path, ec);
+    if (ec)
+        error = ec.message();
+    return !ec;
 }
 
 bool BinaryFile::syncFolder(const std::filesystem::path& folder)

@@ -12,7 +12,7 @@ namespace velmora {
 // The file-system calls the editor makes, each of which a test can make fail.
 // KernelCopy stands for the system's own file-to-file copy: refusing it makes copies take the plain way, as on a
 // system that lacks it.
-enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close, KernelCopy };
+enum class IoCall { Open, Read, Write, Sync, Rename, Link, Close, KernelCopy, Remove };
 
 // Bytes of a file to look at only: mapped from the system's cache where it can, else read into memory of its own.
 class ReadView {
@@ -49,6 +49,8 @@ public:
         CreateOrUpdate, // a file of the editor's own beside the save: created when missing, otherwise written over
                         // from its first byte without truncating; never through a link, never a file with other names
         CreateNew,      // a new file that must not exist yet, never through a link
+        Lock,           // an existing regular file, also through a link, for holding its lock: for writing where
+                        // the user may (a lock over the network needs it), else for reading; never written
     };
 
     BinaryFile() = default;
@@ -75,7 +77,16 @@ public:
     // Waits until what was written is on the disk.
     bool sync();
     bool setPermissions(std::uint32_t mode);
+    // Gives the file this group where the user may; false otherwise, which callers may ignore.
+    bool setGroup(std::uint32_t group);
     std::int64_t size();
+
+    enum class LockResult { Taken, HeldElsewhere, Failed };
+    // Locks the file against every other opening of it, by this process or any other, also on another machine
+    // sharing the folder; the lock lasts until every descriptor of this opening is closed.
+    LockResult lock();
+    // A second descriptor of the same opening: it holds the same lock.
+    BinaryFile duplicate();
 
     // What identifies the file on disk: a file put in its place differs in one of these.
     struct Identity {
@@ -83,19 +94,31 @@ public:
         std::int64_t length = 0;
         std::int64_t modifiedNs = 0;
         std::uint32_t mode = 0; // permission bits
+        std::uint32_t group = 0;
         friend bool operator==(const Identity&, const Identity&) = default;
+        // The same file, not written since: what telling a replaced or rewritten file apart needs.
+        bool sameFileAs(const Identity& o) const
+        {
+            return device == o.device && inode == o.inode && length == o.length && modifiedNs == o.modifiedNs;
+        }
     };
     bool identity(Identity& out);
+    // Of the file a path names now, links followed.
+    static bool pathIdentity(const std::filesystem::path& path, Identity& out);
 
     // The system's description of the last failure.
     const std::string& lastError() const { return m_error; }
 
     // Whether open(path, CreateOrUpdate) may write there: nothing there yet, or a regular file with no other name.
     static bool isOwnFileOrAbsent(const std::filesystem::path& path);
-    // Renames from over to, replacing it at once: a reader sees the old file or the new one, never a mix.
-    static bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+    // Renames from over to, replacing it at once: a reader sees the old file or the new one, never a mix. With
+    // expected, only while to is still that file, checked right before: otherwise false with replaced set.
+    static bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error,
+                       const Identity* expected = nullptr, bool* replaced = nullptr);
     // A second name for an existing file.
     static bool link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error);
+    // Deletes a name; true when it is gone, also when it was gone before.
+    static bool remove(const std::filesystem::path& path, std::string& error);
     // Makes the renames and new names in a folder last.
     static bool syncFolder(const std::filesystem::path& folder);
 

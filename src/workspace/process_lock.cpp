@@ -1,8 +1,6 @@
 #include "workspace/process_lock.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -15,19 +13,6 @@
 
 namespace velmora {
 namespace {
-
-std::string nameFor(const std::filesystem::path& realSavePath)
-{
-    // FNV-1a: short, stable across runs, and any collision only refuses an open.
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : realSavePath.string()) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.lock", static_cast<unsigned long long>(h));
-    return name;
-}
 
 #ifndef _WIN32
 // A folder in a shared place must be the user's own and no link, or another user could take the locks away.
@@ -53,11 +38,6 @@ std::filesystem::path ProcessLock::folder()
         tmp = "/tmp";
     return tmp / ("velmora-editor-" + std::to_string(::getuid()));
 #endif
-}
-
-std::filesystem::path ProcessLock::forSave(const std::filesystem::path& realSavePath)
-{
-    return folder() / nameFor(realSavePath);
 }
 
 ProcessLock::Result ProcessLock::take(const std::filesystem::path& lockFile)

@@ -1,9 +1,11 @@
 #include "workspace/workspace.h"
 
+#include "workspace/backups.h"
 #include "workspace/replacement_file.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -22,24 +24,7 @@ std::string notWritten(const std::filesystem::path& save, const std::string& why
     return "The save game was not written (" + utf8(save) + "): " + why + ". The save game is as it was.";
 }
 
-// Fills a new file in full; empty when done, else why not.
-using Filler = std::function<std::string(BinaryFile& out)>;
-
-std::string copyOf(BinaryFile& out, BinaryFile& source, std::int64_t length)
-{
-    return out.copyFrom(source, 0, length) ? std::string() : "the new copy could not be written: " + out.lastError();
-}
-
-// Makes a new file with fill, and then lets it take target's place at once. Empty when done, else why not.
-std::string replaceWhole(const std::filesystem::path& target, const Filler& fill, std::uint32_t permissions)
-{
-    ReplacementFile out;
-    if (!out.open(target, "saving"))
-        return out.why();
-    if (std::string why = fill(out.file()); !why.empty())
-        return why;
-    return out.commit(permissions) ? std::string() : out.why();
-}
+constexpr const char* Replaced = "it is no longer the save game that was opened: it was changed or replaced since";
 
 } // namespace
 
@@ -116,22 +101,18 @@ ReadView Workspace::viewWritten(Component c)
     return written.empty() ? std::move(records) : ReadView::owning(std::move(written));
 }
 
-std::filesystem::path Workspace::backupPath() const
-{
-    std::filesystem::path p = m_savePath;
-    p += ".bak";
-    return p;
-}
-
 std::string Workspace::checkSaveUnchanged(BinaryFile& save)
 {
     BinaryFile::Identity now;
     if (!save.identity(now))
         return save.lastError();
     // Another save of the same size in its place, or the game saving over it, must not be written over.
-    const std::string replaced = "it is no longer the save game that was opened: it was changed or replaced since";
-    if (now.device != m_saveIdentity.device || now.inode != m_saveIdentity.inode
-        || now.length != m_saveIdentity.length || now.modifiedNs != m_saveIdentity.modifiedNs)
+    const std::string replaced = Replaced;
+    BinaryFile::Identity named;
+    errno = 0;
+    if (!BinaryFile::pathIdentity(m_realSavePath, named))
+        return errno != 0 ? std::strerror(errno) : replaced; // the save gone, most likely
+    if (!now.sameFileAs(m_saveIdentity) || !named.sameFileAs(m_saveIdentity))
         return replaced;
     std::vector<std::uint8_t> opened(std::size_t(DirectoryStart + std::int64_t{recordCount(Component::Header)} * 268));
     std::vector<std::uint8_t> current(opened.size());
@@ -147,26 +128,10 @@ std::string Workspace::checkSaveUnchanged(BinaryFile& save)
 
 std::string Workspace::keepBackup()
 {
-    // A second name for the save as opened costs nothing, and saving then replaces only the save's own name.
-    const std::filesystem::path backup = backupPath();
-    std::string why;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path temp = ReplacementFile::siblingName(backup, "new", attempt);
-        if (BinaryFile::link(m_realSavePath, temp, why)) {
-            const bool renamed = BinaryFile::rename(temp, backup, why);
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored); // left by a rename onto another name of the save itself
-            return renamed ? std::string() : why;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    // No hard links here (another file system, or one without them): a copy of the save as it is.
-    BinaryFile save;
-    if (!save.open(m_realSavePath, BinaryFile::Mode::Read))
-        return save.lastError();
-    return replaceWhole(backup, [&](BinaryFile& out) { return copyOf(out, save, m_saveIdentity.length); },
-                        m_saveIdentity.mode);
+    if (std::string why = backups::keep(m_savePath, m_realSavePath, m_openedAt, m_backup); !why.empty())
+        return why;
+    backups::prune(m_savePath);
+    return {};
 }
 
 SaveOutcome Workspace::writeBack()
@@ -174,16 +139,20 @@ SaveOutcome Workspace::writeBack()
     if (!m_open)
         return {false, notWritten(m_savePath, "no save game is open")};
 
-    BinaryFile save;
-    if (!save.open(m_realSavePath, BinaryFile::Mode::Read))
+    // The locked file is the save as opened or as last written; the checks tell whether the path still names it.
+    BinaryFile& save = m_lock.file();
+    BinaryFile::Identity now;
+    if (!save.identity(now))
         return {false, notWritten(m_savePath, save.lastError())};
+    // The user's own way of protecting a save: renaming over it would need only the folder's permission.
+    if ((now.mode & 0200) == 0)
+        return {false, ReadOnlySaveMessage};
     if (std::string why = checkSaveUnchanged(save); !why.empty())
         return {false, notWritten(m_savePath, why)};
 
-    if (!m_backupKept) {
+    if (m_backup.empty()) {
         if (std::string why = keepBackup(); !why.empty())
-            return {false, notWritten(m_savePath, "the backup " + utf8(backupPath()) + " could not be kept: " + why)};
-        m_backupKept = true;
+            return {false, notWritten(m_savePath, "no backup of it could be kept: " + why)};
     }
 
     // The new save: the save's bytes with the whole records of the written entries over their ranges, each byte
@@ -224,13 +193,16 @@ SaveOutcome Workspace::writeBack()
             return unwritable + out.lastError();
         return std::string();
     };
-    if (std::string why = replaceWhole(m_realSavePath, fill, m_saveIdentity.mode); !why.empty())
+    ReplacementFile out;
+    if (!out.open(m_realSavePath, SavingTag, m_lock))
+        return {false, notWritten(m_savePath, out.why())};
+    if (std::string why = fill(out.file()); !why.empty())
         return {false, notWritten(m_savePath, why)};
-    save.close();
+    if (!out.commit(m_saveIdentity.mode, m_saveIdentity.group, m_saveIdentity))
+        return {false, notWritten(m_savePath, out.replaced() ? Replaced : out.why())};
 
-    // What the next save checks against is the file just written.
-    BinaryFile written;
-    if (!written.open(m_realSavePath, BinaryFile::Mode::Read) || !written.identity(m_saveIdentity))
+    // What the next save checks against is the file just written, which the lock now holds.
+    if (!m_lock.file().identity(m_saveIdentity))
         m_saveIdentity = {}; // the next save then refuses, rather than guess
     return {true, {}};
 }

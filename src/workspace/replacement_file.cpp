@@ -15,27 +15,67 @@ namespace velmora {
 std::filesystem::path ReplacementFile::siblingName(const std::filesystem::path& target, std::string_view tag,
                                                    int attempt)
 {
-#ifdef _WIN32
-    const long pid = 0;
-#else
-    const long pid = long(::getpid());
-#endif
     std::filesystem::path p = target;
-    p += "." + std::string(tag) + "-" + std::to_string(pid) + "-" + std::to_string(attempt);
+    p += "." + std::string(tag) + "-" + std::to_string(attempt);
     return p;
+}
+
+namespace {
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// <name>.<tag>-N, or <name>.<tag>-PID-N as older versions named them.
+bool isSiblingName(const std::string& candidate, const std::string& prefix)
+{
+    if (!candidate.starts_with(prefix))
+        return false;
+    const std::string_view rest = std::string_view(candidate).substr(prefix.size());
+    const auto dash = rest.find('-');
+    return dash == std::string_view::npos ? allDigits(rest)
+                                          : allDigits(rest.substr(0, dash)) && allDigits(rest.substr(dash + 1));
+}
+
+} // namespace
+
+void ReplacementFile::removeStale(const std::filesystem::path& target, std::string_view tag)
+{
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = target.filename().string() + "." + std::string(tag) + "-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code statError;
+        if (!isSiblingName(name, prefix)
+            || it->symlink_status(statError).type() != std::filesystem::file_type::regular)
+            continue;
+        // A live writer holds its file's lock until the file takes its place.
+        BinaryFile stale;
+        if (!stale.open(it->path(), BinaryFile::Mode::Lock) || stale.lock() != BinaryFile::LockResult::Taken)
+            continue;
+        std::string ignored;
+        BinaryFile::remove(it->path(), ignored);
+    }
 }
 
 bool ReplacementFile::open(const std::filesystem::path& target, std::string_view tag)
 {
     discard();
+    m_lock = nullptr;
     m_target = target;
     m_appended = 0;
     m_why.clear();
+    m_replaced = false;
+    removeStale(target, tag);
     for (int attempt = 0;; ++attempt) {
         const std::filesystem::path temp = siblingName(target, tag, attempt);
-        signal_cleanup::add(temp);
+        signal_cleanup::add(temp); // before it exists, so that no moment of it is left out
         if (m_file.open(temp, BinaryFile::Mode::CreateNew)) {
             m_temp = temp;
+            // Tells a later run that this file is not left over from a killed one.
+            m_file.lock();
             return true;
         }
         const int error = errno;
@@ -43,6 +83,16 @@ bool ReplacementFile::open(const std::filesystem::path& target, std::string_view
         if (error != EEXIST || attempt > 100)
             return fail("a new copy could not be made beside it: " + m_file.lastError());
     }
+}
+
+bool ReplacementFile::open(const std::filesystem::path& target, std::string_view tag, SaveLock& lock)
+{
+    if (!open(target, tag))
+        return false;
+    if (!lock.lockNewCopy(m_file))
+        return fail("the new copy could not be locked: " + m_file.lastError());
+    m_lock = &lock;
+    return true;
 }
 
 bool ReplacementFile::append(std::string_view bytes)
@@ -58,14 +108,31 @@ bool ReplacementFile::append(std::string_view bytes)
 
 bool ReplacementFile::commit(std::optional<std::uint32_t> permissions)
 {
+    return finish(permissions, std::nullopt, nullptr);
+}
+
+bool ReplacementFile::commit(std::uint32_t permissions, std::uint32_t group, const BinaryFile::Identity& expected)
+{
+    return finish(permissions, group, &expected);
+}
+
+bool ReplacementFile::finish(std::optional<std::uint32_t> permissions, std::optional<std::uint32_t> group,
+                             const BinaryFile::Identity* expected)
+{
     if (!m_file.isOpen())
         return false;
+    // The group first: changing it may clear permission bits that the mode then sets again.
+    if (group)
+        m_file.setGroup(*group); // a group the user is not in is not the user's to give
     // On the disk before it takes the old file's place, or a crash could leave neither.
     if ((permissions && !m_file.setPermissions(*permissions)) || !m_file.sync() || !m_file.close())
         return fail("the new copy could not be written: " + m_file.lastError());
     std::string error;
-    if (!BinaryFile::rename(m_temp, m_target, error))
+    if (!BinaryFile::rename(m_temp, m_target, error, expected, &m_replaced))
         return fail("the new copy could not take its place: " + error);
+    if (m_lock)
+        m_lock->moved();
+    m_lock = nullptr;
     discard(); // gone after a rename, but a rename onto another name of the same file leaves it
     BinaryFile::syncFolder(m_target.parent_path()); // written either way; this only makes the new name last
     return true;
@@ -80,6 +147,9 @@ bool ReplacementFile::fail(std::string why)
 
 void ReplacementFile::discard()
 {
+    if (m_lock)
+        m_lock->keepOld();
+    m_lock = nullptr;
     m_file.close();
     if (m_temp.empty())
         return;

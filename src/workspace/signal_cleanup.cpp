@@ -22,7 +22,7 @@ std::atomic<bool> g_installed{false};
 std::mutex g_mutex;
 std::deque<std::string> g_texts;
 
-constexpr int Signals[] = {SIGINT, SIGTERM,
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGABRT,
 #ifndef _WIN32
                            SIGHUP
 #endif

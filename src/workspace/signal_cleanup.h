@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-// Interrupting the editor or the command line (SIGINT, SIGTERM, SIGHUP) must not leave its component files beside
-// the save. The front ends install the handler; the workspace names the files to delete as it creates them.
+// Interrupting the editor or the command line (SIGINT, SIGTERM, SIGHUP), or its own abort, must not leave its
+// component files beside the save. The front ends install the handler; the workspace names the files to delete as it creates them.
 namespace velmora::signal_cleanup {
 
 // From now on those signals delete every named file and then end the process as the signal would have.

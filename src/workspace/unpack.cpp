@@ -1,7 +1,14 @@
 #include "workspace/workspace.h"
 
+#include "workspace/backups.h"
+#include "workspace/replacement_file.h"
+#include "workspace/signal_cleanup.h"
+
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -38,17 +45,19 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
 {
     if (m_open)
         return {OpenOutcome::Status::Failed, OpenErrorMessage};
-    BinaryFile save;
     try {
         m_savePath = savePath;
-        require(save.open(savePath, BinaryFile::Mode::Read), "save not readable");
-        require(save.identity(m_saveIdentity), "save size unknown");
         m_realSavePath = std::filesystem::canonical(savePath);
-        const ProcessLock::Result lock = m_lock.take(ProcessLock::forSave(m_realSavePath));
-        if (lock == ProcessLock::Result::HeldElsewhere)
+        // The lock comes first: until it is held, the files beside the save may be another copy's.
+        const SaveLock::Result lock = m_lock.take(m_realSavePath);
+        if (lock == SaveLock::Result::HeldElsewhere)
             return {OpenOutcome::Status::Failed, SaveInUseMessage};
-        require(lock == ProcessLock::Result::Taken, "no lock");
-        unpack(save, m_saveIdentity.length);
+        require(lock == SaveLock::Result::Taken, "no lock");
+        require(m_lock.file().identity(m_saveIdentity), "save size unknown");
+        m_openedAt = backups::stampOf(std::time(nullptr));
+        removeStaleCopies();
+        // Read through the locked descriptor, so the copy is of the very file locked.
+        unpack(m_lock.file(), m_saveIdentity.length);
     } catch (...) { // an OpenFailure, or the system out of memory: the window's event must never see it
         closeFiles();
         m_lock.release();
@@ -58,8 +67,61 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
         m_lock.release();
         return {OpenOutcome::Status::Compressed, CompressedSaveMessage};
     }
-    m_backupKept = false;
+    m_backup.clear();
     return {OpenOutcome::Status::Opened, {}};
+}
+
+void Workspace::removeStaleCopies()
+{
+    // Only a run that was killed leaves these, and no live one can be writing them while this one holds the lock.
+    for (const std::filesystem::path& target : {m_savePath, m_realSavePath})
+        for (const char* tag : {SavingTag, backups::CopyTag})
+            ReplacementFile::removeStale(target, tag);
+}
+
+bool Workspace::createComponent(Component c)
+{
+    // Named for the clean-up before it exists, so that an interrupt at any moment leaves nothing.
+    const std::filesystem::path path = componentPath(c);
+    signal_cleanup::add(path);
+    if (file(c).file.open(path, BinaryFile::Mode::CreateOrUpdate))
+        return true;
+    if (std::ranges::find(m_createdFiles, path) == m_createdFiles.end())
+        signal_cleanup::remove(path);
+    return false;
+}
+
+// The directory as the save holds it, checked whole before any file is made beside the save: every used entry
+// inside the save, not too many people, and no two copied entries sharing bytes.
+void Workspace::checkDirectory(BinaryFile& save, std::int64_t saveSize, std::int64_t entryCount)
+{
+    require(entryCount >= 0 && DirectoryStart + entryCount * std::int64_t{SaveDirectoryEntry::Length} <= saveSize,
+            "directory outside the save");
+    require(entryCount >= HighestUsedEntry, "directory too short");
+    std::vector<std::pair<std::int64_t, std::int64_t>> copied; // offset, size
+    for (const ComponentInfo& c : Components) {
+        if (c.entry == 0)
+            continue;
+        SaveDirectoryEntry& entry = file(c.id).entry;
+        require(save.readAt(DirectoryStart + (c.entry - 1) * std::int64_t{SaveDirectoryEntry::Length}, entry.bytes)
+                    == SaveDirectoryEntry::Length,
+                "directory unreadable");
+        const std::int64_t offset = entry.get(directory_fields::DataOffset);
+        const std::int64_t size = entry.get(directory_fields::DataSize);
+        require(offset >= 0 && size >= 0 && offset + size <= saveSize, "entry outside the save");
+        if (size > 0)
+            copied.emplace_back(offset, size);
+        if (c.id == Component::Staff)
+            require(size / c.recordLength <= MaxStaff, "too many people");
+    }
+    // Entries that overlap or add up to more than the save would make a crafted save copy out many times its size.
+    std::ranges::sort(copied);
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < copied.size(); ++k) {
+        require(k == 0 || copied[k - 1].first + copied[k - 1].second <= copied[k].first, "entries overlap");
+        total += copied[k].second;
+    }
+    require(total <= saveSize, "entries larger than the save");
 }
 
 void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
@@ -68,10 +130,12 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     // a component's name fails the open before any byte is written anywhere.
     for (const ComponentInfo& c : Components)
         require(BinaryFile::isOwnFileOrAbsent(componentPath(c.id)), "a component's name is taken");
-    ComponentFile& header2 = file(Component::Header2);
-    require(header2.file.open(componentPath(Component::Header2), BinaryFile::Mode::CreateOrUpdate), "Header2");
     SaveHeader header;
     const std::size_t got = save.readAt(0, header.bytes);
+    if (got == header.bytes.size() && header.get(header_fields::CompressionCode) == UncompressedSave)
+        checkDirectory(save, saveSize, header.get(header_fields::EntryCount));
+    ComponentFile& header2 = file(Component::Header2);
+    require(createComponent(Component::Header2), "Header2");
     require(header2.file.writeAt(0, std::span(header.bytes).first(got)), "Header2 not writable");
     require(got == header.bytes.size(), "save shorter than its header");
     require(header2.file.readAt(0, header.bytes) == header.bytes.size(), "Header2 unreadable");
@@ -81,48 +145,34 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     // gets its own message, with both header copies left beside it.
     const std::int64_t entryCount = header.get(header_fields::EntryCount);
     ComponentFile& directory = file(Component::Header);
-    require(directory.file.open(componentPath(Component::Header), BinaryFile::Mode::CreateOrUpdate), "Header");
+    require(createComponent(Component::Header), "Header");
     copyChunked(save, saveSize, DirectoryStart, entryCount * std::int64_t{SaveDirectoryEntry::Length}, directory.file);
 
     const std::int32_t compression = header.get(header_fields::CompressionCode);
     if (compression == CompressedSave) {
         closeFiles();
+        // Both copies stay beside a compressed save, as the user may look at them.
+        for (Component c : {Component::Header2, Component::Header})
+            if (std::ranges::find(m_createdFiles, componentPath(c)) == m_createdFiles.end())
+                signal_cleanup::remove(componentPath(c));
         return;
     }
     require(compression == UncompressedSave, "unknown compression code");
     record(componentPath(Component::Header2));
     record(componentPath(Component::Header));
 
-    require(entryCount >= 0 && DirectoryStart + entryCount * std::int64_t{SaveDirectoryEntry::Length} <= saveSize,
-            "directory outside the save");
     directory.records = static_cast<std::int32_t>(entryCount);
-    require(entryCount >= HighestUsedEntry, "directory too short");
 
-    // Every range and the staff limit are checked before the first entry's file is made.
-    for (const ComponentInfo& c : Components) {
-        if (c.entry == 0)
-            continue;
-        SaveDirectoryEntry& entry = file(c.id).entry;
-        require(directory.file.readAt((c.entry - 1) * std::int64_t{SaveDirectoryEntry::Length}, entry.bytes)
-                    == SaveDirectoryEntry::Length,
-                "directory unreadable");
-        const std::int64_t offset = entry.get(directory_fields::DataOffset);
-        const std::int64_t size = entry.get(directory_fields::DataSize);
-        require(offset >= 0 && size >= 0 && offset + size <= saveSize, "entry outside the save");
-        if (c.id == Component::Staff)
-            require(size / c.recordLength <= MaxStaff, "too many people");
-    }
     for (const ComponentInfo& c : Components) {
         if (c.entry == 0)
             continue;
         ComponentFile& target = file(c.id);
         const std::int64_t size = target.entry.get(directory_fields::DataSize);
-        require(target.file.open(componentPath(c.id), BinaryFile::Mode::CreateOrUpdate), "component not creatable");
+        require(createComponent(c.id), "component not creatable");
         record(componentPath(c.id));
         copyChunked(save, saveSize, target.entry.get(directory_fields::DataOffset), size, target.file);
         target.records = c.recordLength > 0 ? static_cast<std::int32_t>(size / c.recordLength) : 0;
     }
-    require(save.close(), "save not closed");
 
     m_gameDay = readGameDateValue(GameDayOffset);
     m_gameYear = readGameDateValue(GameYearOffset);

@@ -6,6 +6,15 @@
 #include <system_error>
 
 namespace velmora {
+namespace {
+
+std::string utf8(const std::filesystem::path& p)
+{
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+} // namespace
 
 Workspace::~Workspace()
 {
@@ -89,12 +98,14 @@ void Workspace::closeFiles()
     m_open = false;
 }
 
-void Workspace::CloseWorkspace()
+std::string Workspace::CloseWorkspace()
 {
     closeFiles();
+    std::string left;
     for (const std::filesystem::path& p : m_createdFiles) {
-        std::error_code ignored; // a file already gone is skipped
-        std::filesystem::remove(p, ignored);
+        std::string why; // a file already gone is skipped
+        if (!BinaryFile::remove(p, why) && left.find(utf8(p) + " (") == std::string::npos)
+            left += (left.empty() ? "" : ", ") + utf8(p) + " (" + why + ")";
         signal_cleanup::remove(p);
     }
     m_createdFiles.clear();
@@ -102,6 +113,9 @@ void Workspace::CloseWorkspace()
     m_fullNames.clear();
     m_clubCount = m_nationCount = m_stadiumCount = m_staffCount = 0;
     m_gameDay = m_gameYear = 0;
+    if (left.empty())
+        return {};
+    return "These files of the editor beside the save game could not be deleted; delete them by hand: " + left + ".";
 }
 
 } // namespace velmora

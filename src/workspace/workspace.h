@@ -4,7 +4,7 @@
 #include "workspace/binary_file.h"
 #include "workspace/container.h"
 #include "workspace/full_name_cache.h"
-#include "workspace/process_lock.h"
+#include "workspace/save_lock.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +29,11 @@ inline constexpr const char* OpenErrorMessage =
 
 inline constexpr const char* SaveInUseMessage =
     "This save game is already open in another copy of the editor. Close it there, then open it here.";
+// The tag in the name of the new copy saving makes beside the save: <save>.saving-N.
+inline constexpr const char* SavingTag = "saving";
+
+inline constexpr const char* ReadOnlySaveMessage =
+    "The save game is read-only (its file permissions forbid writing). Nothing was written.";
 
 struct OpenOutcome {
     enum class Status { Opened, Compressed, Failed };
@@ -67,9 +72,10 @@ public:
 
     // Copies the whole records of the edited component files back into their entries of the save. The save is
     // written as a whole new file that replaces it at once, so it is either as it was or wholly written; the first
-    // save of a run keeps the save as it was opened beside it, as <save>.bak.
+    // save of a run keeps the save as it was opened beside it, as <save>.<time of the open>.bak.
     SaveOutcome ReconstructSaveGame();
-    std::filesystem::path backupPath() const;
+    // The backup this run's first save kept; empty before.
+    const std::filesystem::path& backupPath() const { return m_backup; }
 
     // The components saving writes back, in the order it writes them.
     static constexpr std::array<Component, 6> WrittenComponents = {
@@ -85,8 +91,9 @@ public:
     // with the records of any entry written later laid over the bytes the two share; empty when they cannot be read.
     ReadView viewWritten(Component c);
 
-    // Closes every file and deletes every recorded component file once.
-    void CloseWorkspace();
+    // Closes every file and deletes every recorded component file once. Empty when all are gone, else a message
+    // naming those that stay, so that the user can delete them by hand.
+    std::string CloseWorkspace();
 
     bool isOpen() const { return m_open; }
 
@@ -150,6 +157,9 @@ private:
 
     bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
     void unpack(BinaryFile& save, std::int64_t saveSize);
+    void checkDirectory(BinaryFile& save, std::int64_t saveSize, std::int64_t entryCount);
+    void removeStaleCopies();
+    bool createComponent(Component c);
     SaveOutcome writeBack();
     std::string checkSaveUnchanged(BinaryFile& save);
     std::string keepBackup();
@@ -165,8 +175,9 @@ private:
     std::filesystem::path m_savePath;
     std::filesystem::path m_realSavePath; // the file behind SavePath, links resolved: the one saving replaces
     BinaryFile::Identity m_saveIdentity;   // of the save as opened or as last written
-    bool m_backupKept = false;
-    ProcessLock m_lock;
+    std::string m_openedAt;                // the local time of the open, as a backup's name gives it
+    std::filesystem::path m_backup;        // kept by this run's first save
+    SaveLock m_lock;                       // on the save itself; its file is the save as opened or last written
     std::array<ComponentFile, ComponentCount> m_files;
     std::vector<std::filesystem::path> m_createdFiles;
     std::int32_t m_clubCount = 0;

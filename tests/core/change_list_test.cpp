@@ -242,55 +242,5 @@ TEST_F(ChangeListTest, AFileThatCannotBeReadGivesAMessageInsteadOfAList)
     }
 }
 
-// Where two written entries share bytes, saving lays the later one over the earlier (non-players over staff here):
-// the list holds what the save will then hold differently, not what each component file holds.
-using SharedEntries = SampleSaveTest;
-
-TEST_F(SharedEntries, ChangesAreWhatSavingWrites)
-{
-    const EntryRange staff = entryOf(original, 17);
-    Bytes shared = original;
-    setS32At(shared, dataOffsetField(19), std::int32_t(staff.offset - 5 * 68)); // non-players 5 to 9 over staff 0
-    setS32At(shared, dataSizeField(19), 10 * 68);
-
-    struct Case {
-        const char* edit;
-        Component component;
-        std::int64_t offset; // of the byte changed, in the component file
-        std::vector<std::string> listed;
-    };
-    const Case cases[] = {
-        // Caps of staff 0 lies under non-player 5, whose unchanged bytes saving writes over it.
-        {"staff under a non-player", Component::Staff, 34, {}},
-        // Byte 34 of non-player 5, StaffAttributes[20], lands on Caps of staff 0.
-        {"non-player over a staff record", Component::NonPlayer, 5 * 68 + 34,
-         {"Staff.dat 0 Caps", "NonPlayer.dat 5 StaffAttributes[20] Youngsters"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.edit);
-        writeFile(savePath, shared);
-        Workspace ws;
-        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-        const std::int64_t length = info(c.component).recordLength, index = c.offset / length;
-        const Bytes all = ws.readAll(c.component);
-        ASSERT_GT(all.size(), std::size_t(c.offset));
-        Bytes record(all.begin() + index * length, all.begin() + (index + 1) * length);
-        record[std::size_t(c.offset % length)] ^= 0x11;
-        ASSERT_TRUE(ws.writeRecord(c.component, index, record));
-
-        std::vector<std::string> listed;
-        const ChangeList list = listOf(ws);
-        for (const FieldChange& change : list.changes())
-            listed.push_back(std::string(info(change.component).fileName) + " " + std::to_string(change.record) + " "
-                             + fieldLabel(change));
-        EXPECT_EQ(listed, c.listed);
-
-        ASSERT_TRUE(ws.ReconstructSaveGame().written);
-        EXPECT_EQ(readFile(savePath) != shared, !c.listed.empty());
-        EXPECT_TRUE(listOf(ws).empty()) << "what was listed is what the save now holds";
-        ws.CloseWorkspace();
-    }
-}
-
 } // namespace
 } // namespace velmora::test

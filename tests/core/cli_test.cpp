@@ -52,24 +52,29 @@ TEST_F(Cli, InfoSaveAndSearchLeaveOnlyTheUnchangedSave)
     EXPECT_EQ(rows[0]["staff"], 17);
 
     // Saving kept the save as it was opened, as the backup.
-    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", "w.sav.bak"}));
+    const auto backups = backupsOf(save);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", backups[0].filename().string()}));
     EXPECT_EQ(readFile(save), original);
-    EXPECT_EQ(readFile(dir.path() / "w.sav.bak"), original);
+    EXPECT_EQ(readFile(backups[0]), original);
 }
 
 TEST_F(Cli, AFailedSaveSaysTheSaveIsAsItWasAndPromisesNothing)
 {
-    std::filesystem::create_directories(dir.path() / "w.sav.bak" / "in the way");
+    // The user's own way of protecting a save: no write permission for its owner.
+    std::filesystem::permissions(save, std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                           | std::filesystem::perms::others_read);
     const CliRun run = runCli("save " + quoted(save));
     EXPECT_EQ(run.exitCode, 1);
     const auto messages = nlohmann::json::parse(run.out)["messages"];
     ASSERT_EQ(messages.size(), 1u);
-    const std::string text = messages[0];
-    EXPECT_TRUE(text.starts_with("The save game was not written (" + save.string() + "): the backup "))
-        << text;
-    EXPECT_TRUE(text.ends_with(". The save game is as it was. The changes of this run are not saved.")) << text;
+    EXPECT_EQ(messages[0], "The save game is read-only (its file permissions forbid writing). Nothing was written. "
+                           "The changes of this run are not saved.");
     EXPECT_EQ(readFile(save), original);
-    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", "w.sav.bak"}));
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav"}));
+    EXPECT_EQ(std::filesystem::status(save).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                  | std::filesystem::perms::others_read);
 }
 
 TEST_F(Cli, MessagesAndNoMatchesAreReported)
@@ -233,8 +238,10 @@ TEST_F(CliEdit, EditTypesTheSettingsCommitsAndSaves)
     expected[at(20, 70, player, 5)] = 123;
     expected[at(20, 70, player, 6)] = 0;
     EXPECT_EQ(changed(original, readFile(save)), changed(original, expected));
-    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", "w.sav.bak"}));
-    EXPECT_EQ(readFile(dir.path() / "w.sav.bak"), original);
+    const auto backups = backupsOf(save);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", backups[0].filename().string()}));
+    EXPECT_EQ(readFile(backups[0]), original);
 }
 
 TEST_F(CliEdit, AFailedStepIsReportedAndTheRestIsSaved)

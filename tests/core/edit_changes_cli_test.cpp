@@ -99,14 +99,16 @@ TEST_F(EditChangesCli, EachEditingCommandListsWhatItsSaveWrote)
     };
     for (const auto& c : cases) {
         writeFile(save, original);
-        std::filesystem::remove(dir.path() / "w.sav.bak");
+        for (const auto& b : backupsOf(save))
+            std::filesystem::remove(b);
         const CliRun run = runCli(c.arguments.substr(0, c.arguments.find(' ')) + " " + quoted(save)
                                   + c.arguments.substr(c.arguments.find(' ')));
         ASSERT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.out;
         const json doc = json::parse(run.out);
         EXPECT_EQ(rowsOf(doc["changes"]), c.changes) << c.arguments;
         // The same as the differences between the save as it was opened, kept as the backup, and as it is now.
-        const CliRun saved = runCli("diff " + quoted(dir.path() / "w.sav.bak") + " " + quoted(save));
+        ASSERT_EQ(backupsOf(save).size(), 1u);
+        const CliRun saved = runCli("diff " + quoted(backupsOf(save)[0]) + " " + quoted(save));
         ASSERT_EQ(saved.exitCode, 0) << saved.out;
         EXPECT_EQ(doc["changes"], json::parse(saved.out)["changes"]) << c.arguments;
     }
@@ -114,7 +116,7 @@ TEST_F(EditChangesCli, EachEditingCommandListsWhatItsSaveWrote)
 
 TEST_F(EditChangesCli, AnEditWhoseSaveFailsListsNoChanges)
 {
-    std::filesystem::create_directories(dir.path() / "w.sav.bak" / "in the way");
+    std::filesystem::permissions(save, std::filesystem::perms::owner_read);
     const std::int32_t k = firstStaff([&](std::int32_t s) { return original[at(17, 110, s, 34)] != 77; });
     const CliRun run = runCli("edit " + quoted(save) + " " + std::to_string(k) + " txtCaps=77");
     EXPECT_EQ(run.exitCode, 1);

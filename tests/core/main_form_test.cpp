@@ -156,9 +156,37 @@ TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
     EXPECT_FALSE(ws.isOpen());
     EXPECT_TRUE(form.exited());
     form.exit(); // a second way out after the first does nothing
-    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.sav.bak"})); // the save as it was opened
-    EXPECT_EQ(readFile(dir.path() / "league.sav.bak"), original);
+    const auto backups = backupsOf(savePath); // the save as it was opened
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", backups[0].filename().string()}));
+    EXPECT_EQ(readFile(backups[0]), original);
     EXPECT_EQ(readFile(savePath), original);
+}
+
+// A component file the system refuses to delete stays beside the save: the user is told which, to delete it by hand.
+TEST_F(MainFormTest, ExitNamesTheComponentFilesItCouldNotDelete)
+{
+    const auto created = ws.CreatedFiles();
+    ASSERT_EQ(created.size(), 13u);
+    for (int failing : {1, 9, 13}) {
+        SCOPED_TRACE(failing);
+        if (!ws.isOpen()) {
+            ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        }
+        MainForm exiting{ws, shell::InitialSearchText};
+        MessageLog messages;
+        int removals = 0;
+        BinaryFile::setFaultHook([&](IoCall call) { return call == IoCall::Remove && ++removals == failing; });
+        exiting.exit(messages);
+        BinaryFile::setFaultHook({});
+        const std::filesystem::path& stays = created[std::size_t(failing - 1)];
+        EXPECT_EQ(messages.messages(),
+                  std::vector<std::string>{"These files of the editor beside the save game could not be deleted; "
+                                           "delete them by hand: "
+                                           + stays.string() + " (Input/output error)."});
+        EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", stays.filename().string()}));
+        std::filesystem::remove(stays);
+    }
 }
 
 TEST_F(MainFormTest, PlayerFunctionsMarkTheIndicatorsAndShowTheSelectedPersonAgain)

@@ -72,5 +72,23 @@ TEST(ReplacementFile, AFileLeftUncommittedIsRemoved)
     EXPECT_NE(file.why().find("a new copy could not be made beside it"), std::string::npos) << file.why();
 }
 
+// A run killed while it wrote leaves its new copy; the next one for the same file removes it, never one still written.
+TEST(ReplacementFile, CopiesLeftByAKilledRunGoWithTheNext)
+{
+    TempDir dir;
+    const auto target = dir.path() / "people.csv";
+    for (const char* name : {"people.csv.exporting-0", "people.csv.exporting-4242-0", "people.csv.exporting-x",
+                             "people.csv.saving-0", "other.csv.exporting-0"})
+        writeFile(dir.path() / name, bytesOf("left"));
+    BinaryFile live;
+    ASSERT_TRUE(live.open(dir.path() / "people.csv.exporting-1", BinaryFile::Mode::CreateNew));
+    ASSERT_EQ(live.lock(), BinaryFile::LockResult::Taken);
+
+    ReplacementFile file;
+    ASSERT_TRUE(writeTwoParts(file, target)) << file.why();
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"people.csv", "people.csv.exporting-1", "people.csv.exporting-x",
+                                                  "people.csv.saving-0", "other.csv.exporting-0"}));
+}
+
 } // namespace
 } // namespace velmora::test

@@ -1,13 +1,19 @@
 #include "fault_plan.h"
 #include "sample_save_test.h"
 
+#include "shell/main_form.h"
+#include "shell/shell_texts.h"
 #include "workspace/workspace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,7 +127,7 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
             }
             EXPECT_EQ(readFile(ws.backupPath()), original);
             ws.CloseWorkspace();
-            EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", "league.sav.bak"}));
+            EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
         }
     }
 }
@@ -160,7 +166,14 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
 
     const auto link = dir.path() / "same.sav";
     fs::create_symlink(savePath, link);
-    for (const fs::path& path : {savePath, link}) {
+    TempDir elsewhere;
+    const auto secondName = elsewhere.path() / "other name.sav";
+    fs::create_hard_link(savePath, secondName);
+    // Another session's runtime folder changes nothing: the lock is on the save itself.
+    TempDir runtime;
+    const std::string ownRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const auto refusedAt = [&](const fs::path& path) {
         SCOPED_TRACE(path.filename().string());
         Workspace second;
         const OpenOutcome refused = second.UnpackSaveGame(path);
@@ -168,13 +181,172 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
         EXPECT_EQ(refused.message, "This save game is already open in another copy of the editor. Close it there, "
                                    "then open it here.");
         EXPECT_TRUE(second.CreatedFiles().empty());
-    }
+    };
+    for (const fs::path& path : {savePath, link, secondName})
+        refusedAt(path);
     EXPECT_EQ(readFile(first.componentPath(Component::Staff)), staffBefore) << "the first copy's edits stay";
+    EXPECT_EQ(elsewhere.files(), std::set<std::string>{"other name.sav"});
+    // A save moves the lock to the new copy that takes the save's place; the second name keeps the old file.
+    ASSERT_TRUE(first.ReconstructSaveGame().written);
+    for (const fs::path& path : {savePath, link})
+        refusedAt(path);
+    if (ownRuntime.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
 
     first.CloseWorkspace();
     Workspace third;
     EXPECT_TRUE(third.UnpackSaveGame(savePath).opened());
     third.CloseWorkspace();
+}
+
+// The game saving over the save in place may keep its length and, on a coarse clock, its time: the header and the
+// directory read back still tell it from the save that was opened.
+TEST_F(SafeSave, ASaveChangedInPlaceUnderTheSameTimeIsNotWrittenOver)
+{
+    const std::pair<const char*, std::size_t> changes[] = {
+        {"header", 4},                     // its reserved field
+        {"directory", 12 + 268 * 2 + 20}, // the text of entry 3
+    };
+    for (auto [where, at] : changes) {
+        SCOPED_TRACE(where);
+        writeFile(savePath, original);
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+        editEverything(ws, 0x33);
+        struct stat before {};
+        ASSERT_EQ(::stat(savePath.c_str(), &before), 0);
+        Bytes changed = original;
+        changed[at] ^= 0x5A;
+        {
+            std::FILE* f = std::fopen(savePath.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(changed.data(), 1, changed.size(), f), changed.size());
+            std::fclose(f);
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, savePath.c_str(), times, 0), 0);
+
+        const SaveOutcome outcome = ws.ReconstructSaveGame();
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.message, "The save game was not written (" + savePath.string()
+                                       + "): it is no longer the save game that was opened: it was changed or "
+                                         "replaced since. The save game is as it was.");
+        EXPECT_EQ(readFile(savePath), changed);
+        ws.CloseWorkspace();
+    }
+}
+
+// The game saving just before the new copy takes the save's place: the game's save stays.
+TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
+{
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    editEverything(ws, 0x66);
+    Bytes games = original;
+    games[original.size() - 1] ^= 0x01;
+    BinaryFile::setFaultHook([&](IoCall call) {
+        if (call == IoCall::Rename && readFile(savePath) == original) {
+            const auto written = dir.path() / "the game's own new save";
+            writeFile(written, games);
+            fs::rename(written, savePath);
+        }
+        return false;
+    });
+    const SaveOutcome outcome = ws.ReconstructSaveGame();
+    BinaryFile::setFaultHook({});
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.message, "The save game was not written (" + savePath.string()
+                                   + "): it is no longer the save game that was opened: it was changed or replaced "
+                                     "since. The save game is as it was.");
+    EXPECT_EQ(readFile(savePath), games);
+    ws.CloseWorkspace();
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
+}
+
+// chmod 444 is the user's own way of keeping a save as it is: renaming over it would need only the folder.
+TEST_F(SafeSave, AReadOnlySaveOpensAndShowsButIsNotWritten)
+{
+    ::chmod(savePath.c_str(), 0444);
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    EXPECT_TRUE(ws.read<StaffRecord>(0).has_value());
+    MainForm form(ws, shell::InitialSearchText);
+    MessageLog log;
+    form.load(log);
+    editEverything(ws, 0x77);
+    EXPECT_FALSE(form.save(log));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"The save game is read-only (its file permissions forbid "
+                                                       "writing). Nothing was written. Your changes are kept; save "
+                                                       "again once this is put right."});
+    EXPECT_EQ(readFile(savePath), original);
+    EXPECT_TRUE(backupsOf(savePath).empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    // Once the user allows it again, the same run writes the edits.
+    ::chmod(savePath.c_str(), 0644);
+    EXPECT_TRUE(form.save(log));
+    EXPECT_NE(readFile(savePath), original);
+    ws.CloseWorkspace();
+}
+
+TEST_F(SafeSave, TheNewSaveKeepsTheSavesGroupWhereTheUserMaySetIt)
+{
+    // A group the user may give a file other than the one a new file gets: any for root, else another of the user's.
+    gid_t other = ::getegid() + 4242;
+    if (::geteuid() != 0) {
+        std::vector<gid_t> groups(std::size_t(std::max(0, ::getgroups(0, nullptr))));
+        groups.resize(std::size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+        const auto found = std::ranges::find_if(groups, [](gid_t g) { return g != ::getegid(); });
+        if (found == groups.end())
+            GTEST_SKIP() << "the user is in no second group";
+        other = *found;
+    }
+    ASSERT_EQ(::chown(savePath.c_str(), uid_t(-1), other), 0);
+    ::chmod(savePath.c_str(), 0640);
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    editEverything(ws, 0x12);
+    ASSERT_TRUE(ws.ReconstructSaveGame().written);
+    struct stat st {};
+    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ws.CloseWorkspace();
+}
+
+// Copies of the save and of a backup that a killed run left beside it go at the next open; nothing else does.
+TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
+{
+    const Bytes stale = {'o', 'l', 'd'};
+    const std::set<std::string> removed = {"league.sav.saving-0", "league.sav.saving-12345-0",
+                                           "league.sav.bak.new-3", "league.sav.bak.new-777-1"};
+    const std::set<std::string> kept = {"league.sav.saving-", "league.sav.saving-x", "league.sav.saving-1.txt",
+                                        "league.sav.saving-1-2-3", "other.sav.saving-0", "league.sav.bak"};
+    for (const auto& name : removed)
+        writeFile(dir.path() / name, stale);
+    for (const auto& name : kept)
+        writeFile(dir.path() / name, stale);
+    TempDir elsewhere;
+    const auto victim = elsewhere.path() / "victim";
+    writeFile(victim, stale);
+    fs::create_symlink(victim, dir.path() / "league.sav.saving-5");
+    fs::create_directory(dir.path() / "league.sav.saving-6");
+    // One that a live copy of the editor is still writing: it holds its lock.
+    BinaryFile live;
+    ASSERT_TRUE(live.open(dir.path() / "league.sav.saving-7", BinaryFile::Mode::CreateNew));
+    ASSERT_EQ(live.lock(), BinaryFile::LockResult::Taken);
+
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+    ws.CloseWorkspace();
+    std::set<std::string> expected = kept;
+    expected.insert({"league.sav", "league.sav.saving-5", "league.sav.saving-6", "league.sav.saving-7"});
+    EXPECT_EQ(dir.files(), expected);
+    EXPECT_EQ(readFile(victim), stale);
+    EXPECT_EQ(readFile(savePath), original);
 }
 
 struct Planted {

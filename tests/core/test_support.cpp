@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "records/endian.h"
+#include "workspace/backups.h"
 #include "workspace/container.h"
 
 #include <atomic>
@@ -10,6 +11,14 @@
 #include <random>
 
 namespace velmora::test {
+
+std::vector<std::filesystem::path> backupsOf(const std::filesystem::path& save)
+{
+    std::vector<std::filesystem::path> paths;
+    for (const backups::Backup& b : backups::list(save))
+        paths.push_back(b.path);
+    return paths;
+}
 
 Bytes readFile(const std::filesystem::path& path)
 {

@@ -47,6 +47,9 @@ private:
 // The small world most tests use: a few hundred people with every awkward case switched on.
 SampleOptions smallWorld(std::uint64_t seed = 7);
 
+// The backups kept of a save, newest first.
+std::vector<std::filesystem::path> backupsOf(const std::filesystem::path& save);
+
 // Writes a sample save into dir and returns its path.
 std::filesystem::path writeSave(const TempDir& dir, const Bytes& save, const std::string& name = "league.sav");
 

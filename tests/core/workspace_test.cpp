@@ -157,26 +157,42 @@ TEST_F(WorkspaceTest, SavingWritesOnlyWholeRecordsOfTheWrittenEntries)
     expectOnlyRangesChanged(original, readFile(savePath), true, 0xAB);
 }
 
-// A save whose written entries share bytes (the non-player entry laid over the first staff records) is written as
-// saving's order says: staff first, then the non-player records over them, although they lie before the staff.
-TEST_F(WorkspaceTest, EntriesThatShareBytesAreWrittenInSavingsOrder)
+// A crafted directory whose copied entries share bytes would copy out many times the save's size: refused before any
+// file is made beside it. Entries that only touch are a save like any other.
+TEST_F(WorkspaceTest, CopiedEntriesThatShareBytesAreRefusedBeforeAnyFileIsMade)
 {
-    Bytes save = original;
-    const EntryRange staff = entryOf(save, 17);
-    const std::int64_t shared = staff.offset - 5 * 68; // non-player records 5 to 9 over the staff
-    setS32At(save, dataOffsetField(19), std::int32_t(shared));
-    setS32At(save, dataSizeField(19), 10 * 68);
-    writeFile(savePath, save);
-    open();
-    overwriteEverything(ws, 0xAB); // every staff byte 0xAB
-    for (std::int32_t k = 0; k < 10; ++k)
-        ASSERT_TRUE(ws.writeRecord(Component::NonPlayer, k, Bytes(68, 0xCD)));
-    ASSERT_TRUE(ws.ReconstructSaveGame().written);
-
-    const Bytes written = readFile(savePath);
-    for (std::int64_t k = staff.offset; k < staff.offset + staff.size / 110 * 110; ++k) {
-        const bool underNonPlayers = k >= shared && k < shared + 10 * 68;
-        ASSERT_EQ(written[std::size_t(k)], underNonPlayers ? 0xCD : 0xAB) << "at " << k;
+    const std::int64_t length = std::int64_t(original.size());
+    const EntryRange staff = entryOf(original, 17);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, EntryRange>> entries; // entry, its new range
+        bool opens;
+    };
+    const Case cases[] = {
+        {"non-players over the first staff records", {{19, {staff.offset - 5 * 68, 10 * 68}}}, false},
+        {"two entries on the same bytes", {{3, entryOf(original, 4)}}, false},
+        {"every copied entry the whole file", {{3, {0, length}}, {4, {0, length}}, {5, {0, length}},
+                                               {7, {0, length}}, {17, {0, length}}, {20, {0, length}}}, false},
+        {"one byte shared", {{19, {staff.offset + staff.size - 1, 68}}}, false},
+        {"entries end to end, as the game writes them", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes save = original;
+        for (const auto& [entry, range] : c.entries) {
+            setS32At(save, dataOffsetField(entry), std::int32_t(range.offset));
+            setS32At(save, dataSizeField(entry), std::int32_t(range.size));
+        }
+        writeFile(savePath, save);
+        const OpenOutcome outcome = ws.UnpackSaveGame(savePath);
+        EXPECT_EQ(outcome.opened(), c.opens) << outcome.message;
+        if (!c.opens) {
+            EXPECT_EQ(outcome.message, OpenErrorMessage);
+            EXPECT_TRUE(ws.CreatedFiles().empty());
+            EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"}) << "nothing written beside it";
+        }
+        ws.CloseWorkspace();
+        EXPECT_EQ(readFile(savePath), save);
     }
 }
 
@@ -309,8 +325,11 @@ TEST_P(ContainerEdges, ComponentLengthsAndCounts)
     if (c.entryCount)
         options.entryCount = c.entryCount;
     Bytes save = MakeSampleSave(options);
-    if (c.entry)
+    if (c.entry) {
+        // Moved onto the filler entries, which nothing copies, so that a longer entry overlaps no copied one.
+        setS32At(save, dataOffsetField(c.entry), std::int32_t(entryOf(save, HighestUsedEntry + 1).offset));
         setS32At(save, dataSizeField(c.entry), c.size);
+    }
     TempDir dir;
     const auto path = writeSave(dir, save);
     Workspace ws;
@@ -435,7 +454,7 @@ TEST_F(SaveFailure, ASaveReplacedOrChangedSinceOpeningIsNotWrittenOver)
         EXPECT_NE(failed.message.find("it is no longer the save game that was opened"), std::string::npos)
             << failed.message;
         EXPECT_EQ(readFile(path), before);
-        EXPECT_FALSE(std::filesystem::exists(edited.backupPath()));
+        EXPECT_TRUE(backupsOf(path).empty());
         edited.CloseWorkspace();
     }
 }

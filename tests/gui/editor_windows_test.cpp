@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -94,6 +95,7 @@ private slots:
     void signalsEndTheEditorWithoutLeavingFiles();
     void aFaultInAnEventEndsTheRunWithoutLeavingFiles_data();
     void aFaultInAnEventEndsTheRunWithoutLeavingFiles();
+    void theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone();
 
 private:
     std::unique_ptr<Shell> makeShell();
@@ -279,9 +281,12 @@ void EditorWindowsTest::wholeRun()
     for (const auto& p : created)
         QVERIFY2(!std::filesystem::exists(p), p.c_str());
     // The save was written once, so the save as it was opened stays beside it as the backup.
-    QCOMPARE(QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files),
-             QStringList({"league.sav", "league.sav.bak"}));
-    QCOMPARE(readAll(m_save + QStringLiteral(".bak")), m_original);
+    const QStringList left = QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files);
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left[0], QStringLiteral("league.sav"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^league\\.sav\\.\\d{8}-\\d{6}\\.bak$")).match(left[1]).hasMatch(),
+             qPrintable(left[1]));
+    QCOMPARE(readAll(m_dir->filePath(left[1])), m_original);
     QCOMPARE(readAll(m_save), m_original);
     QVERIFY(m_ui.messages().isEmpty());
 }
@@ -542,6 +547,7 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles_data()
     QTest::newRow("SIGINT") << SIGINT;
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGABRT") << SIGABRT;
 }
 
 void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
@@ -615,10 +621,46 @@ void EditorWindowsTest::aFaultInAnEventEndsTheRunWithoutLeavingFiles()
     QCOMPARE(readAll(m_save), m_original);
 }
 
+
+void EditorWindowsTest::theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone()
+{
+    // The editor and the command line each with a runtime folder of their own, as from cron, ssh or sudo.
+    QTemporaryDir editorRuntime, cliRuntime;
+    QProcess editor;
+    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), editorRuntime.path());
+    editor.setProcessEnvironment(env);
+    editor.start(QStringLiteral(VELMORA_EDITOR), {m_save});
+    QVERIFY(editor.waitForStarted(30000));
+    const QDir folder(m_dir->path());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({"league.sav*.dat"}, QDir::Files).size(), 13, 30000);
+    QMap<QString, QByteArray> components;
+    for (const QString& name : folder.entryList({"league.sav*.dat"}, QDir::Files))
+        components[name] = readAll(folder.filePath(name));
+
+    QProcess cli;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cliRuntime.path());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(VELMORA_CLI), {QStringLiteral("info"), m_save});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(cli.readAllStandardOutput().contains(
+        "This save game is already open in another copy of the editor. Close it there, then open it here."));
+    for (auto it = components.cbegin(); it != components.cend(); ++it)
+        QVERIFY2(readAll(folder.filePath(it.key())) == it.value(), qPrintable(it.key()));
+
+    ::kill(pid_t(editor.processId()), SIGTERM);
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(folder.entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
+    QCOMPARE(readAll(m_save), m_original);
+}
+
 int main(int argc, char* argv[])
 {
     velmora::ui::GuardedApplication app(argc, argv);
     EditorWindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
+
 #include "editor_windows_test.moc"

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -210,9 +211,12 @@ void EndToEndTest::aUsersWholeRoad()
     QTRY_VERIFY(shell.finished());
 
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             (QStringList{"league.sav", "league.sav.bak"}));
-    QVERIFY(readAll(path + QStringLiteral(".bak")) == original);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left[0], QStringLiteral("league.sav"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^league\\.sav\\.\\d{8}-\\d{6}\\.bak$")).match(left[1]).hasMatch(),
+             qPrintable(left[1]));
+    QVERIFY(readAll(dir.filePath(left[1])) == original);
     const QByteArray saved = readAll(path);
     QCOMPARE(saved.size(), original.size());
     // Where it differs, if it does: the first byte, for a message that can be read.

@@ -1,0 +1,238 @@
+// The save's lock and backups as users meet them: real processes of velmora-cli, each in a session of its own.
+
+#include "cli_run.h"
+#include "test_support.h"
+
+#include "workspace/backups.h"
+#include "workspace/workspace.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* InUse =
+    "This save game is already open in another copy of the editor. Close it there, then open it here.";
+
+// Commands run from here get a runtime folder of their own, as from another session.
+class InSession {
+public:
+    explicit InSession(const fs::path& runtime)
+    {
+        if (const char* own = std::getenv("XDG_RUNTIME_DIR"))
+            m_own = own;
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    ~InSession()
+    {
+        if (m_own)
+            ::setenv("XDG_RUNTIME_DIR", m_own->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    std::optional<std::string> m_own;
+};
+
+// velmora-cli holding the save open: an export to a pipe nobody reads stops once the pipe is full.
+class HeldOpen {
+public:
+    HeldOpen(const fs::path& save)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string cli = VELMORA_CLI, path = save.string();
+        char* argv[] = {const_cast<char*>(cli.c_str()), const_cast<char*>("export"), const_cast<char*>(path.c_str()),
+                        const_cast<char*>("people"), nullptr};
+        if (posix_spawn(&m_pid, cli.c_str(), &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        m_out = fds[0];
+    }
+    ~HeldOpen()
+    {
+        kill();
+        ::close(m_out);
+    }
+    // Ends it as kill -9 does: nothing of its own clean-up runs.
+    void kill()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
+
+bool waitForComponents(const fs::path& save)
+{
+    for (int k = 0; k < 3000; ++k) {
+        int present = 0;
+        for (const ComponentInfo& c : Components)
+            present += fs::exists(save.string() + std::string(c.fileName));
+        if (present == int(Components.size()))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class BackupCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(runCli("sample " + quoted(dir.path() / "w.sav") + " --staff 400 --seed 5").exitCode, 0);
+        save = dir.path() / "w.sav";
+        original = readFile(save);
+    }
+    TempDir dir;
+    fs::path save;
+    Bytes original;
+};
+
+TEST_F(BackupCli, ACopyInAnotherSessionOrThroughASecondNameIsRefusedAndTheFirstsFilesStay)
+{
+    TempDir elsewhere, runtimeA, runtimeB, runtimeC;
+    const auto secondName = elsewhere.path() / "second name.sav";
+    fs::create_hard_link(save, secondName);
+    std::optional<HeldOpen> first;
+    {
+        InSession a(runtimeA.path());
+        first.emplace(save);
+    }
+    ASSERT_TRUE(waitForComponents(save));
+    std::map<std::string, Bytes> components;
+    for (const ComponentInfo& c : Components)
+        components[std::string(c.fileName)] = readFile(save.string() + std::string(c.fileName));
+
+    const std::string commands[] = {
+        "info " + quoted(save),
+        "info " + quoted(secondName),
+        "save " + quoted(save),
+        "edit " + quoted(secondName) + " 3 txtCaps=9",
+        "restore " + quoted(save) + " " + quoted(secondName),
+    };
+    {
+        InSession b(runtimeB.path());
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(command);
+            const CliRun run = runCli(command);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(json::parse(run.out)["messages"], json::array({InUse}));
+        }
+    }
+    for (const ComponentInfo& c : Components)
+        EXPECT_EQ(readFile(save.string() + std::string(c.fileName)), components[std::string(c.fileName)]) << c.fileName;
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(elsewhere.files(), std::set<std::string>{"second name.sav"}) << "nothing written beside the second name";
+
+    // Killed, it leaves its component files; the next run takes them over and removes them.
+    first->kill();
+    EXPECT_EQ(dir.files().size(), 1 + Components.size());
+    InSession c(runtimeC.path());
+    const CliRun next = runCli("info " + quoted(save));
+    EXPECT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    EXPECT_TRUE(runtimeC.files().empty()) << "no lock file left in the runtime folder";
+}
+
+TEST_F(BackupCli, RestorePutsABackupBackByteForByteAndKeepsTheSaveItReplaces)
+{
+    ASSERT_EQ(runCli("edit " + quoted(save) + " 3 txtCaps=9").exitCode, 0);
+    const Bytes afterFirst = readFile(save);
+    ASSERT_EQ(runCli("edit " + quoted(save) + " 4 txtCaps=9").exitCode, 0);
+    const Bytes afterSecond = readFile(save);
+    ASSERT_NE(afterFirst, afterSecond);
+
+    const CliRun listed = runCli("backups " + quoted(save));
+    ASSERT_EQ(listed.exitCode, 0) << listed.out;
+    const json list = json::parse(listed.out);
+    ASSERT_EQ(list["backups"].size(), 2u) << listed.out;
+    const auto paths = backupsOf(save);
+    const std::pair<const Bytes*, int> expected[] = {{&afterFirst, 1}, {&original, 2}}; // newest first
+    for (std::size_t k = 0; k < 2; ++k) {
+        const json& b = list["backups"][k];
+        EXPECT_EQ(b["path"], paths[k].string());
+        EXPECT_EQ(readFile(paths[k]), *expected[k].first);
+        EXPECT_EQ(b["size"], original.size());
+        EXPECT_EQ(b["differences"], expected[k].second) << "fields the save holds differently now";
+        const std::string time = b["time"];
+        const std::string stamp = paths[k].filename().string().substr(6, 15);
+        EXPECT_EQ(time, backups::timeText(stamp));
+        EXPECT_EQ(time.size(), std::string("2026-12-25 01:31:27").size());
+    }
+    EXPECT_TRUE(list["messages"].empty());
+
+    const fs::path oldest = paths[1];
+    {
+        // Refused while the save is open anywhere, here in this test's own process.
+        Workspace open;
+        ASSERT_TRUE(open.UnpackSaveGame(save).opened());
+        const CliRun refused = runCli("restore " + quoted(save) + " " + quoted(oldest));
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(json::parse(refused.out)["messages"], json::array({InUse}));
+        open.CloseWorkspace();
+    }
+    EXPECT_EQ(readFile(save), afterSecond);
+    EXPECT_EQ(backupsOf(save).size(), 2u);
+
+    const CliRun restored = runCli("restore " + quoted(save) + " " + quoted(oldest));
+    EXPECT_EQ(restored.exitCode, 0) << restored.out;
+    EXPECT_EQ(json::parse(restored.out)["messages"], json::array());
+    EXPECT_EQ(readFile(save), original);
+    const auto now = backupsOf(save);
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(readFile(now[0]), afterSecond) << "the save it replaced, kept first";
+    EXPECT_EQ(readFile(oldest), original);
+
+    // A save its owner may not write is left as it is.
+    ::chmod(save.c_str(), 0444);
+    const CliRun readOnly = runCli("restore " + quoted(save) + " " + quoted(now[0]));
+    EXPECT_EQ(readOnly.exitCode, 1);
+    EXPECT_EQ(json::parse(readOnly.out)["messages"],
+              json::array({"The save game is read-only (its file permissions forbid writing). Nothing was written."}));
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(backupsOf(save).size(), 3u);
+}
+
+TEST_F(BackupCli, AnExportNamedNearTheLongestNameAllowedIsWritten)
+{
+    const auto out = dir.path() / (std::string(234, 'p') + ".csv");
+    ASSERT_EQ(out.filename().string().size(), 238u);
+    const CliRun run = runCli("export " + quoted(save) + " people --out " + quoted(out));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"w.sav", out.filename().string()}));
+}
+
+} // namespace
+} // namespace velmora::test
