@@ -203,6 +203,13 @@ std::string restore(const fs::path& save, const fs::path& backup)
     BinaryFile::Identity from;
     if (!in.open(backup, BinaryFile::Mode::Read) || !in.identity(from))
         return notRestored("the backup " + u8(backup) + " cannot be read: " + in.lastError());
+    // Only a backup kept of this very save: any other file put in its place would be a save the game cannot load.
+    const auto listed = list(save);
+    if (std::none_of(listed.begin(), listed.end(), [&](const Backup& b) {
+            BinaryFile::Identity id;
+            return BinaryFile::pathIdentity(b.path, id) && id.device == from.device && id.inode == from.inode;
+        }))
+        return notRestored(u8(backup) + " is not one of its backups (velmora-cli backups lists them)");
 
     fs::path kept;
     if (std::string why = keep(save, real, stampOf(std::time(nullptr)), kept); !why.empty())

@@ -206,6 +206,19 @@ TEST_F(BackupCli, RestorePutsABackupBackByteForByteAndKeepsTheSaveItReplaces)
     EXPECT_EQ(readFile(save), afterSecond);
     EXPECT_EQ(backupsOf(save).size(), 2u);
 
+    // Only a backup of this save is put in its place: a copy of one under another name is not one.
+    const fs::path stranger = dir.path() / "not a backup.sav";
+    writeFile(stranger, original);
+    const CliRun strange = runCli("restore " + quoted(save) + " " + quoted(stranger));
+    EXPECT_EQ(strange.exitCode, 1);
+    EXPECT_EQ(json::parse(strange.out)["messages"],
+              json::array({"The backup was not restored (" + save.string() + "): " + stranger.string()
+                           + " is not one of its backups (velmora-cli backups lists them). The save game is as it "
+                             "was."}));
+    EXPECT_EQ(readFile(save), afterSecond);
+    EXPECT_EQ(backupsOf(save).size(), 2u);
+    fs::remove(stranger);
+
     const CliRun restored = runCli("restore " + quoted(save) + " " + quoted(oldest));
     EXPECT_EQ(restored.exitCode, 0) << restored.out;
     EXPECT_EQ(json::parse(restored.out)["messages"], json::array());
