@@ -1,6 +1,6 @@
 // What the person editor and the club window write when a control could not show its stored value, and when a read
 // or a write fails on the way: never a field the user did not change, never a failure without a word.
-#include "fault_plan.h"
+#include "injected_fault.h"
 #include "person_editor_test_support.h"
 
 #include "build_settings.h"
@@ -231,14 +231,14 @@ TEST_F(FormFaultsTest, EveryFailingReadOrWriteIsReportedAndWritesNothingTheUserD
         Run r;
         auto& calls = r.calls;
         {
-            FaultPlan plan(kind, phase == Phase::Show ? k : 0);
+            InjectedFault plan(kind, phase == Phase::Show ? k : 0);
             step.show();
             calls[Phase::Show] = plan.calls(kind);
         }
         r.edited = step.edit();
         log = MessageLog{};
         {
-            FaultPlan plan(kind, phase == Phase::Act ? k : 0);
+            InjectedFault plan(kind, phase == Phase::Act ? k : 0);
             step.act();
             calls[Phase::Act] = plan.calls(kind);
         }

@@ -1,4 +1,4 @@
-#include "fault_plan.h"
+#include "injected_fault.h"
 #include "sample_save_test.h"
 
 #include "shell/main_form.h"
@@ -34,7 +34,7 @@ TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
     for (auto [kind, name] : Calls) {
         int total = 0;
         {
-            FaultPlan count(kind, 0);
+            InjectedFault count(kind, 0);
             Workspace ws;
             ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
             total = count.calls(kind);
@@ -45,7 +45,7 @@ TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
             Workspace ws;
             OpenOutcome outcome;
             {
-                FaultPlan fail(kind, k);
+                InjectedFault fail(kind, k);
                 outcome = ws.UnpackSaveGame(savePath);
             }
             // A failing close of a file that was only read changes nothing the editor relies on.
@@ -104,7 +104,7 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
             SaveOutcome outcome;
             int calls = 0;
             {
-                FaultPlan fail(kind, k);
+                InjectedFault fail(kind, k);
                 outcome = ws.ReconstructSaveGame();
                 calls = fail.calls(kind);
             }
