@@ -380,22 +380,33 @@ std::int64_t BinaryFile::size()
     return identity(id) ? id.length : -1;
 }
 
+namespace {
+
+BinaryFile::Identity identityOf(const struct stat& st)
+{
+    BinaryFile::Identity id;
+    id.device = std::uint64_t(st.st_dev);
+    id.inode = std::uint64_t(st.st_ino);
+    id.length = std::int64_t(st.st_size);
+#ifdef _WIN32
+    id.modifiedNs = std::int64_t(st.st_mtime) * 1'000'000'000;
+#else
+    id.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+#endif
+    id.mode = std::uint32_t(st.st_mode & 07777);
+    id.group = std::uint32_t(st.st_gid);
+    return id;
+}
+
+} // namespace
+
 bool BinaryFile::identity(Identity& out)
 {
     errno = 0;
     struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return fail("stat");
-    out.device = std::uint64_t(st.st_dev);
-    out.inode = std::uint64_t(st.st_ino);
-    out.length = std::int64_t(st.st_size);
-#ifdef _WIN32
-    out.modifiedNs = std::int64_t(st.st_mtime) * 1'000'000'000;
-#else
-    out.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-#endif
-    out.mode = std::uint32_t(st.st_mode & 07777);
-    out.group = std::uint32_t(st.st_gid);
+    out = identityOf(st);
     return true;
 }
 
@@ -404,16 +415,7 @@ bool BinaryFile::pathIdentity(const std::filesystem::path& path, Identity& out)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
-    out.device = std::uint64_t(st.st_dev);
-    out.inode = std::uint64_t(st.st_ino);
-    out.length = std::int64_t(st.st_size);
-#ifdef _WIN32
-    out.modifiedNs = std::int64_t(st.st_mtime) * 1'000'000'000;
-#else
-    out.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-#endif
-    out.mode = std::uint32_t(st.st_mode & 07777);
-    out.group = std::uint32_t(st.st_gid);
+    out = identityOf(st);
     return true;
 }
 
