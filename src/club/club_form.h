@@ -1,8 +1,8 @@
 #pragma once
 
 #include "club/club_bindings.h"
+#include "forms/bound_controls.h"
 #include "person/person_form.h"
-#include "shell/bound_controls.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
@@ -127,7 +127,7 @@ public:
     TextRows rowsOf(ClubRows list) const;
     std::vector<std::string_view> selectorRows(std::string_view name) const;
     const std::vector<std::string>& stadiumRows() const { return m_stadiumRows; }
-    // Setting controls by name (shell/control_settings.h): the typing rule of a text box and a click's effects.
+    // Setting controls by name (forms/control_settings.h): the typing rule of a text box and a click's effects.
     TypingRule typingRule(std::string_view name) const;
     void click(std::string_view name);
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "build_settings.h"
+#include "forms/bound_controls.h"
+#include "forms/control_settings.h"
 #include "person/person_bindings.h"
 #include "person/quick_set.h"
-#include "shell/control_settings.h"
-#include "shell/bound_controls.h"
 #include "workspace/workspace.h"
 
 #include <array>

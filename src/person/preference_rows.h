@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/controls.h"
 #include "records/text_rows.h"
-#include "shell/controls.h"
 #include "workspace/workspace.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "person_editor_test_support.h"
 
 #include "build_settings.h"
+#include "forms/control_settings.h"
 #include "person/wildcard.h"
 #include "records/cp1252.h"
-#include "shell/control_settings.h"
 
 #include <string>
 #include <vector>
