@@ -23,6 +23,8 @@ inline constexpr int PreferenceListRows = 3;
 inline constexpr const char* PreferenceSearchCaption = "Search";
 inline constexpr const char* UpdateTeamPreferencesCaption = "Update Team Preferences";
 inline constexpr const char* UpdateStaffPreferencesCaption = "Update Player/Staff Preferences";
+// The person editor's three tabs.
+inline constexpr const char* TabCaptions[] = {"Details", "Atributes 1", "Attributes 2"};
 
 // A squad place names a person only when it holds a staff index; -1 and anything else is an empty place.
 constexpr bool isSquadMember(std::int32_t place, std::int32_t staffCount)

@@ -15,5 +15,7 @@ std::string addressToOpen(Address address);
 std::string addressShown(Address address);
 
 inline constexpr const char* MailSubject = "VelmoraSaveGameEditor";
+// The tooltip of a label that shows the author's address.
+inline constexpr const char* VisitMyWebsiteToolTip = "Visit My Website";
 
 } // namespace velmora::shell
