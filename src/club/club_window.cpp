@@ -1,8 +1,8 @@
 #include "club/club_window.h"
 
-#include "shell/link_widgets.h"
 #include "ui/form_binding.h"
 #include "ui/form_widgets.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"

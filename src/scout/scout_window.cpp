@@ -1,8 +1,8 @@
 #include "scout/scout_window.h"
 
 #include "scout/scout_settings.h"
-#include "shell/link_widgets.h"
 #include "ui/form_binding.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"

@@ -1,9 +1,9 @@
 #include "shell/loader_window.h"
 
 #include "build_settings.h"
-#include "shell/shell_texts.h"
 #include "shell/about_window.h"
-#include "shell/link_widgets.h"
+#include "shell/shell_texts.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/pictures.h"
 #include "ui/text_codec.h"

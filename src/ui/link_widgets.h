@@ -1,8 +1,7 @@
 #pragma once
 
-#include "shell/links.h"
-#include "shell/shell_texts.h"
 #include "ui/link_label.h"
+#include "ui/links.h"
 #include "ui/pictures.h"
 #include "ui/ui_adapter.h"
 

@@ -1,4 +1,4 @@
-#include "shell/links.h"
+#include "ui/links.h"
 
 #include "build_settings.h"
 
