@@ -4,7 +4,6 @@
 #include "person/number_text.h"
 #include "person/preference_rows.h"
 #include "records/cp1252.h"
-#include "shell/main_form.h"
 
 #include <type_traits>
 

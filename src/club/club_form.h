@@ -2,6 +2,7 @@
 
 #include "club/club_bindings.h"
 #include "forms/bound_controls.h"
+#include "forms/unsaved_work.h"
 #include "person/person_form.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace velmora {
-
-// The main window's marks of unsaved work (shell/main_form.h); the club window reports which one it leaves.
-enum class Edit;
 
 inline constexpr const char* ClubWindowCaption = "Edit Club";
 inline constexpr const char* ClubUpdateCaption = "&Update";
