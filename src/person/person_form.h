@@ -32,6 +32,13 @@ constexpr bool isSquadMember(std::int32_t place, std::int32_t staffCount)
     return place >= 0 && place < staffCount;
 }
 
+// Whom the squad's listing and the Player Functions take from a place: a member other than staff index 0, who is
+// never listed or changed through a squad (a club move still counts that place as taken).
+constexpr bool isListedSquadMember(std::int32_t place, std::int32_t staffCount)
+{
+    return place != 0 && isSquadMember(place, staffCount);
+}
+
 // Before the first person, and for a person without preferences.
 inline ListBox emptyPreferenceList()
 {
