@@ -41,8 +41,6 @@ using detail::searchBox;
 
 namespace {
 
-QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-
 // The preference lists and the selector a click on each brings up; lstMatches brings up none.
 struct PreferenceList {
     const char* list;
@@ -195,7 +193,7 @@ void MainWindow::bindPersonEditor()
     // Every text box of the tabs types by its rule, and a click on it has the click's effects.
     m_form.person().forEachControl([this](std::string_view name, auto& control) {
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(control)>, TextBox>) {
-            if (auto* box = m_tabs->findChild<QLineEdit*>(latin1(name))) {
+            if (auto* box = m_tabs->findChild<QLineEdit*>(ui::latin1(name))) {
                 ui::applyTypingRule(box, m_form.person().typingRule(name));
                 m_boxes.insert(box, std::string(name));
                 box->installEventFilter(this);
