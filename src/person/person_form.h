@@ -228,6 +228,9 @@ private:
     void holdBirthDateTogether();
     void select(std::size_t binding, std::int64_t row);
     std::size_t rowCount(RowList list) const;
+    // f(rows) for the rows of the list, whatever holds them: the one place that knows which list is which.
+    template <class F>
+    auto withRows(RowList list, F f) const;
     void clearPreferenceLists();
     void loadCurrentSquad();
     void showSquadButton();
