@@ -113,7 +113,7 @@ ClubWindow::ClubWindow(ClubForm& form, const ReferenceModels& models, ui::UiAdap
     QPushButton* cmdUpdate = button("cmdUpdate", ClubUpdateCaption, this);
     QPushButton* cmdOK = button("cmdOK", ClubOkCaption, this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(shell::siteStrip(m_ui, this, true));
+    buttons->addWidget(ui::siteStrip(m_ui, this, true));
     buttons->addStretch();
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdOK);

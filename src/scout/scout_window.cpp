@@ -72,7 +72,7 @@ ScoutWindow::ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& u
     auto* right = new QVBoxLayout;
     right->addWidget(fieldFrame(ScoutGroup::Position, 6));
     right->addWidget(statusFrame());
-    right->addWidget(shell::siteStrip(m_ui, this, false)); // the author's address only shows here
+    right->addWidget(ui::siteStrip(m_ui, this, false)); // the author's address only shows here
     right->addStretch();
     right->addLayout(buttons);
 

@@ -14,6 +14,13 @@
 #include <QVBoxLayout>
 
 namespace velmora::shell {
+
+using ui::Address;
+using ui::addressLink;
+using ui::addressShown;
+using ui::openOnClick;
+using ui::VisitMyWebsiteToolTip;
+
 namespace {
 
 QString shown(Address a)

@@ -20,6 +20,11 @@
 
 namespace velmora::shell {
 
+using ui::Address;
+using ui::addressLink;
+using ui::addressShown;
+using ui::openOnClick;
+
 LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_form(workspace), m_ui(ui)
 {

@@ -38,6 +38,8 @@
 namespace velmora::shell {
 using detail::button;
 using detail::searchBox;
+using ui::Address;
+using ui::addressLink;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QUrl>
 
-namespace velmora::shell {
+namespace velmora::ui {
 
 // A click on the label asks the desktop shell to open the address; the result is not examined.
 inline void openOnClick(ui::LinkLabel* label, ui::UiAdapter& ui, Address address)
@@ -53,4 +53,4 @@ inline QWidget* siteStrip(ui::UiAdapter& ui, QWidget* parent, bool authorAddress
     return strip;
 }
 
-} // namespace velmora::shell
+} // namespace velmora::ui
