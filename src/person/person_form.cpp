@@ -181,7 +181,7 @@ void PersonForm::click(std::string_view control)
 
 std::size_t PersonForm::rowCount(RowList list) const
 {
-    // Without the views rowsOf makes: a club list has thousands of rows.
+    // Counted without making the views rowsOf makes.
     return withRows(list, [](const auto& rows) { return rows.size(); });
 }
 
