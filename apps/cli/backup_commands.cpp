@@ -2,6 +2,7 @@
 
 #include "changes/save_diff.h"
 #include "workspace/backups.h"
+#include "workspace/messages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,12 +19,6 @@ int print(json doc)
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
     std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
     return code;
-}
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
 }
 
 int listBackups(const BackupCommands& c)

@@ -3,9 +3,9 @@
 // What the commands of velmora-cli share beyond main.cpp: how a form's controls are reported and set, and how a
 // command says that its command line is wrong.
 
+#include "forms/control_settings.h"
+#include "forms/controls.h"
 #include "records/cp1252.h"
-#include "shell/control_settings.h"
-#include "shell/controls.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 

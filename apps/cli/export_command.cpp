@@ -2,6 +2,7 @@
 
 #include "export/csv.h"
 #include "export/world_export.h"
+#include "workspace/messages.h"
 #include "workspace/replacement_file.h"
 
 #include <array>
@@ -26,17 +27,6 @@ constexpr const char* Footer =
     "With --out FILE the table goes to FILE and standard output gets {\"path\",\"rows\",\"messages\"}.\n"
     "CSV: UTF-8, comma separated, CR LF rows, quoted where needed.\n"
     "JSON: an array of objects keyed by the CSV's headers, numbers as numbers, an empty cell as null.\n";
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-std::string notWritten(const std::filesystem::path& path, const std::string& why)
-{
-    return "The export was not written (" + utf8(path) + "): " + why + ".";
-}
 
 // The table's text on its way out, written into one buffer that is handed over about a megabyte at a time.
 class Output {
@@ -346,18 +336,18 @@ json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJs
     const std::filesystem::path path = outPath;
     json doc = {{"path", outPath}, {"rows", 0}};
     if (const std::string why = whyNotThere(ws, path); !why.empty()) {
-        log.show(notWritten(path, why));
+        log.show(notWritten("export", path, why));
         return doc;
     }
     ReplacementFile file;
     if (!file.open(path, "exporting")) {
-        log.show(notWritten(path, file.why()));
+        log.show(notWritten("export", path, file.why()));
         return doc;
     }
     FileOutput out(file);
     const auto rows = writeTable(world, kind, asJson, out);
     if (!rows || !file.commit()) {
-        log.show(notWritten(path, file.why()));
+        log.show(notWritten("export", path, file.why()));
         return doc;
     }
     doc["rows"] = *rows;

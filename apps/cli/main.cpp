@@ -7,10 +7,10 @@
 #include "club_commands.h"
 #include "diff_command.h"
 #include "export_command.h"
+#include "forms/control_settings.h"
 #include "records/cp1252.h"
 #include "sample/sample_world.h"
 #include "scout/scout_settings.h"
-#include "shell/control_settings.h"
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
 #include "workspace/messages.h"
@@ -92,7 +92,6 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
 }
 
 // Loads and shows a person as on screen: a search for the number lists the person, a click on the row shows them.
-// Leading zeros give the search the three characters it needs without changing the number.
 void showStaff(MainForm& form, Workspace& ws, std::int32_t staffIndex, MessageLog& log)
 {
     // The people a search can list; nobody else can be shown.
@@ -101,9 +100,7 @@ void showStaff(MainForm& form, Workspace& ws, std::int32_t staffIndex, MessageLo
         throw WrongCommandLine("STAFF must be a staff index from 0 to " + std::to_string(listable - 1));
     form.load(log);
     form.activate();
-    std::string number = std::to_string(staffIndex);
-    number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
-    form.search(number, log);
+    form.search(staffSearchText(staffIndex), log);
     form.showPerson(0);
 }
 

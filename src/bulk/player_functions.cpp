@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "person/commit_person.h"
+#include "person/person_form.h"
 
 #include <algorithm>
 
@@ -124,7 +125,7 @@ bool RunPlayerFunction(Workspace& workspace, PlayerFunction function, std::span<
                        MessageSink& messages)
 {
     for (const std::int32_t member : squad) {
-        if (member <= 0 || member >= workspace.StaffCount()) // -1 and other empty places, and staff index 0, stay
+        if (!isListedSquadMember(member, workspace.StaffCount()))
             continue;
         if (!runForMember(workspace, function, member)) {
             messages.show(std::string(PersonUpdateErrorMessage) + settings::SupportEmail);

@@ -2,6 +2,7 @@
 
 #include "changes/display_names.h"
 #include "records/cp1252.h"
+#include "workspace/messages.h"
 #include "workspace/workspace.h"
 
 namespace velmora {
@@ -29,8 +30,7 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
             compareRecords(*recordTable(c), whole(ws.viewSaved(c), c, ws.SavePath()).bytes(), saved.of(c), changes);
     DisplayNames(saved).fill(changes);
     if (!unread.empty()) {
-        const std::u8string file = unread.u8string();
-        why = ChangesNotListedMessage + std::string(file.begin(), file.end()) + " could not be read.";
+        why = ChangesNotListedMessage + utf8(unread) + " could not be read.";
         return std::nullopt;
     }
     return ChangeList(std::move(changes));

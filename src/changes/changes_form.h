@@ -1,7 +1,7 @@
 #pragma once
 
 #include "changes/change_list.h"
-#include "shell/controls.h"
+#include "forms/controls.h"
 #include "workspace/messages.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/control_settings.h"
 #include "records/records.h"
-#include "shell/control_settings.h"
 
 #include <array>
 #include <cstddef>

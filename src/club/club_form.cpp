@@ -4,7 +4,6 @@
 #include "person/number_text.h"
 #include "person/preference_rows.h"
 #include "records/cp1252.h"
-#include "shell/main_form.h"
 
 #include <type_traits>
 
@@ -211,14 +210,14 @@ void ClubForm::clickStaffList(bool favourite)
     m_favClubStaff = favourite;
     m_controls.cmdSet.visible = true;
     m_controls.cmbPlayers.visible = true;
-    m_controls.cmbPlayers.row = findRowByText(personRows(), clicked.rows[std::size_t(clicked.row)]);
+    m_controls.cmbPlayers.row = findRowFromRowOne(personRows(), clicked.rows[std::size_t(clicked.row)]);
 }
 
 void ClubForm::clickRivalClub()
 {
     const ListBox& clicked = m_controls.lstRivalClub;
     const bool onRow = clicked.row >= 0 && clicked.row < static_cast<int>(clicked.rows.size());
-    m_controls.cmbClubs.row = onRow ? findRowByText(m_clubRows, clicked.rows[std::size_t(clicked.row)]) : -1;
+    m_controls.cmbClubs.row = onRow ? findRowFromRowOne(m_clubRows, clicked.rows[std::size_t(clicked.row)]) : -1;
     m_controls.cmdSet2.visible = true;
     m_controls.cmbClubs.visible = true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "club/club_bindings.h"
+#include "forms/bound_controls.h"
+#include "forms/unsaved_work.h"
 #include "person/person_form.h"
-#include "shell/bound_controls.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace velmora {
-
-// The main window's marks of unsaved work (shell/main_form.h); the club window reports which one it leaves.
-enum class Edit;
 
 inline constexpr const char* ClubWindowCaption = "Edit Club";
 inline constexpr const char* ClubUpdateCaption = "&Update";
@@ -127,7 +125,7 @@ public:
     TextRows rowsOf(ClubRows list) const;
     std::vector<std::string_view> selectorRows(std::string_view name) const;
     const std::vector<std::string>& stadiumRows() const { return m_stadiumRows; }
-    // Setting controls by name (shell/control_settings.h): the typing rule of a text box and a click's effects.
+    // Setting controls by name (forms/control_settings.h): the typing rule of a text box and a click's effects.
     TypingRule typingRule(std::string_view name) const;
     void click(std::string_view name);
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/controls.h"
 #include "person/name_search.h"
-#include "shell/controls.h"
 #include "workspace/messages.h"
 
 #include <cstdint>

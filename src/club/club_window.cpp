@@ -1,8 +1,8 @@
 #include "club/club_window.h"
 
-#include "shell/link_widgets.h"
 #include "ui/form_binding.h"
 #include "ui/form_widgets.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
@@ -24,8 +24,6 @@
 
 namespace velmora {
 namespace {
-
-QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 // Characters a box or selector is wide enough for. The reference-list selectors are never measured row by row
 // (47001 people); the long names take up to 51 characters but rarely more than 30.
@@ -50,7 +48,7 @@ int digitsOf(const Field& f)
 
 QWidget* boxFor(const ClubBinding& b, QWidget* parent)
 {
-    const QString name = latin1(b.control);
+    const QString name = ui::latin1(b.control);
     if (b.control.starts_with("lbl")) {
         auto* label = new QLabel(parent);
         label->setObjectName(name);
@@ -58,7 +56,7 @@ QWidget* boxFor(const ClubBinding& b, QWidget* parent)
         return label;
     }
     if (b.isCheckBox()) {
-        auto* check = new QCheckBox(latin1(b.label), parent);
+        auto* check = new QCheckBox(ui::latin1(b.label), parent);
         check->setObjectName(name);
         return check;
     }
@@ -115,7 +113,7 @@ ClubWindow::ClubWindow(ClubForm& form, const ReferenceModels& models, ui::UiAdap
     QPushButton* cmdUpdate = button("cmdUpdate", ClubUpdateCaption, this);
     QPushButton* cmdOK = button("cmdOK", ClubOkCaption, this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(shell::siteStrip(m_ui, this, true));
+    buttons->addWidget(ui::siteStrip(m_ui, this, true));
     buttons->addStretch();
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdOK);
@@ -155,7 +153,7 @@ ClubWindow::~ClubWindow() = default;
 QWidget* ClubWindow::boundFrame(ClubFrame frame)
 {
     const ClubFrameInfo& info = ClubFrames[std::size_t(frame)];
-    auto* box = ui::named<QGroupBox>(info.name.data(), latin1(info.caption), this);
+    auto* box = ui::named<QGroupBox>(info.name.data(), ui::latin1(info.caption), this);
     QFormLayout* rows = formColumn();
     auto* ticks = new QHBoxLayout;
     ticks->setSpacing(18);
@@ -169,7 +167,7 @@ QWidget* ClubWindow::boundFrame(ClubFrame frame)
             ticks->addWidget(w);
             continue;
         }
-        auto* label = new QLabel(latin1(b.label), box);
+        auto* label = new QLabel(ui::latin1(b.label), box);
         label->setBuddy(w);
         rows->addRow(label, w);
     }
@@ -224,7 +222,7 @@ QWidget* ClubWindow::preferencesFrame()
 void ClubWindow::setRowLists(const ReferenceModels& models)
 {
     const auto use = [this](std::string_view name, QAbstractItemModel* model) {
-        if (auto* combo = findChild<QComboBox*>(latin1(name)); combo && model) {
+        if (auto* combo = findChild<QComboBox*>(ui::latin1(name)); combo && model) {
             combo->setModel(model);
             combo->setCurrentIndex(-1);
         }
@@ -236,7 +234,7 @@ void ClubWindow::setRowLists(const ReferenceModels& models)
         case ClubRows::Nations: use(b.control, models.nations); break;
         case ClubRows::Stadiums: use(b.control, m_stadiums); break;
         default:
-            if (auto* combo = findChild<QComboBox*>(latin1(b.control))) {
+            if (auto* combo = findChild<QComboBox*>(ui::latin1(b.control))) {
                 for (const std::string_view row : m_form.rowsOf(b.rows))
                     combo->addItem(ui::fromCodePage(row));
                 combo->setCurrentIndex(-1);

@@ -2,7 +2,6 @@
 
 #include "club/club_form.h"
 #include "person/person_tabs.h"
-#include "shell/main_form.h"
 #include "ui/ui_adapter.h"
 
 #include <QDialog>

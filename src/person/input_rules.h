@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forms/control_settings.h"
 #include "records/player_record.h"
 #include "records/staff_record.h"
-#include "shell/control_settings.h"
 
 #include <span>
 #include <string_view>

@@ -3,14 +3,23 @@
 #include "build_settings.h"
 #include "records/cp1252.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 bool tooShortToSearch(std::string_view text, MessageSink& messages)
 {
-    if (text.size() >= 3)
+    if (text.size() >= ShortestSearchText)
         return false;
     messages.show(SearchTooShortMessage);
     return true;
+}
+
+std::string staffSearchText(std::int32_t staff)
+{
+    std::string number = std::to_string(staff);
+    number.insert(0, ShortestSearchText - std::min(ShortestSearchText, number.size()), '0');
+    return number;
 }
 
 std::optional<WildcardPattern> searchPattern(std::string_view text, MessageSink& messages)

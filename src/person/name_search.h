@@ -4,6 +4,7 @@
 #include "workspace/messages.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,15 @@ inline constexpr const char* SearchTooShortMessage = "This specified text is too
 // Followed by the support e-mail address.
 inline constexpr const char* SearchErrorMessage = "Error searching for player/satff. Report bugs to ";
 
+// The fewest characters a search takes.
+inline constexpr std::size_t ShortestSearchText = 3;
+
 // True, after the too-short message, for a text of fewer than three characters, which is not searched.
 bool tooShortToSearch(std::string_view text, MessageSink& messages);
+
+// A staff index (0 or more) as a text a search takes and finds that person by: leading zeros make up the three
+// characters without changing the number.
+std::string staffSearchText(std::int32_t staff);
 
 // The text anywhere in a name, its own wildcards kept; nothing, after the search's error message, for a pattern the
 // matcher rejects.

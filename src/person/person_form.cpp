@@ -120,18 +120,24 @@ void PersonForm::ShowPersonPreferences(const StaffRecord& staff)
     showRows(c.lstDisStaff, texts(p::DislikedStaff, personRows()));
 }
 
-std::vector<std::string_view> PersonForm::rowsOf(RowList list) const
+template <class F>
+auto PersonForm::withRows(RowList list, F f) const
 {
     switch (list) {
-    case RowList::Clubs: return viewsOf(m_clubRows);
-    case RowList::Nations: return viewsOf(m_nationRows);
-    case RowList::Jobs: return viewsOf(JobNames);
-    case RowList::Classifications: return viewsOf(ClassificationNames);
-    case RowList::SquadStatuses: return viewsOf(SquadStatusNames);
-    case RowList::Formations: return viewsOf(FormationNames);
+    case RowList::Clubs: return f(m_clubRows);
+    case RowList::Nations: return f(m_nationRows);
+    case RowList::Jobs: return f(JobNames);
+    case RowList::Classifications: return f(ClassificationNames);
+    case RowList::SquadStatuses: return f(SquadStatusNames);
+    case RowList::Formations: return f(FormationNames);
     case RowList::None: break;
     }
-    return {};
+    return f(std::array<std::string_view, 0>{});
+}
+
+std::vector<std::string_view> PersonForm::rowsOf(RowList list) const
+{
+    return withRows(list, [](const auto& rows) { return viewsOf(rows); });
 }
 
 std::vector<std::string_view> PersonForm::selectorRows(std::string_view control) const
@@ -175,16 +181,8 @@ void PersonForm::click(std::string_view control)
 
 std::size_t PersonForm::rowCount(RowList list) const
 {
-    switch (list) {
-    case RowList::Clubs: return m_clubRows.size();
-    case RowList::Nations: return m_nationRows.size();
-    case RowList::Jobs: return JobNames.size();
-    case RowList::Classifications: return ClassificationNames.size();
-    case RowList::SquadStatuses: return SquadStatusNames.size();
-    case RowList::Formations: return FormationNames.size();
-    case RowList::None: break;
-    }
-    return 0;
+    // Counted without making the views rowsOf makes.
+    return withRows(list, [](const auto& rows) { return rows.size(); });
 }
 
 template <class R>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "build_settings.h"
+#include "forms/bound_controls.h"
+#include "forms/control_settings.h"
 #include "person/person_bindings.h"
 #include "person/quick_set.h"
-#include "shell/control_settings.h"
-#include "shell/bound_controls.h"
 #include "workspace/workspace.h"
 
 #include <array>
@@ -23,11 +23,20 @@ inline constexpr int PreferenceListRows = 3;
 inline constexpr const char* PreferenceSearchCaption = "Search";
 inline constexpr const char* UpdateTeamPreferencesCaption = "Update Team Preferences";
 inline constexpr const char* UpdateStaffPreferencesCaption = "Update Player/Staff Preferences";
+// The person editor's three tabs.
+inline constexpr const char* TabCaptions[] = {"Details", "Atributes 1", "Attributes 2"};
 
 // A squad place names a person only when it holds a staff index; -1 and anything else is an empty place.
 constexpr bool isSquadMember(std::int32_t place, std::int32_t staffCount)
 {
     return place >= 0 && place < staffCount;
+}
+
+// Whom the squad's listing and the Player Functions take from a place: a member other than staff index 0, who is
+// never listed or changed through a squad (a club move still counts that place as taken).
+constexpr bool isListedSquadMember(std::int32_t place, std::int32_t staffCount)
+{
+    return place != 0 && isSquadMember(place, staffCount);
 }
 
 // Before the first person, and for a person without preferences.
@@ -219,6 +228,9 @@ private:
     void holdBirthDateTogether();
     void select(std::size_t binding, std::int64_t row);
     std::size_t rowCount(RowList list) const;
+    // f(rows) for the rows of the list, whatever holds them: the one place that knows which list is which.
+    template <class F>
+    auto withRows(RowList list, F f) const;
     void clearPreferenceLists();
     void loadCurrentSquad();
     void showSquadButton();

@@ -53,7 +53,7 @@ std::string withSupportEmail(const char* text)
 }
 
 // The first row whose text equals text apart from letter case, as a combo box finds it; -1 for none.
-int findFirstRow(TextRows rows, std::string_view text)
+int findRowFromRowZero(TextRows rows, std::string_view text)
 {
     for (std::size_t k = 0; k < rows.size(); ++k)
         if (cp1252::equalsIgnoringCase(rows[k], text))
@@ -160,7 +160,7 @@ void clickPreferenceList(PersonForm& form, std::string_view list)
         (c.*side.update).visible = true;
         (c.*side.search).visible = true;
         const TextRows rows = (form.*side.rows)();
-        selectRow(selector, rows, findRowByText(rows, clicked.rows[std::size_t(clicked.row)]));
+        selectRow(selector, rows, findRowFromRowOne(rows, clicked.rows[std::size_t(clicked.row)]));
     }
     selector.visible = true;
 }
@@ -172,11 +172,11 @@ void clickMatch(PersonForm& form)
         return;
     const std::string text = c.lstMatches.rows[std::size_t(c.lstMatches.row)];
     if (form.preferenceEditing().matches == Matches::Clubs) {
-        if (const int row = findFirstRow(form.clubRows(), text); row >= 0)
+        if (const int row = findRowFromRowZero(form.clubRows(), text); row >= 0)
             selectRow(c.cmbClubs, form.clubRows(), row);
     }
     c.cmbPlayers.text = text;
-    c.cmbPlayers.row = findFirstRow(form.personRows(), text);
+    c.cmbPlayers.row = findRowFromRowZero(form.personRows(), text);
 }
 
 void SearchPreferenceClubs(PersonForm& form, MessageSink& messages)

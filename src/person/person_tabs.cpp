@@ -4,7 +4,6 @@
 #include "person/person_form.h"
 #include "records/player_record.h"
 #include "records/staff_record.h"
-#include "shell/shell_texts.h"
 #include "ui/form_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
@@ -141,9 +140,9 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 PersonTabs::PersonTabs(QWidget* parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("SSTab1"));
-    addTab(detailsTab(), QString::fromLatin1(shell::TabCaptions[0]));
-    addTab(attributes1Tab(), QString::fromLatin1(shell::TabCaptions[1]));
-    addTab(attributes2Tab(), QString::fromLatin1(shell::TabCaptions[2]));
+    addTab(detailsTab(), QString::fromLatin1(TabCaptions[0]));
+    addTab(attributes1Tab(), QString::fromLatin1(TabCaptions[1]));
+    addTab(attributes2Tab(), QString::fromLatin1(TabCaptions[2]));
 }
 
 QWidget* PersonTabs::detailsTab()

@@ -14,7 +14,7 @@ std::string preferenceRowText(std::int32_t slot, TextRows rows)
     return "(unknown " + std::to_string(slot) + ")";
 }
 
-int findRowByText(TextRows rows, std::string_view text)
+int findRowFromRowOne(TextRows rows, std::string_view text)
 {
     const auto count = static_cast<int>(rows.size());
     for (int k = 1; k <= count; ++k) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/controls.h"
 #include "records/text_rows.h"
-#include "shell/controls.h"
 #include "workspace/workspace.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ std::string preferenceRowText(std::int32_t slot, TextRows rows);
 
 // The selector row whose text equals `text` apart from letter case, searched from row 1 to the last and then row
 // 0, the way the selectors find a row; -1 when none does.
-int findRowByText(TextRows rows, std::string_view text);
+int findRowFromRowOne(TextRows rows, std::string_view text);
 
 // A preference update of the person editor and of the club window: the selected row of a list and its slot in
 // the record (read afresh by the caller) take the selector's row, -1 ("Empty") for none or a row beyond the list.

@@ -1,7 +1,7 @@
 #include "person/quick_set.h"
 
+#include "forms/control_settings.h"
 #include "person/person_form.h"
-#include "shell/control_settings.h"
 
 namespace velmora {
 

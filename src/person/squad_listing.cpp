@@ -13,8 +13,7 @@ int ListSquad(const std::array<std::int32_t, SquadPlaces>& squad, const FullName
     const std::int32_t listable = std::min<std::int32_t>(staffCount, static_cast<std::int32_t>(names.size()));
     int selected = 0;
     for (const std::int32_t place : squad) {
-        // Staff index 0 counts as an empty place: that person is never listed through a squad.
-        if (place == 0 || !isSquadMember(place, listable))
+        if (!isListedSquadMember(place, listable))
             continue;
         if (place == shownStaff)
             selected = results.resultCount();

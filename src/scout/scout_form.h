@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/controls.h"
 #include "person/person_form.h"
 #include "person/person_results.h"
 #include "scout/scout_criteria.h"
-#include "shell/controls.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 

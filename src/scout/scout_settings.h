@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/control_settings.h"
 #include "scout/scout_form.h"
-#include "shell/control_settings.h"
 
 #include <string_view>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "scout/scout_window.h"
 
 #include "scout/scout_settings.h"
-#include "shell/link_widgets.h"
 #include "ui/form_binding.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
@@ -24,8 +24,6 @@
 
 namespace velmora {
 namespace {
-
-QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 QFormLayout* formColumn()
 {
@@ -57,7 +55,7 @@ ScoutWindow::ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& u
     int leftLabels = 0;
     for (const ScoutCriterion& c : ScoutCriteriaTable)
         if (c.group == ScoutGroup::Rating || c.group == ScoutGroup::Mental)
-            leftLabels = std::max(leftLabels, fontMetrics().horizontalAdvance(latin1(c.label)));
+            leftLabels = std::max(leftLabels, fontMetrics().horizontalAdvance(ui::latin1(c.label)));
     auto* left = new QVBoxLayout;
     left->addWidget(fieldFrame(ScoutGroup::Rating, 5, leftLabels));
     left->addWidget(fieldFrame(ScoutGroup::Mental, 8, leftLabels));
@@ -74,7 +72,7 @@ ScoutWindow::ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& u
     auto* right = new QVBoxLayout;
     right->addWidget(fieldFrame(ScoutGroup::Position, 6));
     right->addWidget(statusFrame());
-    right->addWidget(shell::siteStrip(m_ui, this, false)); // the author's address only shows here
+    right->addWidget(ui::siteStrip(m_ui, this, false)); // the author's address only shows here
     right->addStretch();
     right->addLayout(buttons);
 
@@ -102,7 +100,7 @@ ScoutWindow::~ScoutWindow() = default;
 // frame so that the columns align; labels at least labelWidth wide.
 QWidget* ScoutWindow::fieldFrame(ScoutGroup group, int rowsPerColumn, int labelWidth)
 {
-    auto* frame = new QGroupBox(latin1(groupInfo(group).frame), this);
+    auto* frame = new QGroupBox(ui::latin1(groupInfo(group).frame), this);
     std::vector<const ScoutCriterion*> criteria;
     int chars = 3;
     for (const ScoutCriterion& c : ScoutCriteriaTable)
@@ -124,7 +122,7 @@ QWidget* ScoutWindow::fieldFrame(ScoutGroup group, int rowsPerColumn, int labelW
         ui::applyTypingRule(field, scoutTypingRule(c));
         // Room for the frame's longest number, plus the frame and the text margins of the style.
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
-        auto* label = new QLabel(latin1(c.label), frame);
+        auto* label = new QLabel(ui::latin1(c.label), frame);
         label->setBuddy(field);
         label->setMinimumWidth(labelWidth);
         if (group == ScoutGroup::Attribute)

@@ -1,9 +1,9 @@
 #include "shell/about_window.h"
 
 #include "build_settings.h"
-#include "shell/link_widgets.h"
 #include "shell/shell_texts.h"
 #include "ui/link_label.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/pictures.h"
 
@@ -14,6 +14,13 @@
 #include <QVBoxLayout>
 
 namespace velmora::shell {
+
+using ui::Address;
+using ui::addressLink;
+using ui::addressShown;
+using ui::openOnClick;
+using ui::VisitMyWebsiteToolTip;
+
 namespace {
 
 QString shown(Address a)

@@ -1,9 +1,9 @@
 #include "shell/loader_window.h"
 
 #include "build_settings.h"
-#include "shell/shell_texts.h"
 #include "shell/about_window.h"
-#include "shell/link_widgets.h"
+#include "shell/shell_texts.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/pictures.h"
 #include "ui/text_codec.h"
@@ -19,6 +19,11 @@
 #include <QVBoxLayout>
 
 namespace velmora::shell {
+
+using ui::Address;
+using ui::addressLink;
+using ui::addressShown;
+using ui::openOnClick;
 
 LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_form(workspace), m_ui(ui)

@@ -3,6 +3,7 @@
 #include "bulk/player_functions.h"
 #include "club/club_form.h"
 #include "club/club_search.h"
+#include "forms/unsaved_work.h"
 #include "person/person_form.h"
 #include "person/person_results.h"
 #include "person/person_search.h"
@@ -15,16 +16,6 @@
 #include <vector>
 
 namespace velmora {
-
-// Operations that leave unsaved work behind; each marks the two indicators its own way.
-enum class Edit {
-    PersonUpdate,
-    BulkFunction,       // every Player Functions item but "Set Attributes to 127"
-    SetAttributesTo127,
-    PreferenceUpdate,
-    ClubUpdate,
-    ClubListUpdate,
-};
 
 // The main window's state and actions, without widgets. Texts are Windows-1252 bytes.
 class MainForm {

@@ -6,11 +6,11 @@
 #include "person/person_tabs.h"
 #include "scout/scout_window.h"
 #include "shell/about_window.h"
-#include "shell/link_widgets.h"
 #include "shell/main_window_widgets.h"
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
 #include "ui/form_binding.h"
+#include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
@@ -38,10 +38,10 @@
 namespace velmora::shell {
 using detail::button;
 using detail::searchBox;
+using ui::Address;
+using ui::addressLink;
 
 namespace {
-
-QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 // The preference lists and the selector a click on each brings up; lstMatches brings up none.
 struct PreferenceList {
@@ -195,7 +195,7 @@ void MainWindow::bindPersonEditor()
     // Every text box of the tabs types by its rule, and a click on it has the click's effects.
     m_form.person().forEachControl([this](std::string_view name, auto& control) {
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(control)>, TextBox>) {
-            if (auto* box = m_tabs->findChild<QLineEdit*>(latin1(name))) {
+            if (auto* box = m_tabs->findChild<QLineEdit*>(ui::latin1(name))) {
                 ui::applyTypingRule(box, m_form.person().typingRule(name));
                 m_boxes.insert(box, std::string(name));
                 box->installEventFilter(this);

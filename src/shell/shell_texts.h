@@ -31,7 +31,6 @@ inline constexpr const char* ExitCaption = "&Exit";
 inline constexpr const char* ExitWithoutSavingCaption = "&Exit Without Saving";
 inline constexpr const char* SaveMenuCaption = "Sa&ve";
 inline constexpr const char* PlayerMenuCaption = "&Player Functions";
-inline constexpr const char* TabCaptions[] = {"Details", "Atributes 1", "Attributes 2"};
 
 inline constexpr const char* ReconText = "Reconstructing Save Game";
 
@@ -44,7 +43,6 @@ inline constexpr const char* AboutTitle = "Velmora Save Game Editor";
 inline constexpr const char* AboutVersionStart = "Version ";
 inline constexpr const char* AboutThanksText = "Thanks To:-";
 inline constexpr const char* AboutUpdatesText = "For updates; visit ";
-inline constexpr const char* VisitMyWebsiteToolTip = "Visit My Website";
 inline constexpr const char* AboutOkCaption = "OK";
 inline constexpr const char* EditsKeptAfterFailedSave = "Your changes are kept; save again once this is put right.";
 inline constexpr const char* EditsLostAfterFailedSave = "The changes of this run are not saved.";

@@ -3,10 +3,18 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
 
+#include <string_view>
 #include <utility>
 
 namespace velmora::ui {
+
+// The program's own control names and captions, which are ASCII, as Qt text.
+inline QString latin1(std::string_view s)
+{
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
 
 // Every control carries its name as objectName, so that tests find it by the name the editor gives it.
 template <class T, class... Args>

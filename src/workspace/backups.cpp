@@ -1,5 +1,6 @@
 #include "workspace/backups.h"
 
+#include "workspace/messages.h"
 #include "workspace/replacement_file.h"
 #include "workspace/save_lock.h"
 #include "workspace/signal_cleanup.h"
@@ -177,12 +178,8 @@ void prune(const fs::path& save)
 
 std::string restore(const fs::path& save, const fs::path& backup)
 {
-    const auto u8 = [](const fs::path& p) {
-        const std::u8string s = p.u8string();
-        return std::string(s.begin(), s.end());
-    };
     const auto notRestored = [&](const std::string& why) {
-        return "The backup was not restored (" + u8(save) + "): " + why + ". The save game is as it was.";
+        return "The backup was not restored (" + utf8(save) + "): " + why + ". The save game is as it was.";
     };
     std::error_code ec;
     const fs::path real = fs::canonical(save, ec);
@@ -202,14 +199,14 @@ std::string restore(const fs::path& save, const fs::path& backup)
     BinaryFile in;
     BinaryFile::Identity from;
     if (!in.open(backup, BinaryFile::Mode::Read) || !in.identity(from))
-        return notRestored("the backup " + u8(backup) + " cannot be read: " + in.lastError());
+        return notRestored("the backup " + utf8(backup) + " cannot be read: " + in.lastError());
     // Only a backup kept of this very save: any other file put in its place would be a save the game cannot load.
     const auto listed = list(save);
     if (std::none_of(listed.begin(), listed.end(), [&](const Backup& b) {
             BinaryFile::Identity id;
             return BinaryFile::pathIdentity(b.path, id) && id.device == from.device && id.inode == from.inode;
         }))
-        return notRestored(u8(backup) + " is not one of its backups (velmora-cli backups lists them)");
+        return notRestored(utf8(backup) + " is not one of its backups (velmora-cli backups lists them)");
 
     fs::path kept;
     if (std::string why = keep(save, real, stampOf(std::time(nullptr)), kept); !why.empty())

@@ -1,6 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "workspace/backups.h"
+#include "workspace/messages.h"
 #include "workspace/replacement_file.h"
 
 #include <algorithm>
@@ -12,16 +13,10 @@
 namespace velmora {
 namespace {
 
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 // Saving replaces the save whole or not at all, so a failure can always say the save is as it was.
-std::string notWritten(const std::filesystem::path& save, const std::string& why)
+std::string saveNotWritten(const std::filesystem::path& save, const std::string& why)
 {
-    return "The save game was not written (" + utf8(save) + "): " + why + ". The save game is as it was.";
+    return notWritten("save game", save, why) + " The save game is as it was.";
 }
 
 constexpr const char* Replaced = "it is no longer the save game that was opened: it was changed or replaced since";
@@ -33,9 +28,9 @@ SaveOutcome Workspace::ReconstructSaveGame()
     try {
         return writeBack();
     } catch (const std::exception& e) { // out of memory, most likely; the window's event must never see it
-        return {false, notWritten(m_savePath, e.what())};
+        return {false, saveNotWritten(m_savePath, e.what())};
     } catch (...) {
-        return {false, notWritten(m_savePath, "an unexpected error")};
+        return {false, saveNotWritten(m_savePath, "an unexpected error")};
     }
 }
 
@@ -137,22 +132,22 @@ std::string Workspace::keepBackup()
 SaveOutcome Workspace::writeBack()
 {
     if (!m_open)
-        return {false, notWritten(m_savePath, "no save game is open")};
+        return {false, saveNotWritten(m_savePath, "no save game is open")};
 
     // The locked file is the save as opened or as last written; the checks tell whether the path still names it.
     BinaryFile& save = m_lock.file();
     BinaryFile::Identity now;
     if (!save.identity(now))
-        return {false, notWritten(m_savePath, save.lastError())};
+        return {false, saveNotWritten(m_savePath, save.lastError())};
     // The user's own way of protecting a save: renaming over it would need only the folder's permission.
     if ((now.mode & 0200) == 0)
         return {false, ReadOnlySaveMessage};
     if (std::string why = checkSaveUnchanged(save); !why.empty())
-        return {false, notWritten(m_savePath, why)};
+        return {false, saveNotWritten(m_savePath, why)};
 
     if (m_backup.empty()) {
         if (std::string why = keepBackup(); !why.empty())
-            return {false, notWritten(m_savePath, "no backup of it could be kept: " + why)};
+            return {false, saveNotWritten(m_savePath, "no backup of it could be kept: " + why)};
     }
 
     // The new save: the save's bytes with the whole records of the written entries over their ranges, each byte
@@ -195,11 +190,11 @@ SaveOutcome Workspace::writeBack()
     };
     ReplacementFile out;
     if (!out.open(m_realSavePath, SavingTag, m_lock))
-        return {false, notWritten(m_savePath, out.why())};
+        return {false, saveNotWritten(m_savePath, out.why())};
     if (std::string why = fill(out.file()); !why.empty())
-        return {false, notWritten(m_savePath, why)};
+        return {false, saveNotWritten(m_savePath, why)};
     if (!out.commit(m_saveIdentity.mode, m_saveIdentity.group, m_saveIdentity))
-        return {false, notWritten(m_savePath, out.replaced() ? Replaced : out.why())};
+        return {false, saveNotWritten(m_savePath, out.replaced() ? Replaced : out.why())};
 
     // What the next save checks against is the file just written, which the lock now holds.
     if (!m_lock.file().identity(m_saveIdentity))

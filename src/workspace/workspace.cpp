@@ -1,5 +1,6 @@
 #include "workspace/workspace.h"
 
+#include "workspace/messages.h"
 #include "workspace/signal_cleanup.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 
 namespace velmora {
 namespace {
-
-std::string utf8(const std::filesystem::path& p)
-{
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 } // namespace
 

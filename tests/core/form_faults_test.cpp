@@ -4,7 +4,7 @@
 #include "person_editor_test_support.h"
 
 #include "build_settings.h"
-#include "shell/control_settings.h"
+#include "forms/control_settings.h"
 
 #include <functional>
 #include <string>

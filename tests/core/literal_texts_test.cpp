@@ -1,6 +1,7 @@
 #include "hand_made_save.h"
 
 #include "build_settings.h"
+#include "person/person_form.h"
 #include "person/person_search.h"
 #include "shell/loader_form.h"
 #include "shell/shell_texts.h"
@@ -130,7 +131,7 @@ TEST(LiteralTexts, CaptionsAndTexts)
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.actual, row.expected) << row.what;
-    EXPECT_EQ(std::vector<std::string>(std::begin(shell::TabCaptions), std::end(shell::TabCaptions)),
+    EXPECT_EQ(std::vector<std::string>(std::begin(TabCaptions), std::end(TabCaptions)),
               (std::vector<std::string>{"Details", "Atributes 1", "Attributes 2"}));
 }
 

@@ -81,9 +81,7 @@ protected:
     // A search for the number lists the person; a click on the row shows them.
     void show(std::int32_t staff)
     {
-        std::string number = std::to_string(staff);
-        number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
-        main->search(number, log);
+        main->search(staffSearchText(staff), log);
         ASSERT_EQ(main->results().staffAt(0), staff);
         main->showPerson(0);
     }

@@ -1,9 +1,9 @@
 #include "person_editor_test_support.h"
 
 #include "build_settings.h"
+#include "forms/control_settings.h"
 #include "person/wildcard.h"
 #include "records/cp1252.h"
-#include "shell/control_settings.h"
 
 #include <string>
 #include <vector>
@@ -208,9 +208,7 @@ TEST_F(PersonPreferencesTest, AMatchClickedGoesIntoTheSelectors)
                 second = s;
             }
     ASSERT_GE(first, 0) << "the sample world lacks two people of one name";
-    std::string number = std::to_string(second);
-    number.insert(0, 3 - std::min<std::size_t>(3, number.size()), '0');
-    controls().cmbPlayers.text = number;
+    controls().cmbPlayers.text = staffSearchText(second);
     press("cmdSearPlayr");
     set("lstMatches=0");
     EXPECT_EQ(controls().cmbPlayers.row, first);
@@ -250,9 +248,7 @@ TEST_F(PersonPreferencesTest, AMatchClickedChoosesTheFirstPersonOfItsNameFromRow
         ASSERT_EQ(name(listed), name(chosen));
         for (std::int32_t k = 0; k < chosen; ++k)
             ASSERT_NE(name(k), name(chosen)) << "staff " << k << " has the name too";
-        std::string number = std::to_string(listed);
-        number.insert(0, 3 - std::min<std::size_t>(3, number.size()), '0');
-        controls().cmbPlayers.text = number;
+        controls().cmbPlayers.text = staffSearchText(listed);
         press("cmdSearPlayr");
         set("lstMatches=0");
         EXPECT_EQ(controls().cmbPlayers.row, chosen);

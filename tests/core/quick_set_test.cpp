@@ -1,7 +1,7 @@
 #include "person_editor_test_support.h"
 
+#include "forms/control_settings.h"
 #include "person/input_rules.h"
-#include "shell/control_settings.h"
 
 #include <map>
 #include <optional>

@@ -1,5 +1,5 @@
 // The binding of a form's controls to widgets by name, both ways, on a small form of one control of each kind.
-#include "shell/controls.h"
+#include "forms/controls.h"
 #include "ui/form_binding.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/controls.h"
 #include "records/cp1252.h"
-#include "shell/controls.h"
 
 #include <cstddef>
 #include <cstdint>

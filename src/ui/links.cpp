@@ -1,8 +1,8 @@
-#include "shell/links.h"
+#include "ui/links.h"
 
 #include "build_settings.h"
 
-namespace velmora::shell {
+namespace velmora::ui {
 
 std::string addressShown(Address address)
 {
@@ -23,4 +23,4 @@ std::string addressToOpen(Address address)
     return addressShown(address);
 }
 
-} // namespace velmora::shell
+} // namespace velmora::ui

@@ -1,4 +1,4 @@
-#include "shell/control_settings.h"
+#include "forms/control_settings.h"
 
 #include <charconv>
 

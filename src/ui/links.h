@@ -4,7 +4,7 @@
 
 // The addresses the windows' links open, all settings of the build. The windows show and open them through the ui
 // adapter; which control opens which address is each window's own.
-namespace velmora::shell {
+namespace velmora::ui {
 
 enum class Address { AuthorSite, FanSite1, FanSite2, FanSite3, NewMail };
 
@@ -15,5 +15,7 @@ std::string addressToOpen(Address address);
 std::string addressShown(Address address);
 
 inline constexpr const char* MailSubject = "VelmoraSaveGameEditor";
+// The tooltip of a label that shows the author's address.
+inline constexpr const char* VisitMyWebsiteToolTip = "Visit My Website";
 
-} // namespace velmora::shell
+} // namespace velmora::ui

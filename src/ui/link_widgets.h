@@ -1,15 +1,14 @@
 #pragma once
 
-#include "shell/links.h"
-#include "shell/shell_texts.h"
 #include "ui/link_label.h"
+#include "ui/links.h"
 #include "ui/pictures.h"
 #include "ui/ui_adapter.h"
 
 #include <QHBoxLayout>
 #include <QUrl>
 
-namespace velmora::shell {
+namespace velmora::ui {
 
 // A click on the label asks the desktop shell to open the address; the result is not examined.
 inline void openOnClick(ui::LinkLabel* label, ui::UiAdapter& ui, Address address)
@@ -54,4 +53,4 @@ inline QWidget* siteStrip(ui::UiAdapter& ui, QWidget* parent, bool authorAddress
     return strip;
 }
 
-} // namespace velmora::shell
+} // namespace velmora::ui
