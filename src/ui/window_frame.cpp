@@ -31,7 +31,7 @@ enum : std::uint32_t {
 void writeHints(QWidget* window, const MotifWmHints& hints)
 {
 #ifdef VELMORA_X11_FRAMES
-    // The offscreen platform answers for X11 too, without a connection of its own.
+    // The offscreen platform answers for X11 too, but its windows are no X windows.
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
