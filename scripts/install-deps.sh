@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libcli11-dev nlohmann-json3-dev
+  qt6-base-dev libgl-dev libxcb1-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
-  fonts-dejavu-core xvfb xauth openbox
+  fonts-dejavu-core xvfb xauth openbox x11-utils
 )
 
 missing=()

@@ -10,8 +10,52 @@
 #   club-window-two-stadiums.png and club-window-no-stadiums.png, changes-window.png (the unsaved changes),
 #   progress-window.png and about-box.png;
 # and with the frame and title-bar buttons the window manager gave them: framed-start-window.png,
-#   framed-main-window.png, framed-scout-window.png and framed-club-window.png.
+#   framed-main-window.png, framed-scout-window.png, framed-club-window.png and framed-about-box.png;
+# and, read back from the X server with xprop, what each window told the window manager about its frame and what
+#   the window manager lets the user do with it: frame-frmLoader.txt and the like. Fails when a window may be moved
+#   or resized where it must not be, or tells the window manager other hints than the table below.
 set -euo pipefail
+
+# Each window's Motif hints as xprop shows them (flags, functions, decorations, input mode, status). Functions:
+# resize 0x2, move 0x4, minimise 0x8, maximise 0x10, close 0x20.
+frames=(
+  "frmLoader 0x3, 0x0, 0xa, 0x0, 0x0"
+  "frmMain 0x3, 0x24, 0x1a, 0x0, 0x0"
+  "frmScout 0x3, 0x0, 0xa, 0x0, 0x0"
+  "frmClub 0x3, 0x4, 0xa, 0x0, 0x0"
+  "frmAbout 0x3, 0x0, 0xa, 0x0, 0x0"
+  "frmRecon 0x3, 0x4, 0x0, 0x0, 0x0"
+  "frmChanges 0x3, 0x26, 0x1e, 0x0, 0x0"
+)
+
+check_frames() {
+  local dir=$1 failed=0 entry window hints file got functions allowed action name bit has want
+  for entry in "${frames[@]}"; do
+    window=${entry%% *} hints=${entry#* }
+    file=$dir/frame-$window.txt
+    if [ ! -f "$file" ]; then
+      echo "FRAME: $window was not read back" >&2; failed=1; continue
+    fi
+    got=$(sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = //p' "$file")
+    if [ "$got" != "$hints" ]; then
+      echo "FRAME: $window tells the window manager '$got', not '$hints'" >&2; failed=1
+    fi
+    functions=$(( $(cut -d, -f2 <<<"$hints") ))
+    allowed=$(sed -n 's/^_NET_WM_ALLOWED_ACTIONS(ATOM) = //p' "$file")
+    for action in MOVE:4 RESIZE:2 MINIMIZE:8 MAXIMIZE_VERT:16 CLOSE:32; do
+      name=${action%:*} bit=${action#*:}
+      has=no; [[ ", $allowed," == *", _NET_WM_ACTION_$name,"* ]] && has=yes
+      want=no; (( functions & bit )) && want=yes
+      [ "$has" = "$want" ] && continue
+      case $name in
+        MOVE|RESIZE) echo "FRAME: the window manager allows $window ${name,,}: $has, must be $want" >&2; failed=1 ;;
+        # openbox keeps these on every window with a title bar, whatever the hints say.
+        *) echo "note: the window manager allows $window ${name,,} all the same: $has" >&2 ;;
+      esac
+    done
+  done
+  return "$failed"
+}
 
 if [ "${1:-}" = "--session" ]; then
   # Inside the X server: openbox first, touching a file once it manages the screen, then the pictures.
@@ -44,4 +88,5 @@ xvfb-run -a -s "-screen 0 1280x900x24" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xc
     "$root/scripts/screenshots.sh" --session "$session/wm-ready" \
     "$build/apps/editor/velmora-screenshots" "$out" "$work/league.sav" tor
 ls "$work" | grep -v '^league.sav$' && { echo "component files left behind" >&2; exit 1; }
+check_frames "$out" || { echo "a window's frame allows what the window must not" >&2; exit 1; }
 echo "pictures in $out"

@@ -3,7 +3,8 @@
 // of the club window for a club with both stadiums and one with none, of the unsaved changes that the club edits and
 // a Player Functions item leave, of the progress box and of the About box, for looking at the layout on a real
 // display server (scripts/screenshots.sh runs this under Xvfb). Every window is driven through its own controls, as
-// a user drives it. The start, main, scout and club windows are also taken with the frame a window manager drew.
+// a user drives it. The start, main, scout and club windows and the About box are also taken with the frame a window
+// manager drew, and what the window manager lets the user do with each window is read back from the X server.
 #include "changes/changes_window.h"
 #include "club/club_window.h"
 #include "records/cp1252.h"
@@ -19,8 +20,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -62,6 +65,25 @@ bool save(QWidget* w, const QDir& out, const char* name)
     return true;
 }
 
+// What the window manager was told about the window's frame and what it lets the user do with it, read back from the
+// X server while the window shows: frame-OBJECTNAME.txt, for scripts/screenshots.sh to hold against what the window
+// must allow.
+bool saveFrameProperties(QWidget* w, const QDir& out)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()),
+                                          QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    const QString path = out.filePath(QStringLiteral("frame-%1.txt").arg(w->objectName()));
+    QFile file(path);
+    if (!xprop.waitForFinished(10000) || xprop.exitStatus() != QProcess::NormalExit || xprop.exitCode() != 0
+        || !file.open(QIODevice::WriteOnly) || file.write(xprop.readAllStandardOutput()) < 0) {
+        std::fprintf(stderr, "cannot read the frame of %s into %s\n", qPrintable(w->objectName()), qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 // The window with the frame the window manager drew around it, as the screen shows it: which buttons its title bar
 // got. Without a window manager the frame is the window itself.
 bool saveFramed(QWidget* w, const QDir& out, const char* name)
@@ -75,7 +97,7 @@ bool saveFramed(QWidget* w, const QDir& out, const char* name)
         return false;
     }
     std::printf("%s\n", qPrintable(path));
-    return true;
+    return saveFrameProperties(w, out);
 }
 
 // The first person of the kind with a club and a second nation, so that every box has something to show; from
@@ -249,7 +271,7 @@ bool takeChanges(velmora::shell::MainWindow* main, const QDir& out)
         return false;
     }
     settle();
-    const bool ok = save(window, out, "changes-window.png");
+    const bool ok = save(window, out, "changes-window.png") && saveFrameProperties(window, out);
     window->hide();
     return ok;
 }
@@ -312,6 +334,7 @@ int main(int argc, char* argv[])
     waitExposed(recon);
     settle();
     ok = save(recon, out, "progress-window.png") && ok;
+    ok = saveFrameProperties(recon, out) && ok;
     recon->hide();
 
     main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
@@ -320,6 +343,7 @@ int main(int argc, char* argv[])
         if (w->objectName() == QLatin1String("frmAbout") && waitExposed(w)) {
             settle();
             ok = save(w, out, "about-box.png") && ok;
+            ok = saveFramed(w, out, "framed-about-box.png") && ok;
             w->close();
         }
 

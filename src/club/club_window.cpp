@@ -7,6 +7,7 @@
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
+#include "ui/window_frame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -94,6 +95,7 @@ ClubWindow::ClubWindow(ClubForm& form, const ReferenceModels& models, ui::UiAdap
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_form(form), m_ui(ui)
 {
     setObjectName("frmClub");
+    ui::keepFrame(this, {.movable = true});
     setWindowTitle(QString::fromLatin1(ClubWindowCaption));
     const ui::BusyPointer busy(m_ui);
     m_form.load();

@@ -6,6 +6,7 @@
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
+#include "ui/window_frame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ ScoutWindow::ScoutWindow(Search search, PersonControls& person, ui::UiAdapter& u
       m_person(person), m_ui(ui)
 {
     setObjectName("frmScout");
+    ui::keepFrame(this, {.movable = false});
     setWindowTitle(QString::fromLatin1(ScoutCaption));
 
     // The two frames on the left share one label width, so that their fields line up.

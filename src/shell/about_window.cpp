@@ -6,6 +6,7 @@
 #include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/pictures.h"
+#include "ui/window_frame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ AboutWindow::AboutWindow(ui::UiAdapter& ui, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmAbout");
+    ui::keepFrame(this, {.movable = false});
     setWindowTitle(AboutCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -7,6 +7,7 @@
 #include "ui/named_controls.h"
 #include "ui/pictures.h"
 #include "ui/text_codec.h"
+#include "ui/window_frame.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -29,6 +30,7 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_form(workspace), m_ui(ui)
 {
     setObjectName("frmLoader");
+    ui::keepFrame(this, {.movable = false});
     setWindowTitle(LoaderCaption);
 
     auto* menuBar = new QMenuBar(this);

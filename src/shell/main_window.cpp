@@ -15,6 +15,7 @@
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
+#include "ui/window_frame.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
       m_form(workspace, InitialSearchText), m_ui(ui)
 {
     setObjectName("frmMain");
+    ui::keepFrame(this, {.movable = true, .closeBox = true}); // closing it ends the run
     setWindowTitle(MainCaption);
     m_recon = new ReconWindow(this);
 

@@ -1,6 +1,7 @@
 #include "shell/recon_window.h"
 
 #include "shell/shell_texts.h"
+#include "ui/window_frame.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -13,6 +14,7 @@ ReconWindow::ReconWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint)
 {
     setObjectName("frmRecon");
+    ui::keepFrame(this, {.border = false, .titleBar = false, .movable = true});
     setWindowTitle(QString());
     // The box only informs; focus and the mnemonics stay with the window that saves.
     setAttribute(Qt::WA_ShowWithoutActivating);

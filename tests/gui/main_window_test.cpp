@@ -8,6 +8,7 @@
 #include "scout/scout_window.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
+#include "ui/window_frame.h"
 #include "window_test_support.h"
 
 #include <QApplication>
@@ -654,21 +655,31 @@ void MainWindowTest::eachWindowAsksForItsOwnDecorations()
     QVERIFY(about);
 
     // A fixed title bar only: no minimise or maximise button anywhere, a close button on the main window alone.
+    // What a window manager is told beyond the flags: only the main and the club window move.
     const Qt::WindowFlags titleOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    using velmora::ui::WindowFrame;
     const struct {
         QWidget* window;
         Qt::WindowFlags flags;
+        WindowFrame frame;
     } windows[] = {
-        {&m_shell->loaderWindow(), Qt::Dialog | titleOnly},
-        {m_main, Qt::Dialog | titleOnly | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint},
-        {m_main->scoutWindow(), Qt::Tool | titleOnly}, // no taskbar entry either
-        {m_main->clubWindow(), Qt::Dialog | titleOnly},
-        {about, Qt::Tool | titleOnly},
+        {&m_shell->loaderWindow(), Qt::Dialog | titleOnly, WindowFrame{}},
+        {m_main, Qt::Dialog | titleOnly | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+         WindowFrame{.movable = true, .closeBox = true}},
+        {m_main->scoutWindow(), Qt::Tool | titleOnly, WindowFrame{}}, // no taskbar entry either
+        {m_main->clubWindow(), Qt::Dialog | titleOnly, WindowFrame{.movable = true}},
+        {about, Qt::Tool | titleOnly, WindowFrame{}},
+        {m_main->findChild<QWidget*>(QStringLiteral("frmRecon")),
+         Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint,
+         WindowFrame{.border = false, .titleBar = false, .movable = true}},
     };
-    for (const auto& w : windows)
+    for (const auto& w : windows) {
         QVERIFY2(w.window->windowFlags() == w.flags, qPrintable(QStringLiteral("%1 asks for %2")
                                                                     .arg(w.window->objectName())
                                                                     .arg(int(w.window->windowFlags()), 0, 16)));
+        const WindowFrame* frame = velmora::ui::frameOf(w.window);
+        QVERIFY2(frame && *frame == w.frame, qPrintable(w.window->objectName()));
+    }
 }
 
 QTEST_MAIN(MainWindowTest)
