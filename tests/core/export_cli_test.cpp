@@ -207,6 +207,49 @@ TEST_F(ExportCli, AnOutThatCannotBeWrittenLeavesNothingBehind)
     }
 }
 
+// A component that cannot be read gives no table at all, never a short one that looks whole; a file given with
+// --out stays as it was.
+TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
+{
+#ifndef VELMORA_FAILING_READS
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    const struct {
+        std::string kind, failing, out;
+    } cases[] = {
+        {"people", "w.savPlayer.dat", ""},
+        {"people --format json", "w.savNonPlayer.dat", ""},
+        {"people", "w.savClub.dat", "people.csv"}, // the table names each person's club
+        {"clubs --format json", "w.savClub.dat", "clubs.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind + " with " + c.failing + " unreadable");
+        const std::filesystem::path out = dir.path() / c.out;
+        if (!c.out.empty())
+            writeFile(out, Bytes{'o', 'l', 'd'});
+        const CliRun run =
+            runCli(exportOf(c.kind + (c.out.empty() ? "" : " --out " + quoted(out))),
+                   std::string("LD_PRELOAD='") + VELMORA_FAILING_READS + "' VELMORA_FAILING_READS=" + c.failing
+                       + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        const auto doc = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << run.out;
+        ASSERT_EQ(doc["messages"].size(), 1u) << run.out;
+        const std::string message = doc["messages"][0];
+        EXPECT_TRUE(message.starts_with(c.out.empty() ? "The export was not written: "
+                                                      : "The export was not written (" + out.string() + "): "))
+            << message;
+        EXPECT_NE(message.find((dir.path() / c.failing).string() + " cannot be read"), std::string::npos)
+            << message;
+        if (!c.out.empty()) {
+            EXPECT_EQ(readFile(out), (Bytes{'o', 'l', 'd'}));
+            std::filesystem::remove(out);
+        }
+        EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    }
+#endif
+}
+
 TEST_F(ExportCli, AReaderThatStopsEarlyStillLeavesNothingBesideTheSave)
 {
     const CliRun run = runCli(exportOf("people") + " | head -c 5");

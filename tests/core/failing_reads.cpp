@@ -1,0 +1,75 @@
+// Preloaded into velmora-cli by a test: reads of one file fail with an I/O error, as a failing disk would make them,
+// while every other file works. VELMORA_FAILING_READS names the end of the file's path, whose mapping and reads
+// fail when they take more than a few records at once (opening reads single records, a table the whole file).
+
+#include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+std::string pathOf(int fd)
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, std::size_t(n)) : std::string();
+}
+
+bool failsReading(int fd, std::size_t count)
+{
+    constexpr std::size_t FewRecords = 4096;
+    const char* name = std::getenv("VELMORA_FAILING_READS");
+    return fd >= 0 && count > FewRecords && name && *name && pathOf(fd).ends_with(name);
+}
+
+template <class Call>
+Call next(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" void* mmap(void* address, std::size_t length, int protection, int flags, int fd, off_t offset)
+{
+    if (failsReading(fd, length)) {
+        errno = EIO;
+        return MAP_FAILED;
+    }
+    static const auto real = next<void* (*)(void*, std::size_t, int, int, int, off_t)>("mmap");
+    return real(address, length, protection, flags, fd, offset);
+}
+
+extern "C" void* mmap64(void* address, std::size_t length, int protection, int flags, int fd, off64_t offset)
+{
+    if (failsReading(fd, length)) {
+        errno = EIO;
+        return MAP_FAILED;
+    }
+    static const auto real = next<void* (*)(void*, std::size_t, int, int, int, off64_t)>("mmap64");
+    return real(address, length, protection, flags, fd, offset);
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset)
+{
+    if (failsReading(fd, count)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<ssize_t (*)(int, void*, std::size_t, off_t)>("pread");
+    return real(fd, buffer, count, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offset)
+{
+    if (failsReading(fd, count)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<ssize_t (*)(int, void*, std::size_t, off64_t)>("pread64");
+    return real(fd, buffer, count, offset);
+}
