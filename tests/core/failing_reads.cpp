@@ -1,12 +1,14 @@
 // Preloaded into velmora-cli by a test: reads of one file fail with an I/O error, as a failing disk would make them,
 // while every other file works. VELMORA_FAILING_READS names the end of the file's path, whose mapping and reads
-// fail when they take more than a few records at once (opening reads single records, a table the whole file).
+// fail when they take more than a few records at once (opening reads single records, a table the whole file);
+// VELMORA_FAILING_STAT a part of the path of a file whose status cannot be read.
 
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -24,6 +26,12 @@ bool failsReading(int fd, std::size_t count)
     constexpr std::size_t FewRecords = 4096;
     const char* name = std::getenv("VELMORA_FAILING_READS");
     return fd >= 0 && count > FewRecords && name && *name && pathOf(fd).ends_with(name);
+}
+
+bool failsStatus(int fd)
+{
+    const char* part = std::getenv("VELMORA_FAILING_STAT");
+    return fd >= 0 && part && *part && pathOf(fd).find(part) != std::string::npos;
 }
 
 template <class Call>
@@ -72,4 +80,14 @@ extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offs
     }
     static const auto real = next<ssize_t (*)(int, void*, std::size_t, off64_t)>("pread64");
     return real(fd, buffer, count, offset);
+}
+
+extern "C" int fstat(int fd, struct stat* status)
+{
+    if (failsStatus(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<int (*)(int, struct stat*)>("fstat");
+    return real(fd, status);
 }
