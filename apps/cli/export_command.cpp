@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,6 +22,7 @@ namespace {
 constexpr const char* Footer =
     "Without --out the table itself goes to standard output (the CSV rows or the JSON array) in place of the\n"
     "usual JSON document; that document, with \"messages\", comes only when the save or its records cannot be read.\n"
+    "Any other message (the exit code is then 1) goes to standard error, one a line.\n"
     "With --out FILE the table goes to FILE and standard output gets {\"path\",\"rows\",\"messages\"}.\n"
     "CSV: UTF-8, comma separated, CR LF rows, quoted where needed.\n"
     "JSON: an array of objects keyed by the CSV's headers, numbers as numbers, an empty cell as null.\n";
@@ -346,11 +346,8 @@ json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, M
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     StandardOutput out;
-    if (!writeTable(world, kind, asJson, out)) {
-        const std::string message = "The export was not written in full to the standard output: " + out.why() + ".";
-        std::cerr << message << '\n';
-        log.show(message);
-    }
+    if (!writeTable(world, kind, asJson, out))
+        log.show("The export was not written in full to the standard output: " + out.why() + ".");
     return json(json::value_t::discarded);
 }
 

@@ -196,7 +196,7 @@ TEST_F(Cli, AnUnexpectedExceptionEndsTheRunCleanlyWithTheGeneralMessage)
 // save or the export until some later run.
 TEST_F(Cli, ANewCopyThatCannotBeUsedIsNotLeftBehind)
 {
-#ifndef VELMORA_FAILING_READS
+#ifndef VELMORA_FAILING_IO
     GTEST_SKIP() << "no library to preload on this system";
 #else
     const struct {
@@ -209,7 +209,7 @@ TEST_F(Cli, ANewCopyThatCannotBeUsedIsNotLeftBehind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const CliRun run = runCli(c.arguments, std::string("LD_PRELOAD='") + VELMORA_FAILING_READS
+        const CliRun run = runCli(c.arguments, std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
                                                    + "' VELMORA_FAILING_STAT=" + c.copy
                                                    + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
                                                      "verify_asan_link_order=0\"");

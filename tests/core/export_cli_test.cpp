@@ -211,7 +211,7 @@ TEST_F(ExportCli, AnOutThatCannotBeWrittenLeavesNothingBehind)
 // --out stays as it was.
 TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
 {
-#ifndef VELMORA_FAILING_READS
+#ifndef VELMORA_FAILING_IO
     GTEST_SKIP() << "no library to preload on this system";
 #else
     const struct {
@@ -229,7 +229,7 @@ TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
             writeFile(out, Bytes{'o', 'l', 'd'});
         const CliRun run =
             runCli(exportOf(c.kind + (c.out.empty() ? "" : " --out " + quoted(out))),
-                   std::string("LD_PRELOAD='") + VELMORA_FAILING_READS + "' VELMORA_FAILING_READS=" + c.failing
+                   std::string("LD_PRELOAD='") + VELMORA_FAILING_IO + "' VELMORA_FAILING_READS=" + c.failing
                        + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"");
         EXPECT_EQ(run.exitCode, 1) << run.out;
         const auto doc = nlohmann::json::parse(run.out, nullptr, false);
@@ -246,6 +246,28 @@ TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
             std::filesystem::remove(out);
         }
         EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    }
+#endif
+}
+
+// The table on standard output leaves no room for "messages": what the run would have shown goes to standard error,
+// so that an exit code of 1 always comes with why.
+TEST_F(ExportCli, AComponentFileLeftBesideTheSaveIsNamedOnStandardError)
+{
+#ifndef VELMORA_FAILING_IO
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    for (const std::string format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const CliRun run = runCli(exportOf("nations --format " + format),
+                                  std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
+                                      + "' VELMORA_FAILING_REMOVE=w.savFirstnames.dat ASAN_OPTIONS=\"${ASAN_OPTIONS:+"
+                                        "$ASAN_OPTIONS:}verify_asan_link_order=0\"");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, runCli(exportOf("nations --format " + format)).out);
+        EXPECT_EQ(run.err, "These files of the editor beside the save game could not be deleted; delete them by hand: "
+                               + (dir.path() / "w.savFirstnames.dat").string() + " (Input/output error).\n");
+        std::filesystem::remove(dir.path() / "w.savFirstnames.dat");
     }
 #endif
 }

@@ -1,7 +1,8 @@
 // Preloaded into velmora-cli by a test: reads of one file fail with an I/O error, as a failing disk would make them,
 // while every other file works. VELMORA_FAILING_READS names the end of the file's path, whose mapping and reads
 // fail when they take more than a few records at once (opening reads single records, a table the whole file);
-// VELMORA_FAILING_STAT a part of the path of a file whose status cannot be read.
+// VELMORA_FAILING_STAT a part of the path of a file whose status cannot be read; VELMORA_FAILING_REMOVE the end of
+// the path of a file that cannot be deleted.
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,6 +33,12 @@ bool failsStatus(int fd)
 {
     const char* part = std::getenv("VELMORA_FAILING_STAT");
     return fd >= 0 && part && *part && pathOf(fd).find(part) != std::string::npos;
+}
+
+bool failsRemoving(const char* path)
+{
+    const char* name = std::getenv("VELMORA_FAILING_REMOVE");
+    return path && name && *name && std::string(path).ends_with(name);
 }
 
 template <class Call>
@@ -90,4 +97,24 @@ extern "C" int fstat(int fd, struct stat* status)
     }
     static const auto real = next<int (*)(int, struct stat*)>("fstat");
     return real(fd, status);
+}
+
+extern "C" int unlink(const char* path)
+{
+    if (failsRemoving(path)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<int (*)(const char*)>("unlink");
+    return real(path);
+}
+
+extern "C" int remove(const char* path)
+{
+    if (failsRemoving(path)) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<int (*)(const char*)>("remove");
+    return real(path);
 }
