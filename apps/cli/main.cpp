@@ -267,6 +267,8 @@ int run(int argc, char** argv, std::string& usage)
             MainForm form(ws, shell::InitialSearchText);
             form.setEditsKeptAfterFailedSave(false);
             showStaff(form, ws, staffIndex, log);
+            if (!cli::listShown(form.person(), list, log))
+                return json{{"changes", json::array()}};
             const bool clubs = list == "lstFavClub" || list == "lstDisClub";
             const std::string selector = clubs ? "cmbClubs" : "cmbPlayers";
             // The click on the row, the choice in the selector it brings up, its update button.

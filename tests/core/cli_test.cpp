@@ -359,6 +359,32 @@ TEST_F(CliEdit, PrefRewritesOneSlotOfThePersonsPreferences)
     }
 }
 
+// A preference list whose record cannot be read shows no rows, so its row cannot be clicked: that is the save's
+// fault, said so with exit code 1, and not a wrong command line.
+TEST_F(CliEdit, APreferenceListThatCannotBeReadIsAMessageNotAWrongCommandLine)
+{
+#ifndef VELMORA_FAILING_IO
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    const std::string preload = std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
+                                + "' VELMORA_FAILING_READS=w.savPreferences.dat VELMORA_FAILING_EVERY_READ=1"
+                                  " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+    const std::int32_t k = firstStaff([&](int s) { return staffField(s, 101) >= 0; });
+    for (const std::string list : {"lstFavClub", "lstDisStaff"}) {
+        SCOPED_TRACE(list);
+        const CliRun run = runCli("pref " + quoted(save) + " " + std::to_string(k) + " " + list + " 0 1", preload);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const nlohmann::json doc = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << run.out << run.err;
+        EXPECT_EQ(doc["messages"], nlohmann::json::array({"The list " + list + " shows no rows, as its record could "
+                                                          "not be read; nothing was changed."}));
+        EXPECT_EQ(doc["changes"], nlohmann::json::array());
+        EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+        EXPECT_EQ(readFile(save), original);
+    }
+#endif
+}
+
 TEST_F(CliEdit, BulkRunsTheItemOverTheSquadOfThePersonAndSaves)
 {
     const int k = firstStaff([&](int s) { return staffField(s, 57) >= 0; });

@@ -1,6 +1,7 @@
 // Preloaded into velmora-cli by a test: reads of one file fail with an I/O error, as a failing disk would make them,
 // while every other file works. VELMORA_FAILING_READS names the end of the file's path, whose mapping and reads
-// fail when they take more than a few records at once (opening reads single records, a table the whole file);
+// fail when they take more than a few records at once (opening reads single records, a table the whole file), or
+// all of them with VELMORA_FAILING_EVERY_READ;
 // VELMORA_FAILING_STAT a part of the path of a file whose status cannot be read; VELMORA_FAILING_REMOVE the end of
 // the path of a file that cannot be deleted.
 
@@ -24,9 +25,10 @@ std::string pathOf(int fd)
 
 bool failsReading(int fd, std::size_t count)
 {
-    constexpr std::size_t FewRecords = 4096;
     const char* name = std::getenv("VELMORA_FAILING_READS");
-    return fd >= 0 && count > FewRecords && name && *name && pathOf(fd).ends_with(name);
+    const char* every = std::getenv("VELMORA_FAILING_EVERY_READ"); // set: also the reads of single records
+    constexpr std::size_t FewRecords = 4096;
+    return fd >= 0 && (count > FewRecords || every) && name && *name && pathOf(fd).ends_with(name);
 }
 
 bool failsStatus(int fd)
