@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velmora::cli {
@@ -79,6 +80,22 @@ void applySettings(Form& form, const std::vector<std::string>& settings)
     for (const std::string& setting : settings)
         if (const std::string error = applyUtf8Setting(form, setting); !error.empty())
             throw WrongCommandLine(cp1252::toUtf8(error));
+}
+
+// A list of slots shows a row for each of them; one that shows none could not read its record, which no row number
+// on the command line mends. Said as the save's fault, so that the command changes nothing and exits with 1.
+template <class Form>
+bool listShown(const Form& form, std::string_view list, MessageLog& log)
+{
+    bool empty = false;
+    form.forEachControl([&](std::string_view name, const auto& control) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(control)>, ListBox>)
+            empty = empty || (name == list && control.rows.empty());
+    });
+    if (empty)
+        log.show("The list " + std::string(list) + " shows no rows, as its record could not be read; nothing was "
+                                                   "changed.");
+    return !empty;
 }
 
 } // namespace velmora::cli

@@ -107,6 +107,8 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
             start(form, log);
             ClubForm club(ws, form.clubRows(), form.nationRows());
             openClub(club, form, c.clubIndex);
+            if (!listShown(club, c.list, log))
+                return json{{"changes", json::array()}};
             const bool rival = c.list == "lstRivalClub";
             // The click on the row, the choice in the selector it brings up, "Update List".
             applySettings(club, {c.list + "=" + std::to_string(c.row),

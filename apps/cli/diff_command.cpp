@@ -20,7 +20,7 @@ constexpr const char* DiffFooter =
     "--csv prints the same as one table, with the columns kind, component, entry, record, name, field, element, "
     "label, offset, length, before, after, person: a row of kind \"field\" per change, then a row per range whose "
     "kind is its part. Saves that cannot be read or are not of the same world print the JSON document with the "
-    "message and exit with 1, also with --csv.";
+    "message, \"changes\" and \"ranges\" null, and exit with 1, also with --csv.";
 
 const char* partName(SavePart part)
 {
@@ -74,6 +74,9 @@ int run(const DiffCommand& c)
 {
     json doc = {{"changes", json::array()}, {"ranges", json::array()}, {"messages", json::array()}};
     const auto fail = [&doc](const std::string& message) {
+        // Null as for any change list that cannot be made: an empty one would read as "no differences".
+        doc["changes"] = nullptr;
+        doc["ranges"] = nullptr;
         doc["messages"].push_back(message);
         // A path given on the command line need not be valid UTF-8; replace rather than fail.
         std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,7 +22,8 @@ namespace {
 
 constexpr const char* Footer =
     "Without --out the table itself goes to standard output (the CSV rows or the JSON array) in place of the\n"
-    "usual JSON document; that document, with \"messages\", comes only when the save cannot be opened.\n"
+    "usual JSON document; that document, with \"messages\", comes only when the save or its records cannot be read.\n"
+    "Any other message (the exit code is then 1) goes to standard error, one a line.\n"
     "With --out FILE the table goes to FILE and standard output gets {\"path\",\"rows\",\"messages\"}.\n"
     "CSV: UTF-8, comma separated, CR LF rows, quoted where needed.\n"
     "JSON: an array of objects keyed by the CSV's headers, numbers as numbers, an empty cell as null.\n";
@@ -315,6 +315,20 @@ std::string whyNotThere(const Workspace& ws, const std::filesystem::path& path)
     return {};
 }
 
+// Why the table cannot be made whole, if it cannot: a component the records did not come from in full would give
+// a short table, or blank cells, that look like the save's own. Everything is read before a row goes out.
+std::string whyUnreadable(Workspace& ws, WorldRecords& world)
+{
+    for (const ComponentInfo& c : Components) {
+        if (c.recordLength <= 0)
+            continue;
+        const std::size_t expected = std::size_t(ws.recordCount(c.id)) * std::size_t(c.recordLength);
+        if (world.of(c.id).size() != expected)
+            return utf8(ws.SavePath()) + std::string(c.fileName) + " cannot be read";
+    }
+    return {};
+}
+
 json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, MessageLog& log)
 {
 #ifdef SIGPIPE
@@ -322,11 +336,8 @@ json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, M
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     StandardOutput out;
-    if (!writeTable(world, kind, asJson, out)) {
-        const std::string message = "The export was not written in full to the standard output: " + out.why() + ".";
-        std::cerr << message << '\n';
-        log.show(message);
-    }
+    if (!writeTable(world, kind, asJson, out))
+        log.show("The export was not written in full to the standard output: " + out.why() + ".");
     return json(json::value_t::discarded);
 }
 
@@ -379,6 +390,14 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
         WorldRecords world([&ws](Component component) { return ws.viewAll(component); });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
+        if (const std::string why = whyUnreadable(ws, world); !why.empty()) {
+            if (c.outPath.empty()) {
+                log.show("The export was not written: " + why + ".");
+                return json::object();
+            }
+            log.show(notWritten(c.outPath, why));
+            return json{{"path", c.outPath}, {"rows", 0}};
+        }
         return c.outPath.empty() ? exportToStandardOutput(world, kind, asJson, log)
                                  : exportToFile(ws, world, kind, asJson, c.outPath, log);
     });

@@ -47,8 +47,11 @@ json messagesOf(const MessageLog& log)
 // Prints the document and gives the exit code: 1 once any message box would have been shown.
 int finish(json doc, const MessageLog& log)
 {
-    if (doc.is_discarded()) // the command's output was the standard output itself
+    if (doc.is_discarded()) { // the command's output was the standard output itself: why it failed goes beside it
+        for (const std::string& message : log.messages())
+            std::cerr << message << '\n';
         return log.messages().empty() ? 0 : 1;
+    }
     doc["messages"] = messagesOf(log);
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
     std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
@@ -261,6 +264,8 @@ int run(int argc, char** argv, std::string& usage)
             MainForm form(ws, shell::InitialSearchText);
             form.setEditsKeptAfterFailedSave(false);
             showStaff(form, ws, staffIndex, log);
+            if (!cli::listShown(form.person(), list, log))
+                return json{{"changes", json::array()}};
             const bool clubs = list == "lstFavClub" || list == "lstDisClub";
             const std::string selector = clubs ? "cmbClubs" : "cmbPlayers";
             // The click on the row, the choice in the selector it brings up, its update button.

@@ -114,12 +114,13 @@ std::optional<Edit> ClubForm::CommitClubEdit(MessageSink& messages)
         messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
         return std::nullopt;
     }
-    // The links are decided by the placeholders alone; a panel is written only when its stadium stays linked.
+    // The links are decided by the placeholders alone; a panel is written only when its stadium stays linked. A
+    // stored link that is already no stadium stays as stored, whatever negative number it is.
     std::int32_t mainLink = club->get(c::MainStadium);
     std::int32_t reserveLink = club->get(c::ReserveStadium);
-    if (isPlaceholder(m_controls.txtStaLongName.text, MainStadiumPlaceholder))
+    if (isPlaceholder(m_controls.txtStaLongName.text, MainStadiumPlaceholder) && mainLink >= 0)
         mainLink = -1;
-    if (isPlaceholder(m_controls.txtStaResLongname.text, ReserveStadiumPlaceholder))
+    if (isPlaceholder(m_controls.txtStaResLongname.text, ReserveStadiumPlaceholder) && reserveLink >= 0)
         reserveLink = -1;
     const auto readable = [&](std::int32_t link) {
         return link >= 0 && m_workspace.read<StadiumRecord>(link).has_value();

@@ -105,10 +105,16 @@ bool BinaryFile::open(const std::filesystem::path& path, Mode mode)
     }
     if (m_fd < 0)
         return fail("open");
-    // A file that is not fit to use is not kept half-open.
-    auto refuse = [this](const char* why) {
+    // A file that is not fit to use is not kept half-open; one this call created goes too, or a failed save would
+    // leave a copy nobody removes.
+    auto refuse = [this, &path, mode](const char* why) {
         fail(why);
+        const int error = errno;
         ::close(std::exchange(m_fd, -1));
+        std::error_code ignored;
+        if (mode == Mode::CreateNew) // made exclusively: it is ours
+            std::filesystem::remove(path, ignored);
+        errno = error;
         return false;
     };
     struct stat st {};

@@ -192,6 +192,41 @@ TEST_F(Cli, AnUnexpectedExceptionEndsTheRunCleanlyWithTheGeneralMessage)
 #endif
 }
 
+// A new copy that was made but then could not be looked at goes again at once: nothing that size stays beside the
+// save or the export until some later run.
+TEST_F(Cli, ANewCopyThatCannotBeUsedIsNotLeftBehind)
+{
+#ifndef VELMORA_FAILING_IO
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    const struct {
+        std::string arguments, copy, message;
+    } cases[] = {
+        {"save " + quoted(save), ".saving-", "The save game was not written (" + save.string() + "): "},
+        {"edit " + quoted(save) + " 5 txtCaps=77", ".saving-", "The save game was not written (" + save.string() + "): "},
+        {"export " + quoted(save) + " clubs --out " + quoted(dir.path() / "clubs.csv"), ".exporting-",
+         "The export was not written (" + (dir.path() / "clubs.csv").string() + "): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = runCli(c.arguments, std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
+                                                   + "' VELMORA_FAILING_STAT=" + c.copy
+                                                   + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                                     "verify_asan_link_order=0\"");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        const nlohmann::json doc = nlohmann::json::parse(run.out);
+        ASSERT_EQ(doc["messages"].size(), 1u) << run.out;
+        EXPECT_TRUE(doc["messages"][0].get<std::string>().starts_with(c.message)) << run.out;
+        std::set<std::string> files = dir.files();
+        std::erase_if(files, [&](const std::string& name) { // the save as opened, kept before the copy is made
+            return name.ends_with(".bak") && std::filesystem::remove(dir.path() / name);
+        });
+        EXPECT_EQ(files, std::set<std::string>{"w.sav"});
+        EXPECT_EQ(readFile(save), original);
+    }
+#endif
+}
+
 // Position -> byte of every byte of the save that differs from the one it was made as.
 std::map<std::size_t, int> changed(const Bytes& before, const Bytes& after)
 {
@@ -322,6 +357,32 @@ TEST_F(CliEdit, PrefRewritesOneSlotOfThePersonsPreferences)
         EXPECT_EQ(bad.exitCode, 2) << wrong;
         EXPECT_TRUE(bad.out.empty()) << wrong;
     }
+}
+
+// A preference list whose record cannot be read shows no rows, so its row cannot be clicked: that is the save's
+// fault, said so with exit code 1, and not a wrong command line.
+TEST_F(CliEdit, APreferenceListThatCannotBeReadIsAMessageNotAWrongCommandLine)
+{
+#ifndef VELMORA_FAILING_IO
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    const std::string preload = std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
+                                + "' VELMORA_FAILING_READS=w.savPreferences.dat VELMORA_FAILING_EVERY_READ=1"
+                                  " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+    const std::int32_t k = firstStaff([&](int s) { return staffField(s, 101) >= 0; });
+    for (const std::string list : {"lstFavClub", "lstDisStaff"}) {
+        SCOPED_TRACE(list);
+        const CliRun run = runCli("pref " + quoted(save) + " " + std::to_string(k) + " " + list + " 0 1", preload);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const nlohmann::json doc = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << run.out << run.err;
+        EXPECT_EQ(doc["messages"], nlohmann::json::array({"The list " + list + " shows no rows, as its record could "
+                                                          "not be read; nothing was changed."}));
+        EXPECT_EQ(doc["changes"], nlohmann::json::array());
+        EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+        EXPECT_EQ(readFile(save), original);
+    }
+#endif
 }
 
 TEST_F(CliEdit, BulkRunsTheItemOverTheSquadOfThePersonAndSaves)

@@ -211,8 +211,8 @@ TEST_F(DiffCli, SavesThatCannotBeComparedSayWhyAndExitWithOne)
     const CliRun other = diff(MakeSampleSave(bigger));
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_EQ(json::parse(other.out),
-              json({{"changes", json::array()},
-                    {"ranges", json::array()},
+              json({{"changes", nullptr},
+                    {"ranges", nullptr},
                     {"messages", {"The saves are not of the same world: entry 17 (Staff.dat) holds 300 records in "
                                   "the old save and 301 in the new one."}}}));
 
@@ -220,6 +220,9 @@ TEST_F(DiffCli, SavesThatCannotBeComparedSayWhyAndExitWithOne)
     setS32At(compressed, 0, 4);
     const CliRun packed = diff(compressed, " --csv");
     EXPECT_EQ(packed.exitCode, 1);
+    // Null, not an empty list: a script must not read a failed comparison as "no differences".
+    EXPECT_TRUE(json::parse(packed.out)["changes"].is_null()) << packed.out;
+    EXPECT_TRUE(json::parse(packed.out)["ranges"].is_null()) << packed.out;
     EXPECT_EQ(json::parse(packed.out)["messages"],
               json::array({"The new save " + (dir.path() / "new.sav").string()
                            + " cannot be read: it is a compressed save; load it in Velmora, change the setting to "

@@ -207,6 +207,71 @@ TEST_F(ExportCli, AnOutThatCannotBeWrittenLeavesNothingBehind)
     }
 }
 
+// A component that cannot be read gives no table at all, never a short one that looks whole; a file given with
+// --out stays as it was.
+TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
+{
+#ifndef VELMORA_FAILING_IO
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    const struct {
+        std::string kind, failing, out;
+    } cases[] = {
+        {"people", "w.savPlayer.dat", ""},
+        {"people --format json", "w.savNonPlayer.dat", ""},
+        {"people", "w.savClub.dat", "people.csv"}, // the table names each person's club
+        {"clubs --format json", "w.savClub.dat", "clubs.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind + " with " + c.failing + " unreadable");
+        const std::filesystem::path out = dir.path() / c.out;
+        if (!c.out.empty())
+            writeFile(out, Bytes{'o', 'l', 'd'});
+        const CliRun run =
+            runCli(exportOf(c.kind + (c.out.empty() ? "" : " --out " + quoted(out))),
+                   std::string("LD_PRELOAD='") + VELMORA_FAILING_IO + "' VELMORA_FAILING_READS=" + c.failing
+                       + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        const auto doc = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << run.out;
+        ASSERT_EQ(doc["messages"].size(), 1u) << run.out;
+        const std::string message = doc["messages"][0];
+        EXPECT_TRUE(message.starts_with(c.out.empty() ? "The export was not written: "
+                                                      : "The export was not written (" + out.string() + "): "))
+            << message;
+        EXPECT_NE(message.find((dir.path() / c.failing).string() + " cannot be read"), std::string::npos)
+            << message;
+        if (!c.out.empty()) {
+            EXPECT_EQ(readFile(out), (Bytes{'o', 'l', 'd'}));
+            std::filesystem::remove(out);
+        }
+        EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    }
+#endif
+}
+
+// The table on standard output leaves no room for "messages": what the run would have shown goes to standard error,
+// so that an exit code of 1 always comes with why.
+TEST_F(ExportCli, AComponentFileLeftBesideTheSaveIsNamedOnStandardError)
+{
+#ifndef VELMORA_FAILING_IO
+    GTEST_SKIP() << "no library to preload on this system";
+#else
+    for (const std::string format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const CliRun run = runCli(exportOf("nations --format " + format),
+                                  std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
+                                      + "' VELMORA_FAILING_REMOVE=w.savFirstnames.dat ASAN_OPTIONS=\"${ASAN_OPTIONS:+"
+                                        "$ASAN_OPTIONS:}verify_asan_link_order=0\"");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, runCli(exportOf("nations --format " + format)).out);
+        EXPECT_EQ(run.err, "These files of the editor beside the save game could not be deleted; delete them by hand: "
+                               + (dir.path() / "w.savFirstnames.dat").string() + " (Input/output error).\n");
+        std::filesystem::remove(dir.path() / "w.savFirstnames.dat");
+    }
+#endif
+}
+
 TEST_F(ExportCli, AReaderThatStopsEarlyStillLeavesNothingBesideTheSave)
 {
     const CliRun run = runCli(exportOf("people") + " | head -c 5");

@@ -98,6 +98,8 @@ TEST_F(FormFaultsTest, AnUnchangedCommitKeepsStoredValuesThatNameNoRow)
         {"home match day", clubField(114, 9, 1), -1, {}},
         {"main stadium", clubField(105, 9999, 4), -1, {stadiumError}},
         {"reserve stadium", clubField(110, facts.stadiums, 4), -1, {stadiumError}},
+        {"main stadium below none", clubField(105, -7, 4), -1, {}},
+        {"reserve stadium below none", clubField(110, -4865, 4), -1, {}},
         {"nearby stadium", nearby(500), -1, {}},
         {"nearby stadium below none", nearby(-4), -1, {}},
     };
