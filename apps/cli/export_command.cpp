@@ -395,7 +395,7 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
                 log.show("The export was not written: " + why + ".");
                 return json::object();
             }
-            log.show(notWritten(c.outPath, why));
+            log.show(notWritten("export", c.outPath, why));
             return json{{"path", c.outPath}, {"rows", 0}};
         }
         return c.outPath.empty() ? exportToStandardOutput(world, kind, asJson, log)
