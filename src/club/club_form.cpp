@@ -88,7 +88,14 @@ bool ClubForm::OpenClubEditor(std::string_view rowText)
         return false;
     m_editedClub = club;
     load();
+    showEditedClub();
+    m_shown = true;
+    return true;
+}
 
+void ClubForm::showEditedClub()
+{
+    const std::int32_t club = m_editedClub;
     const auto record = m_workspace.read<ClubRecord>(club);
     showBound(ClubSource::Club, record ? &*record : nullptr);
     if (record) {
@@ -100,8 +107,18 @@ bool ClubForm::OpenClubEditor(std::string_view rowText)
         showBound<StadiumRecord>(ClubSource::ReserveStadium, nullptr);
         clearPreferences();
     }
-    m_shown = true;
-    return true;
+}
+
+void ClubForm::showAgain()
+{
+    if (m_shown && m_editedClub >= 0)
+        showEditedClub();
+}
+
+std::string ClubForm::stepName(const char* what) const
+{
+    const bool listed = m_editedClub >= 0 && std::size_t(m_editedClub) < m_clubRows.size();
+    return what + (listed ? m_clubRows[std::size_t(m_editedClub)] : std::to_string(m_editedClub));
 }
 
 std::optional<Edit> ClubForm::CommitClubEdit(MessageSink& messages)
@@ -158,6 +175,7 @@ std::optional<Edit> ClubForm::CommitClubEdit(MessageSink& messages)
         return std::nullopt;
 
     m_workspace.dirtyFlags().ClubsChanged = true;
+    JournalScope step(m_workspace.journal(), stepName(ClubUpdateStep), int(Edit::ClubUpdate));
     commitBound(ClubSource::Club, *club, numbers);
     club->set(c::MainStadium, mainLink);
     club->set(c::ReserveStadium, reserveLink);
@@ -233,6 +251,8 @@ Edit ClubForm::UpdateClubStaffPreference(MessageSink& messages)
         messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
         return Edit::ClubListUpdate;
     }
+    JournalScope step(m_workspace.journal(), stepName(m_favClubStaff ? FavouriteStaffStep : DislikedStaffStep),
+                      int(Edit::ClubListUpdate));
     ListBox& list = m_favClubStaff ? m_controls.lstFavStaff : m_controls.lstDisStaff;
     const Field& slots = m_favClubStaff ? club_fields::ClubFavouriteStaff : club_fields::ClubDislikedStaff;
     if (!updatePreferenceSlot(m_workspace, m_editedClub, *club, slots, list, m_controls.cmbPlayers.row, personRows()))
@@ -250,6 +270,7 @@ Edit ClubForm::UpdateRivalClub(MessageSink& messages)
         messages.show(std::string(ClubReadErrorMessage) + settings::SupportEmail);
         return Edit::ClubListUpdate;
     }
+    JournalScope step(m_workspace.journal(), stepName(RivalClubStep), int(Edit::ClubListUpdate));
     if (!updatePreferenceSlot(m_workspace, m_editedClub, *club, club_fields::RivalClubs, m_controls.lstRivalClub,
                               m_controls.cmbClubs.row, m_clubRows))
         messages.show(std::string(ClubWriteErrorMessage) + settings::SupportEmail);

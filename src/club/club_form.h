@@ -21,6 +21,11 @@ inline constexpr const char* ClubWindowCaption = "Edit Club";
 inline constexpr const char* ClubUpdateCaption = "&Update";
 inline constexpr const char* ClubOkCaption = "&OK";
 inline constexpr const char* UpdateListCaption = "Update List";
+// The names of the undo steps of the club window, followed by the club's name.
+inline constexpr const char* ClubUpdateStep = "Update of ";
+inline constexpr const char* FavouriteStaffStep = "Favourite staff of ";
+inline constexpr const char* DislikedStaffStep = "Disliked staff of ";
+inline constexpr const char* RivalClubStep = "Rival clubs of ";
 inline constexpr const char* PreferencesFrameName = "fraPrefs";
 inline constexpr const char* PreferencesFrameCaption = "Club Preferences";
 inline constexpr const char* RivalClubsLabel = "Rival Clubs";
@@ -104,6 +109,8 @@ public:
     // cmdOK: hides the window, which keeps its lists; writes nothing. The main window reloads CurrentSquad of the
     // person it shows, as a club's squad is read from Club.dat.
     void CloseClubEditor() { m_shown = false; }
+    // The open club read again from the files, as an undo or a redo may have changed it; nothing while hidden.
+    void showAgain();
     bool shown() const { return m_shown; }
 
     // A click on a preference list with its row selected (controls().lstFavStaff.row and so on): the selector
@@ -134,6 +141,9 @@ private:
     template <class Controls, class F>
     static void forEachControlOf(Controls& c, F& f);
 
+    void showEditedClub();
+    // The name of an undo step of this club: what it did, then the club's name.
+    std::string stepName(const char* what) const;
     template <class R>
     void showBound(ClubSource source, const R* record);
     void showPlaceholders(ClubSource panel, bool ticksToo);

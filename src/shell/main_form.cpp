@@ -4,11 +4,30 @@
 #include "person/person_preferences.h"
 #include "person/quick_set.h"
 #include "person/squad_listing.h"
+#include "records/cp1252.h"
 #include "shell/shell_texts.h"
 
 #include <algorithm>
 
 namespace velmora {
+
+namespace {
+// The names of the undo steps, each followed by whose they are.
+constexpr const char* PersonUpdateStep = "Update of ";
+constexpr const char* QuickSetStepJoin = " for ";
+constexpr const char* PlayerFunctionStepJoin = " for ";
+constexpr const char* ClubPreferenceStep = "Club preference of ";
+constexpr const char* StaffPreferenceStep = "Staff preference of ";
+
+std::string withoutMnemonic(std::string_view caption)
+{
+    std::string plain;
+    for (char c : caption)
+        if (c != '&')
+            plain += c;
+    return plain;
+}
+} // namespace
 
 MainForm::MainForm(Workspace& workspace, std::string initialSearchText)
     : m_workspace(workspace), m_searchText(std::move(initialSearchText))
@@ -27,6 +46,7 @@ void MainForm::search(std::string_view text, MessageSink& messages)
     m_searchText = std::string(text);
     m_search.SearchPeople(text, m_workspace.FullNameCache(), m_workspace.StaffCount(), m_results, messages);
     m_selectedRow = -1;
+    m_listsSquad = false;
 }
 
 void MainForm::showPerson(int row)
@@ -40,8 +60,18 @@ void MainForm::showPerson(int row)
     m_person.ShowPerson(*staff);
 }
 
+std::string MainForm::shownName() const
+{
+    const auto staff = m_person.shownStaff();
+    if (!staff)
+        return {};
+    const std::string_view name = m_workspace.FullNameCache()[std::size_t(*staff)];
+    return name.empty() ? std::to_string(*staff) : std::string(name);
+}
+
 void MainForm::commitPerson(MessageSink& messages)
 {
+    JournalScope step(m_workspace.journal(), PersonUpdateStep + shownName(), int(Edit::PersonUpdate));
     CommitPerson(m_person, messages);
     noteEdit(Edit::PersonUpdate);
 }
@@ -51,13 +81,23 @@ void MainForm::listSquad()
     const int row = ListSquad(m_person.CurrentSquad(), m_workspace.FullNameCache(), m_workspace.StaffCount(),
                               m_person.shownStaff(), m_results);
     m_selectedRow = -1;
+    m_listsSquad = true;
     if (row >= 0)
         showPerson(row);
 }
 
 void MainForm::runPlayerFunction(PlayerFunction function, MessageSink& messages)
 {
-    RunPlayerFunction(m_workspace, function, m_person.CurrentSquad(), messages);
+    const auto item = std::ranges::find(PlayerFunctionItems, function, &PlayerFunctionItem::function);
+    const std::int32_t club = m_person.CurrentClubIndex();
+    std::string name = withoutMnemonic(item->caption);
+    if (club >= 0 && std::size_t(club) < m_clubRows.size())
+        name += PlayerFunctionStepJoin + m_clubRows[std::size_t(club)];
+    const Edit edit = function == PlayerFunction::AttributesTo127 ? Edit::SetAttributesTo127 : Edit::BulkFunction;
+    {
+        JournalScope step(m_workspace.journal(), std::move(name), int(edit));
+        RunPlayerFunction(m_workspace, function, m_person.CurrentSquad(), messages);
+    }
     noteEdit(function == PlayerFunction::AttributesTo127 ? Edit::SetAttributesTo127 : Edit::BulkFunction);
     showPerson(m_selectedRow);
 }
@@ -66,6 +106,7 @@ void MainForm::scoutSearch(const ScoutForm& scout)
 {
     scout.search(m_workspace, m_results);
     m_selectedRow = -1;
+    m_listsSquad = false;
 }
 
 bool MainForm::press(std::string_view button, MessageSink& messages)
@@ -76,8 +117,11 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
         listSquad();
     } else if (const QuickSetButton* quickSet = findQuickSetButton(button)) {
         applyQuickSet(m_person, *quickSet);
-        if (quickSet->commits)
+        if (quickSet->commits) {
+            JournalScope step(m_workspace.journal(), withoutMnemonic(quickSet->caption) + QuickSetStepJoin + shownName(),
+                              int(Edit::PersonUpdate));
             commitPerson(messages);
+        }
     } else if (button == "cmdSearClub") {
         SearchPreferenceClubs(m_person, messages);
     } else if (button == "cmdSearPlayr") {
@@ -85,6 +129,9 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
     } else if (button == "cmdSet2" || button == "cmdSet") {
         // The save button comes on before the update can fail.
         noteEdit(Edit::PreferenceUpdate);
+        JournalScope step(m_workspace.journal(),
+                          (button == "cmdSet2" ? ClubPreferenceStep : StaffPreferenceStep) + shownName(),
+                          int(Edit::PreferenceUpdate));
         if (button == "cmdSet2")
             UpdatePersonClubPreference(m_person, messages);
         else
@@ -93,6 +140,48 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
         return false;
     }
     return true;
+}
+
+bool MainForm::undo(MessageSink& messages)
+{
+    return takeStep(true, messages);
+}
+
+bool MainForm::redo(MessageSink& messages)
+{
+    return takeStep(false, messages);
+}
+
+bool MainForm::takeStep(bool undoing, MessageSink& messages)
+{
+    Journal& journal = m_workspace.journal();
+    if (undoing ? !journal.canUndo() : !journal.canRedo())
+        return false;
+    const Journal::Outcome out = undoing ? journal.undo(m_workspace) : journal.redo(m_workspace);
+    // Whatever now differs from the save is unsaved again, even what a save had already written.
+    if (out.done || out.partial)
+        noteEdit(Edit(out.tag));
+    if (out.touched)
+        showAgain();
+    if (!out.done) {
+        const char* end = out.partial ? (undoing ? shell::UndoPartlyEnd : shell::RedoPartlyEnd)
+                                      : (undoing ? shell::UndoFailedEnd : shell::RedoFailedEnd);
+        messages.show((undoing ? shell::UndoFailedMessage : shell::RedoFailedMessage) + cp1252::toUtf8(out.name) + end);
+    }
+    return out.done;
+}
+
+void MainForm::showAgain()
+{
+    if (const auto staff = m_person.shownStaff()) {
+        const int row = m_selectedRow;
+        m_person.ShowPerson(*staff);
+        if (m_listsSquad)
+            listSquad();
+        else
+            m_selectedRow = row;
+    }
+    m_club.showAgain();
 }
 
 void MainForm::noteEdit(Edit edit)

@@ -74,6 +74,18 @@ public:
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab) { m_currentTab = tab; }
 
+    // Edit menu: the newest step of the journal taken back, or the newest undone one taken forward. Either writes
+    // through the journal, marks the step's edit as unsaved again and shows the person, the squad listing and an
+    // open club window again from the files. A write that fails is a message naming the step, which stays where
+    // it was. False when nothing was undone or redone.
+    bool undo(MessageSink& messages);
+    bool redo(MessageSink& messages);
+    bool canUndo() const { return m_workspace.journal().canUndo(); }
+    bool canRedo() const { return m_workspace.journal().canRedo(); }
+    // The step the next undo or redo takes, as its menu item names it; empty when there is none.
+    std::string undoName() const { return m_workspace.journal().undoName(); }
+    std::string redoName() const { return m_workspace.journal().redoName(); }
+
     // Unsaved-work indicators.
     void noteEdit(Edit edit);
     bool saveEnabled() const { return m_saveEnabled; }
@@ -106,6 +118,11 @@ public:
     bool exited() const { return m_exited; }
 
 private:
+    bool takeStep(bool undoing, MessageSink& messages);
+    void showAgain();
+    // The shown person's name, or their staff index when the cache has none.
+    std::string shownName() const;
+
     Workspace& m_workspace;
     std::string m_searchText;
     PersonSearch m_search;
@@ -120,6 +137,7 @@ private:
     std::vector<std::string> m_clubRows;
     std::vector<std::string> m_nationRows;
     int m_selectedRow = -1;
+    bool m_listsSquad = false; // the result list holds the squad listing, so undo lists it again
     bool m_playerMenuEnabled = false;
     bool m_updateEnabled = false;
     PersonForm m_person{m_workspace, m_clubRows, m_nationRows};

@@ -47,6 +47,22 @@ inline constexpr const char* AboutOkCaption = "OK";
 inline constexpr const char* EditsKeptAfterFailedSave = "Your changes are kept; save again once this is put right.";
 inline constexpr const char* EditsLostAfterFailedSave = "The changes of this run are not saved.";
 
+// Edit menu: the item's caption is followed by the name of its step.
+inline constexpr const char* EditMenuCaption = "Ed&it";
+inline constexpr const char* UndoMenuCaption = "&Undo";
+inline constexpr const char* RedoMenuCaption = "&Redo";
+// A step that could not be taken back or forward: the text before and after its name.
+inline constexpr const char* UndoFailedMessage = "Could not undo \"";
+inline constexpr const char* UndoFailedEnd = "\": a record could not be written, so nothing of it was undone.";
+inline constexpr const char* RedoFailedMessage = "Could not redo \"";
+inline constexpr const char* RedoFailedEnd = "\": a record could not be written, so nothing of it was redone.";
+inline constexpr const char* UndoPartlyEnd = "\" whole: a record could not be written, nor could all of its records be "
+                                             "put back, so it is only partly undone. Undo it again once the files "
+                                             "beside the save can be written.";
+inline constexpr const char* RedoPartlyEnd = "\" whole: a record could not be written, nor could all of its records be "
+                                             "put back, so it is only partly redone. Redo it again once the files "
+                                             "beside the save can be written.";
+
 // What the search box holds before the user types; a syllable common in the game's names, so the first search
 // lists people.
 inline constexpr const char* InitialSearchText = "mar";

@@ -64,7 +64,23 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
     if (!m_open || std::ranges::find(WrittenComponents, c) == WrittenComponents.end() || index < 0 || index >= f.records
         || bytes.size() != std::size_t(info(c).recordLength))
         return false;
-    return f.file.writeAt(index * info(c).recordLength, bytes);
+    const std::int64_t at = index * info(c).recordLength;
+    if (!m_journal.recording())
+        return f.file.writeAt(at, bytes);
+    // A record whose bytes cannot be kept could not be undone, so it is not written.
+    std::vector<std::uint8_t> before(bytes.size());
+    if (f.file.readAt(at, before) != before.size())
+        return false;
+    if (f.file.writeAt(at, bytes)) {
+        m_journal.record(c, index, before, bytes);
+        return true;
+    }
+    // A write that failed may have left part of its bytes: the step keeps what the record holds now.
+    std::vector<std::uint8_t> now(bytes.size());
+    const bool readBack = f.file.readAt(at, now) == now.size();
+    if (!readBack || now != before)
+        m_journal.record(c, index, before, readBack ? now : before);
+    return false;
 }
 
 std::string Workspace::nameText(Component table, std::int64_t index)
@@ -91,6 +107,7 @@ void Workspace::closeFiles()
         f.entry = {};
     }
     m_open = false;
+    m_journal.clear();
 }
 
 std::string Workspace::CloseWorkspace()

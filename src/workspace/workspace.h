@@ -4,6 +4,7 @@
 #include "workspace/binary_file.h"
 #include "workspace/container.h"
 #include "workspace/full_name_cache.h"
+#include "workspace/journal.h"
 #include "workspace/save_lock.h"
 
 #include <array>
@@ -97,7 +98,8 @@ public:
 
     bool isOpen() const { return m_open; }
 
-    // The one place where a record reaches a component file.
+    // The one place where a record reaches a component file; while a step of the journal is open, it keeps what
+    // each write replaced.
     bool writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
 
     template <class R>
@@ -139,6 +141,9 @@ public:
 
     DirtyFlags& dirtyFlags() { return m_dirty; }
     const DirtyFlags& dirtyFlags() const { return m_dirty; }
+
+    velmora::Journal& journal() { return m_journal; }
+    const velmora::Journal& journal() const { return m_journal; }
 
 private:
     struct ComponentFile {
@@ -188,6 +193,7 @@ private:
     std::int16_t m_gameYear = 0;
     velmora::FullNameCache m_fullNames;
     DirtyFlags m_dirty;
+    velmora::Journal m_journal;
 };
 
 } // namespace velmora

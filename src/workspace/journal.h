@@ -1,0 +1,104 @@
+#pragma once
+
+#include "workspace/container.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class Workspace;
+
+// The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
+struct JournalStep {
+    struct Write {
+        Component component;
+        std::int64_t index;
+        std::vector<std::uint8_t> before, after;
+    };
+    std::string name;
+    int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
+    std::vector<Write> writes;
+    // A write-back failed and so did putting it right: the files hold some of the step's records before and some
+    // after. Undoing (or redoing) writes every record of the step, so either still ends in a whole state.
+    bool mixed = false;
+
+    std::size_t keptBytes() const;
+    bool writesComponent(Component c) const;
+};
+
+// The undo and redo steps of a run. Workspace::writeRecord hands it every write while a step is open; undo and redo
+// write back through writeRecord too, without being recorded.
+class Journal {
+public:
+    static constexpr std::size_t MaxSteps = 100;
+    static constexpr std::size_t MaxBytes = std::size_t(64) << 20;
+
+    // Opens a step for one action; nested calls belong to the outer step and its name. A step that wrote nothing is
+    // forgotten at its end; the first write of a new step drops the redo steps.
+    void beginStep(std::string name, int tag = 0);
+    void endStep();
+    bool recording() const { return m_depth > 0 && !m_replaying; }
+    // A write of an open step, with what the record held before and holds now.
+    void record(Component c, std::int64_t index, std::span<const std::uint8_t> before,
+                std::span<const std::uint8_t> after);
+
+    bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
+    bool canRedo() const { return !m_redo.empty() && m_depth == 0; }
+    // The name of the step the next undo or redo takes; empty when there is none.
+    std::string undoName() const { return m_undo.empty() ? std::string() : m_undo.back().name; }
+    std::string redoName() const { return m_redo.empty() ? std::string() : m_redo.back().name; }
+    std::size_t undoCount() const { return m_undo.size(); }
+    std::size_t redoCount() const { return m_redo.size(); }
+    std::size_t keptBytes() const { return m_keptBytes; }
+
+    struct Outcome {
+        bool done = false;      // the step was taken back (or forward) whole and moved to the other list
+        bool touched = false;   // some record's bytes changed, so what is shown must be read again
+        bool partial = false;   // a failed write-back could not be put right: the step is mixed
+        std::string name;
+        int tag = 0;
+        bool wroteClubs = false; // the step wrote Club.dat or Stadium.dat
+    };
+    // Writes the newest step's before bytes back in reverse order. A write that fails puts back the after bytes of
+    // what this call already wrote, so that the step stays whole where it was; when even that fails, the step stays
+    // on the undo list, marked mixed, and the next undo writes all of it again.
+    Outcome undo(Workspace& workspace);
+    // Writes the newest undone step's after bytes in order, the same way.
+    Outcome redo(Workspace& workspace);
+
+    // A new save or close: nothing of the old run can be taken back.
+    void clear();
+
+private:
+    Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
+    void applyCaps();
+
+    std::deque<JournalStep> m_undo;
+    std::vector<JournalStep> m_redo;
+    JournalStep m_open;
+    int m_depth = 0;
+    bool m_replaying = false;
+    std::size_t m_keptBytes = 0; // of both lists
+};
+
+// One action's step, open for as long as the action runs, whichever way it leaves.
+class JournalScope {
+public:
+    JournalScope(Journal& journal, std::string name, int tag = 0) : m_journal(journal)
+    {
+        m_journal.beginStep(std::move(name), tag);
+    }
+    ~JournalScope() { m_journal.endStep(); }
+    JournalScope(const JournalScope&) = delete;
+    JournalScope& operator=(const JournalScope&) = delete;
+
+private:
+    Journal& m_journal;
+};
+
+} // namespace velmora
