@@ -261,6 +261,11 @@ bool ClubWindow::openClub(std::string_view rowText)
     return true;
 }
 
+void ClubWindow::showForm()
+{
+    m_binding->show();
+}
+
 void ClubWindow::commit()
 {
     m_binding->collect();

@@ -33,6 +33,8 @@ public:
     // cmdEditClub for a row of the club search: fills every control for the club of that name and shows the
     // window centred over its owner. False, and nothing shown, when no club has that name.
     bool openClub(std::string_view rowText);
+    // The form shown again, as an undo or a redo from the main window read it afresh.
+    void showForm();
 
 signals:
     // An update wrote the club: the owner marks its unsaved work.

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_mnuShowChanges = ui::addAction(file, ShowChangesMenuCaption, "mnuShowChanges", false);
     connect(m_mnuShowChanges, &QAction::triggered, this, [this, &workspace] { showChanges(workspace); });
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
+    editMenu(menuBar);
     m_mnuPlayer = playerFunctionsMenu(menuBar);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
     connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
@@ -180,6 +182,34 @@ MainWindow::~MainWindow()
     delete m_scout;
 }
 
+void MainWindow::editMenu(QMenuBar* menuBar)
+{
+    QMenu* edit = ui::addMenu(menuBar, EditMenuCaption, "mnuEdit");
+    m_mnuUndo = ui::addAction(edit, UndoMenuCaption, "mnuUndo", false);
+    m_mnuUndo->setShortcut(QKeySequence::Undo);
+    m_mnuRedo = ui::addAction(edit, RedoMenuCaption, "mnuRedo", false);
+    m_mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_mnuUndo, &QAction::triggered, this, [this] { takeStep(true); });
+    connect(m_mnuRedo, &QAction::triggered, this, [this] { takeStep(false); });
+}
+
+void MainWindow::takeStep(bool undoing)
+{
+    m_personBinding->collect();
+    MessageLog log;
+    if (undoing)
+        m_form.undo(log);
+    else
+        m_form.redo(log);
+    showResults();
+    showPersonEditor();
+    if (m_clubWindow)
+        m_clubWindow->showForm();
+    showIndicators();
+    QWidget* over = m_clubWindow && m_clubWindow->isActiveWindow() ? static_cast<QWidget*>(m_clubWindow) : this;
+    ui::showMessages(m_ui, over, log);
+}
+
 QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar)
 {
     QMenu* menu = ui::addMenu(menuBar, PlayerMenuCaption, "mnuPlayer");
@@ -263,6 +293,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             // Its own drop-down list taking the focus is no leaving.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 search->setDefault(false);
+        }
+        break;
+    case QEvent::ShortcutOverride:
+        // A box keeps the keys for its own typing while it has some to take back; else they reach the Edit menu.
+        if (m_boxes.contains(watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto* edit = static_cast<QLineEdit*>(watched);
+            if ((key->matches(QKeySequence::Undo) && !edit->isUndoAvailable())
+                || (key->matches(QKeySequence::Redo) && !edit->isRedoAvailable())
+                || (key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y) && !edit->isRedoAvailable()))
+                return true;
         }
         break;
     case QEvent::MouseButtonPress:
@@ -381,6 +422,13 @@ void MainWindow::showIndicators()
     m_cmdSave->setEnabled(m_form.saveEnabled());
     m_cmdExit->setText(m_form.exitCaption());
     m_mnuShowChanges->setEnabled(m_form.editedSinceSave());
+    const auto caption = [](const char* verb, const std::string& step) {
+        return step.empty() ? QString::fromUtf8(verb) : QString::fromUtf8(verb) + u' ' + ui::fromCodePage(step);
+    };
+    m_mnuUndo->setText(caption(UndoMenuCaption, m_form.undoName()));
+    m_mnuUndo->setEnabled(m_form.canUndo());
+    m_mnuRedo->setText(caption(RedoMenuCaption, m_form.redoName()));
+    m_mnuRedo->setEnabled(m_form.canRedo());
 }
 
 void MainWindow::showChanges(Workspace& workspace)

@@ -64,6 +64,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void editMenu(QMenuBar* menuBar);
+    // Edit menu: the newest step undone or redone, and everything shown read again.
+    void takeStep(bool undoing);
     QMenu* playerFunctionsMenu(QMenuBar* menuBar);
     QWidget* clubColumn();
     void bindPersonEditor();
@@ -102,6 +105,8 @@ private:
     ClubWindow* m_clubWindow = nullptr;
     ChangesWindow* m_changes = nullptr;
     QAction* m_mnuShowChanges = nullptr;
+    QAction* m_mnuUndo = nullptr;
+    QAction* m_mnuRedo = nullptr;
     QComboBox* m_cmbSearch = nullptr;
     QPushButton* m_cmdSearch = nullptr;
     QListWidget* m_lstPlayers = nullptr;

@@ -114,6 +114,8 @@ void MainWindow::editClub()
         m_clubWindow = new ClubWindow(m_form.club(), {m_clubs, m_nations, m_people}, m_ui, this);
         connect(m_clubWindow, &ClubWindow::edited, this, &MainWindow::noteEdit);
         connect(m_clubWindow, &ClubWindow::closedWithOk, this, [this] { m_form.clubEditorClosed(); });
+        // Its edits are steps of the main window's Edit menu; the same keys take them back from here.
+        m_clubWindow->addActions({m_mnuUndo, m_mnuRedo});
     }
     m_clubWindow->openClub(*club);
     // EditedClubIndex, held where the club window's commits find it.
