@@ -1,0 +1,315 @@
+#include "sample_save_test.h"
+
+#include "forms/control_settings.h"
+#include "injected_fault.h"
+#include "records/cp1252.h"
+#include "shell/main_form.h"
+#include "shell/shell_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+
+namespace velmora::test {
+namespace {
+
+// The files an edit can reach.
+constexpr std::array<Component, 6> Edited = {Component::Club,      Component::Stadium, Component::Staff,
+                                             Component::NonPlayer, Component::Player,  Component::Preferences};
+using Files = std::array<Bytes, Edited.size()>;
+
+class UndoTest : public OpenSampleSaveTest {
+protected:
+    void SetUp() override
+    {
+        OpenSampleSaveTest::SetUp();
+        form.load(log);
+        form.activate();
+        // A player of a club with a squad, shown with preferences to edit.
+        for (std::int32_t k = 1; k < ws.StaffCount() && k < 1000; ++k) {
+            const auto staff = ws.read<StaffRecord>(k);
+            if (!staff || !staff->isPlayer() || staff->get(staff_fields::Club) < 0
+                || !ws.read<PreferencesRecord>(staff->get(staff_fields::PreferencesIndex)))
+                continue;
+            showStaff(k);
+            if (form.person().shownStaff() == k && form.person().CurrentClubIndex() >= 0 && squadMembers() > 1) {
+                player = k;
+                break;
+            }
+        }
+        ASSERT_GE(player, 0) << "the sample world should have a player of a squad with preferences";
+        opened = files();
+    }
+
+    void showStaff(std::int32_t k)
+    {
+        form.search(std::to_string(1000 + k).substr(1), log); // three characters at least
+        form.showPerson(0);
+    }
+    int squadMembers() const
+    {
+        int n = 0;
+        for (std::int32_t v : form.person().CurrentSquad())
+            n += v > 0 && v < ws.StaffCount();
+        return n;
+    }
+    Files files() const
+    {
+        Files f;
+        for (std::size_t i = 0; i < Edited.size(); ++i)
+            f[i] = readFile(ws.componentPath(Edited[i]));
+        return f;
+    }
+    std::string name() const { return std::string(ws.FullNameCache()[std::size_t(player)]); }
+    std::string clubName() const { return form.clubRows()[std::size_t(form.person().CurrentClubIndex())]; }
+    bool openClub() { return form.club().OpenClubEditor(clubName()); }
+
+    MainForm form{ws, shell::InitialSearchText};
+    MessageLog log;
+    std::int32_t player = -1;
+    Files opened;
+};
+
+// Random runs of every kind of action, undo and redo, each checked against the files each step left behind.
+TEST_F(UndoTest, RandomRunsOfActionsUndoAndRedoToTheFilesOfEachStep)
+{
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        struct Action {
+            const char* kind;
+            std::function<std::string()> run; // the name of the step it makes
+        };
+        const std::vector<Action> actions = {
+            {"person commit",
+             [&] {
+                 form.person().controls().txtMorale.text = std::to_string(pick(1, 20));
+                 form.person().controls().txtAtt[std::size_t(pick(0, 41))].text = std::to_string(pick(1, 20));
+                 form.press("cmdUpdate", log);
+                 return "Update of " + name();
+             }},
+            {"quick-set commit",
+             [&] {
+                 form.person().controls().txtMental[0].text = std::to_string(pick(1, 19));
+                 form.press("cmdMent20", log);
+                 return "Set All to 20 for " + name();
+             }},
+            {"player function",
+             [&] {
+                 const PlayerFunctionItem& item = PlayerFunctionItems[std::size_t(pick(0, 9))];
+                 form.runPlayerFunction(item.function, log);
+                 std::string caption(item.caption);
+                 std::erase(caption, '&');
+                 return caption + " for " + clubName();
+             }},
+            {"preference update",
+             [&] {
+                 EXPECT_EQ(applySetting(form.person(), "lstFavClub=" + std::to_string(pick(0, 2))), "");
+                 form.person().controls().cmbClubs.row = pick(0, facts.clubs - 1);
+                 form.press("cmdSet2", log);
+                 return "Club preference of " + name();
+             }},
+            {"club commit",
+             [&] {
+                 EXPECT_TRUE(openClub());
+                 form.club().controls().txtAvgAttendance.text = std::to_string(pick(100, 90000));
+                 EXPECT_TRUE(form.club().CommitClubEdit(log).has_value());
+                 return "Update of " + clubName();
+             }},
+            {"club list update",
+             [&] {
+                 EXPECT_TRUE(openClub());
+                 form.club().controls().lstRivalClub.row = pick(0, 2);
+                 form.club().clickRivalClub();
+                 form.club().controls().cmbClubs.row = pick(0, facts.clubs - 1);
+                 form.club().UpdateRivalClub(log);
+                 return "Rival clubs of " + clubName();
+             }},
+        };
+
+        // The files after each step still done, and the names of the steps, oldest first.
+        std::vector<Files> states{files()};
+        std::vector<std::string> names;
+        std::size_t done = 0;
+        for (int i = 0; i < 60; ++i) {
+            const int choice = pick(0, int(actions.size()) + 1);
+            if (choice == int(actions.size())) {
+                ASSERT_EQ(form.canUndo(), done > 0);
+                EXPECT_EQ(form.undo(log), done > 0);
+                done -= done > 0;
+            } else if (choice == int(actions.size()) + 1) {
+                ASSERT_EQ(form.canRedo(), done < names.size());
+                EXPECT_EQ(form.redo(log), done < names.size());
+                done += done < names.size();
+            } else {
+                SCOPED_TRACE(actions[std::size_t(choice)].kind);
+                const std::string stepName = actions[std::size_t(choice)].run();
+                states.resize(done + 1);
+                names.resize(done);
+                states.push_back(files());
+                names.push_back(stepName);
+                ++done;
+            }
+            ASSERT_TRUE(files() == states[done]) << "after step " << i;
+            EXPECT_EQ(form.undoName(), done > 0 ? names[done - 1] : "");
+            EXPECT_EQ(form.redoName(), done < names.size() ? names[done] : "");
+            ASSERT_TRUE(log.messages().empty()) << log.messages().front();
+        }
+        while (form.undo(log)) {
+        }
+        EXPECT_TRUE(files() == opened) << "all undone";
+        while (form.redo(log)) {
+        }
+        EXPECT_TRUE(files() == states.back()) << "all redone";
+        while (form.undo(log)) {
+        }
+        ASSERT_TRUE(files() == opened);
+        // The next run starts from the opened files with nothing to redo.
+        form.press("cmdUpdate", log);
+        form.undo(log);
+    }
+}
+
+TEST_F(UndoTest, WhatIsShownIsReadAgainAndTheUndoneChangeIsUnsavedAgain)
+{
+    const std::string morale = form.person().controls().txtMorale.text;
+    form.person().controls().txtMorale.text = morale == "7" ? "8" : "7";
+    form.press("cmdUpdate", log);
+    const std::string committed = form.person().controls().txtMorale.text;
+    ASSERT_TRUE(openClub());
+    const std::string attendance = form.club().controls().txtAvgAttendance.text;
+    form.club().controls().txtAvgAttendance.text = attendance == "1234" ? "4321" : "1234";
+    ASSERT_TRUE(form.club().CommitClubEdit(log).has_value());
+    ASSERT_TRUE(form.save(log));
+    ws.dirtyFlags().ClubsChanged = false; // as a save that had nothing of clubs to write
+    EXPECT_STREQ(form.exitCaption(), "&Exit");
+    EXPECT_FALSE(form.editedSinceSave());
+
+    form.club().controls().txtAvgAttendance.text = "typed, not committed";
+    ASSERT_TRUE(form.undo(log));
+    EXPECT_EQ(form.club().controls().txtAvgAttendance.text, attendance);
+    EXPECT_TRUE(ws.dirtyFlags().ClubsChanged) << "the undone club must be saved again";
+    EXPECT_TRUE(form.editedSinceSave());
+    ASSERT_TRUE(form.undo(log));
+    EXPECT_EQ(form.person().controls().txtMorale.text, morale);
+    EXPECT_STREQ(form.exitCaption(), "&Exit Without Saving");
+    ASSERT_TRUE(form.save(log));
+    EXPECT_EQ(readFile(savePath), original);
+    ASSERT_TRUE(form.redo(log));
+    EXPECT_EQ(form.person().controls().txtMorale.text, committed);
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(UndoTest, AStepThatFailedHalfWayUndoesExactlyWhatItWrote)
+{
+    {
+        InjectedFault fault(IoCall::Write, 3);
+        form.runPlayerFunction(PlayerFunction::EverythingTo20, log);
+        ASSERT_TRUE(fault.failed());
+    }
+    ASSERT_EQ(log.messages().size(), 1u);
+    const Files half = files();
+    ASSERT_FALSE(half == opened);
+    ASSERT_TRUE(form.undo(log));
+    EXPECT_TRUE(files() == opened);
+    ASSERT_TRUE(form.redo(log));
+    EXPECT_TRUE(files() == half);
+}
+
+// A write-back that fails: once put right (the step stays whole, nothing undone), once not (the step says so and
+// the next undo or redo still ends in a whole state).
+TEST_F(UndoTest, AFailedWriteBackNamesTheStepAndLeavesItWhereItWas)
+{
+    form.runPlayerFunction(PlayerFunction::EverythingTo20, log);
+    const Files done = files();
+    const std::string step = "Everything to 20 for " + clubName();
+    ASSERT_EQ(form.undoName(), step);
+    struct Case {
+        const char* what;
+        int failFrom, failTo; // writes failing, counted from 1
+        bool undoing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"undo", 2, 2, true, "Could not undo \"%\": a record could not be written, so nothing of it was undone."},
+        {"undo, not put right", 2, 1000, true,
+         "Could not undo \"%\" whole: a record could not be written, nor could all of its records be put back, so it "
+         "is only partly undone. Undo it again once the files beside the save can be written."},
+        {"redo", 3, 3, false, "Could not redo \"%\": a record could not be written, so nothing of it was redone."},
+        {"redo, not put right", 3, 1000, false,
+         "Could not redo \"%\" whole: a record could not be written, nor could all of its records be put back, so it "
+         "is only partly redone. Redo it again once the files beside the save can be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.undoing)
+            ASSERT_TRUE(form.undo(log));
+        const Files before = files();
+        int writes = 0;
+        BinaryFile::setFaultHook([&](IoCall call) {
+            return call == IoCall::Write && ++writes >= c.failFrom && writes <= c.failTo;
+        });
+        MessageLog failed;
+        EXPECT_FALSE(c.undoing ? form.undo(failed) : form.redo(failed));
+        BinaryFile::setFaultHook({});
+        std::string message = c.message;
+        message.replace(message.find('%'), 1, cp1252::toUtf8(step));
+        EXPECT_EQ(failed.messages(), std::vector<std::string>{message});
+        if (c.failTo == c.failFrom)
+            EXPECT_TRUE(files() == before) << "put right";
+        else
+            EXPECT_FALSE(files() == before) << "the first write-back went through";
+        EXPECT_EQ(c.undoing ? form.undoName() : form.redoName(), step) << "the step stays where it was";
+        ASSERT_TRUE(c.undoing ? form.undo(log) : form.redo(log));
+        EXPECT_TRUE(files() == (c.undoing ? opened : done));
+        ASSERT_TRUE(form.redo(log) || !c.undoing);
+        EXPECT_TRUE(files() == done);
+    }
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(UndoTest, AtMostAHundredStepsAreKeptOldestDroppedFirst)
+{
+    std::vector<Files> states{opened};
+    for (int i = 0; i < 101; ++i) {
+        form.person().controls().txtMorale.text = std::to_string(1 + i % 2);
+        form.press("cmdUpdate", log);
+        if (i == 0)
+            states.push_back(files());
+    }
+    int undone = 0;
+    while (form.undo(log))
+        ++undone;
+    EXPECT_EQ(undone, 100);
+    EXPECT_FALSE(form.canUndo());
+    EXPECT_TRUE(files() == states[1]) << "the first step was dropped";
+}
+
+TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
+{
+    Journal journal;
+    const std::vector<std::uint8_t> record(1 << 20, 7); // 2 MB a step, before and after
+    for (int i = 0; i < 40; ++i) {
+        journal.beginStep("step " + std::to_string(i));
+        journal.record(Component::Staff, i, record, record);
+        journal.endStep();
+        EXPECT_LE(journal.keptBytes(), Journal::MaxBytes);
+    }
+    EXPECT_EQ(journal.undoCount(), 32u);
+    EXPECT_EQ(journal.undoName(), "step 39");
+    // A step bigger than the bound alone is not kept at all.
+    const std::vector<std::uint8_t> huge(Journal::MaxBytes / 2 + 1, 1);
+    journal.beginStep("huge");
+    journal.record(Component::Staff, 0, huge, huge);
+    journal.endStep();
+    EXPECT_EQ(journal.undoCount(), 0u);
+    EXPECT_FALSE(journal.canUndo());
+    EXPECT_EQ(journal.keptBytes(), 0u);
+}
+
+} // namespace
+} // namespace velmora::test
+
