@@ -296,13 +296,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::ShortcutOverride:
-        // A box keeps the keys for its own typing while it has some to take back; else they reach the Edit menu.
-        if (m_boxes.contains(watched)) {
+        // While the Edit menu has a step to take, its keys take it: a box's own undo of typing would show a value
+        // the files do not hold.
+        if (qobject_cast<QLineEdit*>(watched)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const auto* edit = static_cast<QLineEdit*>(watched);
-            if ((key->matches(QKeySequence::Undo) && !edit->isUndoAvailable())
-                || (key->matches(QKeySequence::Redo) && !edit->isRedoAvailable())
-                || (key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y) && !edit->isRedoAvailable()))
+            const bool redoKey = key->matches(QKeySequence::Redo)
+                || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)
+                || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+            if ((key->matches(QKeySequence::Undo) && m_mnuUndo->isEnabled()) || (redoKey && m_mnuRedo->isEnabled()))
                 return true;
         }
         break;

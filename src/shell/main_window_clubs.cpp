@@ -10,6 +10,7 @@
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -116,6 +117,8 @@ void MainWindow::editClub()
         connect(m_clubWindow, &ClubWindow::closedWithOk, this, [this] { m_form.clubEditorClosed(); });
         // Its edits are steps of the main window's Edit menu; the same keys take them back from here.
         m_clubWindow->addActions({m_mnuUndo, m_mnuRedo});
+        for (QLineEdit* box : m_clubWindow->findChildren<QLineEdit*>())
+            box->installEventFilter(this);
     }
     m_clubWindow->openClub(*club);
     // EditedClubIndex, held where the club window's commits find it.

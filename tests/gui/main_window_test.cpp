@@ -88,6 +88,7 @@ private slots:
     void scoutOpenedFromTheMainWindow();
     void clubSearchedEditedCommittedAndClosed();
     void clubWindowOkReadsTheSquadAgain();
+    void undoAndRedoTakeAnUpdateBackAndForth();
     void eachWindowAsksForItsOwnDecorations();
 
 private:
@@ -637,6 +638,76 @@ void MainWindowTest::clubWindowOkReadsTheSquadAgain()
     mainControl<QPushButton>("cmdListSquad")->click();
     QCOMPARE(rowsOf(mainControl<QListWidget>("lstPlayers")),
              (QStringList{m_save->fullName(newcomer), m_save->fullName(m_player)}));
+}
+
+void MainWindowTest::undoAndRedoTakeAnUpdateBackAndForth()
+{
+    auto* undo = mainControl<QAction>("mnuUndo");
+    auto* redo = mainControl<QAction>("mnuRedo");
+    QCOMPARE(mainControl<QMenu>("mnuEdit")->title(), QStringLiteral("Ed&it"));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    showPerson(m_player);
+    const int caps = m_save->u8(Staff, m_player, CapsAt);
+    const QString old = box("txtCaps")->text();
+    QCOMPARE(old, QString::number(caps));
+    const QString typed = caps == 42 ? QStringLiteral("43") : QStringLiteral("42");
+    QLineEdit* edit = boxOnItsTab(QStringLiteral("txtCaps"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    mainControl<QPushButton>("cmdUpdate")->click();
+    QCOMPARE(file(Staff).u8(m_player, CapsAt), typed.toInt());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Update of ") + m_save->fullName(m_player));
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(box("txtCaps")->text(), old);
+    QCOMPARE(file(Staff).u8(m_player, CapsAt), caps);
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Update of ") + m_save->fullName(m_player));
+
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    QTRY_COMPARE(box("txtCaps")->text(), typed);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    mainControl<QPushButton>("cmdSave")->click();
+    QCOMPARE(SaveBytes(readAll(m_path)).u8(Staff, m_player, CapsAt), typed.toInt());
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit"));
+
+    // Across the save: the undone change is unsaved again.
+    QTRY_VERIFY(m_main->isActiveWindow());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing to redo
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(box("txtCaps")->text(), old);
+    QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(box("txtCaps")->text(), typed);
+
+    // The club window's commit is a step of the same menu, taken back with the same keys from the club window.
+    mainControl<QComboBox>("cmbSearClub")->setEditText(m_save->clubName(m_club));
+    mainControl<QPushButton>("cmdFindClub")->click();
+    auto* lstClubs = mainControl<QListWidget>("lstClubs");
+    clickRow(lstClubs, int(rowsOf(lstClubs).indexOf(m_save->clubName(m_club))));
+    mainControl<QPushButton>("cmdEditClub")->click();
+    velmora::ClubWindow* window = m_main->clubWindow();
+    QVERIFY(window);
+    auto* attendance = control<QLineEdit>(window, "txtAvgAttendance");
+    const QString shown = attendance->text();
+    const int stored = file(Clubs).s32(m_club, AverageAttendanceAt);
+    attendance->setFocus();
+    attendance->selectAll();
+    QTest::keyClicks(attendance, stored == 23456 ? "23457" : "23456");
+    control<QPushButton>(window, "cmdUpdate")->click();
+    QVERIFY(file(Clubs).s32(m_club, AverageAttendanceAt) != stored);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Update of ") + m_save->clubName(m_club));
+    QTRY_VERIFY(window->isActiveWindow());
+    QTest::keyClick(attendance, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(attendance->text(), shown);
+    QCOMPARE(file(Clubs).s32(m_club, AverageAttendanceAt), stored);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Update of ") + m_save->fullName(m_player));
 }
 
 void MainWindowTest::eachWindowAsksForItsOwnDecorations()
