@@ -1,0 +1,167 @@
+// What keeping the undo steps costs: the person commit and "Everything to 20" over the fullest squad of the default
+// 47001-person world, each without and with its step recorded, in turn, run by run; then undoing that item, beside
+// writing the same records straight through the workspace, the floor any undo has to pay. Pinned to one core. Left
+// out: the window's redraw after an undo, and the first run's cold file cache (the first run of each kind is dropped).
+// Usage: velmora_undo_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
+
+#include "bench_support.h"
+#include "bulk/player_functions.h"
+#include "person/commit_person.h"
+#include "shell/main_form.h"
+#include "shell/shell_texts.h"
+#include "workspace/workspace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace {
+
+using velmora::bench::Figures;
+using velmora::bench::millis;
+
+void report(const char* what, Figures f)
+{
+    std::printf("%-52s min %8.4f  median %8.4f  max %8.4f ms\n", what, f.min(), f.median(), f.max());
+}
+
+void reportRatio(const char* what, Figures f)
+{
+    std::printf("%-52s min %8.3f  median %8.3f  max %8.3f\n", what, f.min(), f.median(), f.max());
+}
+
+int members(const std::array<std::int32_t, velmora::SquadPlaces>& squad, std::int32_t staffCount)
+{
+    int n = 0;
+    for (std::int32_t p : squad)
+        n += p > 0 && p < staffCount;
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "velmora-undo-bench";
+    const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
+    const int runs = velmora::bench::runsToTime(argc, argv, 200);
+#ifdef __linux__
+    // One core for the whole run, so that no figure pays for a move between cores the others did not.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+#endif
+
+    velmora::Workspace ws;
+    if (!ws.UnpackSaveGame(save).opened())
+        return 1;
+    velmora::MessageLog log;
+    velmora::MainForm form(ws, velmora::shell::InitialSearchText);
+    form.load(log);
+    form.activate();
+    // The person whose club has the fullest squad.
+    std::int32_t best = -1;
+    int most = 0;
+    for (std::int32_t staff = 1; staff < ws.StaffCount() && most < velmora::SquadPlaces; ++staff) {
+        const auto record = ws.read<velmora::StaffRecord>(staff);
+        if (!record || record->get(velmora::staff_fields::Club) < 0)
+            continue;
+        form.person().ShowPerson(staff);
+        if (const int n = members(form.person().CurrentSquad(), ws.StaffCount()); n > most) {
+            most = n;
+            best = staff;
+        }
+    }
+    if (best < 0)
+        return 1;
+    form.person().ShowPerson(best);
+    const auto squad = form.person().CurrentSquad();
+    velmora::Journal& journal = ws.journal();
+
+    Figures commitBare, commitKept, bulkBare, bulkKept, undoFloor, undoJournal, undoForm;
+    for (int i = 0; i <= runs; ++i) {
+        const bool counted = i > 0;
+        // The commit alone, then the same commit as the Update button makes it, a step of its own.
+        const double bare = millis([&] { velmora::CommitPerson(form.person(), log); });
+        const double kept = millis([&] { form.commitPerson(log); });
+        const double bulkAlone = millis([&] {
+            velmora::RunPlayerFunction(ws, velmora::PlayerFunction::EverythingTo20, squad, log);
+        });
+        const double bulkStep = millis([&] {
+            velmora::JournalScope step(journal, "Everything to 20", 0);
+            velmora::RunPlayerFunction(ws, velmora::PlayerFunction::EverythingTo20, squad, log);
+        });
+        // The floor: the same records written back unrecorded, straight through the workspace, their bytes read
+        // beforehand as the journal holds them.
+        std::vector<velmora::StaffRecord> staffRecords;
+        std::vector<std::pair<std::int32_t, velmora::PlayerRecord>> playerRecords;
+        std::vector<std::int32_t> staffIndices;
+        for (std::int32_t p : squad) {
+            if (p <= 0 || p >= ws.StaffCount())
+                continue;
+            const auto staff = ws.read<velmora::StaffRecord>(p);
+            if (!staff)
+                return 1;
+            staffRecords.push_back(*staff);
+            staffIndices.push_back(p);
+            const std::int32_t player = staff->get(velmora::staff_fields::PlayerIndex);
+            if (const auto record = player >= 0 ? ws.read<velmora::PlayerRecord>(player) : std::nullopt)
+                playerRecords.emplace_back(player, *record);
+        }
+        const double floor = millis([&] {
+            for (std::size_t k = 0; k < staffRecords.size(); ++k)
+                if (!ws.write(staffIndices[k], staffRecords[k]))
+                    std::exit(1);
+            for (const auto& [index, record] : playerRecords)
+                if (!ws.write(index, record))
+                    std::exit(1);
+        });
+        const double undoWrites = millis([&] {
+            if (!journal.undo(ws).done)
+                std::exit(1);
+        });
+        if (!journal.redo(ws).done)
+            return 1;
+        const double undoShown = millis([&] {
+            if (!form.undo(log))
+                std::exit(1);
+        });
+        if (!form.redo(log))
+            return 1;
+        if (counted) {
+            commitBare.runs.push_back(bare);
+            commitKept.runs.push_back(kept);
+            bulkBare.runs.push_back(bulkAlone);
+            bulkKept.runs.push_back(bulkStep);
+            undoFloor.runs.push_back(floor);
+            undoJournal.runs.push_back(undoWrites);
+            undoForm.runs.push_back(undoShown);
+        }
+    }
+    if (!log.messages().empty()) {
+        std::fprintf(stderr, "%s\n", log.messages().front().c_str());
+        return 1;
+    }
+    std::printf("%d runs; squad of %d members\n", runs, most);
+    report("person commit, not recorded", commitBare);
+    report("person commit, recorded", commitKept);
+    reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(commitKept, commitBare));
+    report("Everything to 20, not recorded", bulkBare);
+    report("Everything to 20, recorded", bulkKept);
+    reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(bulkKept, bulkBare));
+    report("same records rewritten unrecorded (floor)", undoFloor);
+    report("undo of Everything to 20 (journal)", undoJournal);
+    report("undo of Everything to 20 (main form, shown again)", undoForm);
+    ws.CloseWorkspace();
+    fs::remove_all(dir);
+    return 0;
+}
