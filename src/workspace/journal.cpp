@@ -24,12 +24,17 @@ void Journal::beginStep(std::string name, int tag)
     if (m_depth++ > 0)
         return;
     m_open = JournalStep{std::move(name), tag, {}, false};
+    for (LastRead& last : m_lastRead)
+        last.index = -1;
 }
 
 void Journal::endStep()
 {
     if (m_depth == 0 || --m_depth > 0)
         return;
+    // Writes outside a step are not seen here, so what was read may not stay what the file holds.
+    for (LastRead& last : m_lastRead)
+        last.index = -1;
     if (m_open.writes.empty())
         return;
     m_keptBytes += m_open.keptBytes();
@@ -38,7 +43,7 @@ void Journal::endStep()
     applyCaps();
 }
 
-void Journal::record(Component c, std::int64_t index, std::span<const std::uint8_t> before,
+void Journal::record(Component c, std::int64_t index, std::vector<std::uint8_t> before,
                      std::span<const std::uint8_t> after)
 {
     if (!recording())
@@ -48,7 +53,28 @@ void Journal::record(Component c, std::int64_t index, std::span<const std::uint8
             m_keptBytes -= s.keptBytes();
         m_redo.clear();
     }
-    m_open.writes.push_back({c, index, {before.begin(), before.end()}, {after.begin(), after.end()}});
+    m_open.writes.push_back({c, index, std::move(before), {after.begin(), after.end()}});
+}
+
+void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
+{
+    LastRead& last = m_lastRead[std::size_t(c)];
+    last.index = index;
+    last.bytes.assign(bytes.begin(), bytes.end());
+}
+
+bool Journal::lastRead(Component c, std::int64_t index, std::span<std::uint8_t> out) const
+{
+    const LastRead& last = m_lastRead[std::size_t(c)];
+    if (last.index != index || last.bytes.size() != out.size())
+        return false;
+    std::ranges::copy(last.bytes, out.begin());
+    return true;
+}
+
+void Journal::forgetRead(Component c)
+{
+    m_lastRead[std::size_t(c)].index = -1;
 }
 
 void Journal::applyCaps()

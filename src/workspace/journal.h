@@ -2,6 +2,7 @@
 
 #include "workspace/container.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -44,8 +45,15 @@ public:
     void endStep();
     bool recording() const { return m_depth > 0 && !m_replaying; }
     // A write of an open step, with what the record held before and holds now.
-    void record(Component c, std::int64_t index, std::span<const std::uint8_t> before,
+    void record(Component c, std::int64_t index, std::vector<std::uint8_t> before,
                 std::span<const std::uint8_t> after);
+
+    // The last record of each component read or written during the open step, so that a writer's read just before
+    // its write gives the before bytes without a second read. Kept only while a step is open: every write then
+    // passes through here.
+    void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
+    bool lastRead(Component c, std::int64_t index, std::span<std::uint8_t> out) const;
+    void forgetRead(Component c);
 
     bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
     bool canRedo() const { return !m_redo.empty() && m_depth == 0; }
@@ -84,6 +92,11 @@ private:
     int m_depth = 0;
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists
+    struct LastRead {
+        std::int64_t index = -1;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::array<LastRead, ComponentCount> m_lastRead;
 };
 
 // One action's step, open for as long as the action runs, whichever way it leaves.

@@ -55,7 +55,11 @@ bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t
     ComponentFile& f = file(c);
     if (!m_open || index < 0 || index >= f.records || out.size() != std::size_t(info(c).recordLength))
         return false;
-    return f.file.readAt(index * info(c).recordLength, out) == out.size();
+    if (f.file.readAt(index * info(c).recordLength, out) != out.size())
+        return false;
+    if (m_journal.recording())
+        m_journal.noteRead(c, index, out);
+    return true;
 }
 
 bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
@@ -69,12 +73,14 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
         return f.file.writeAt(at, bytes);
     // A record whose bytes cannot be kept could not be undone, so it is not written.
     std::vector<std::uint8_t> before(bytes.size());
-    if (f.file.readAt(at, before) != before.size())
+    if (!m_journal.lastRead(c, index, before) && f.file.readAt(at, before) != before.size())
         return false;
     if (f.file.writeAt(at, bytes)) {
-        m_journal.record(c, index, before, bytes);
+        m_journal.noteRead(c, index, bytes);
+        m_journal.record(c, index, std::move(before), bytes);
         return true;
     }
+    m_journal.forgetRead(c);
     // A write that failed may have left part of its bytes: the step keeps what the record holds now.
     std::vector<std::uint8_t> now(bytes.size());
     const bool readBack = f.file.readAt(at, now) == now.size();
