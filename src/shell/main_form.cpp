@@ -118,7 +118,8 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
     } else if (const QuickSetButton* quickSet = findQuickSetButton(button)) {
         applyQuickSet(m_person, *quickSet);
         if (quickSet->commits) {
-            JournalScope step(m_workspace.journal(), withoutMnemonic(quickSet->caption) + QuickSetStepJoin + shownName(),
+            JournalScope step(m_workspace.journal(),
+                              withoutMnemonic(quickSet->caption) + QuickSetStepJoin + shownName(),
                               int(Edit::PersonUpdate));
             commitPerson(messages);
         }

@@ -10,7 +10,7 @@ std::size_t JournalStep::keptBytes() const
 {
     std::size_t n = 0;
     for (const Write& w : writes)
-        n += w.before.size() + w.after.size();
+        n += w.bytes.size();
     return n;
 }
 
@@ -43,8 +43,7 @@ void Journal::endStep()
     applyCaps();
 }
 
-void Journal::record(Component c, std::int64_t index, std::vector<std::uint8_t> before,
-                     std::span<const std::uint8_t> after)
+void Journal::record(Component c, std::int64_t index, std::vector<std::uint8_t> beforeAfter)
 {
     if (!recording())
         return;
@@ -53,7 +52,7 @@ void Journal::record(Component c, std::int64_t index, std::vector<std::uint8_t> 
             m_keptBytes -= s.keptBytes();
         m_redo.clear();
     }
-    m_open.writes.push_back({c, index, std::move(before), {after.begin(), after.end()}});
+    m_open.writes.push_back({c, index, std::move(beforeAfter)});
 }
 
 void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
@@ -96,7 +95,7 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
     std::size_t k = 0;
     for (; k < n; ++k) {
         const JournalStep::Write& w = at(k);
-        if (!workspace.writeRecord(w.component, w.index, undoing ? w.before : w.after))
+        if (!workspace.writeRecord(w.component, w.index, undoing ? w.before() : w.after()))
             break;
         out.touched = true;
     }
@@ -114,7 +113,7 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
     bool putRight = true;
     for (std::size_t j = k + 1; j-- > 0;) {
         const JournalStep::Write& w = at(j);
-        if (!workspace.writeRecord(w.component, w.index, undoing ? w.after : w.before))
+        if (!workspace.writeRecord(w.component, w.index, undoing ? w.after() : w.before()))
             putRight = false;
     }
     m_replaying = false;

@@ -19,7 +19,9 @@ struct JournalStep {
     struct Write {
         Component component;
         std::int64_t index;
-        std::vector<std::uint8_t> before, after;
+        std::vector<std::uint8_t> bytes; // before, then after: one allocation a record
+        std::span<const std::uint8_t> before() const { return std::span(bytes).first(bytes.size() / 2); }
+        std::span<const std::uint8_t> after() const { return std::span(bytes).last(bytes.size() / 2); }
     };
     std::string name;
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
@@ -44,9 +46,8 @@ public:
     void beginStep(std::string name, int tag = 0);
     void endStep();
     bool recording() const { return m_depth > 0 && !m_replaying; }
-    // A write of an open step, with what the record held before and holds now.
-    void record(Component c, std::int64_t index, std::vector<std::uint8_t> before,
-                std::span<const std::uint8_t> after);
+    // A write of an open step: what the record held before, then what it holds now, each half of beforeAfter.
+    void record(Component c, std::int64_t index, std::vector<std::uint8_t> beforeAfter);
 
     // The last record of each component read or written during the open step, so that a writer's read just before
     // its write gives the before bytes without a second read. Kept only while a step is open: every write then

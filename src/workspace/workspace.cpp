@@ -72,20 +72,24 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
     if (!m_journal.recording())
         return f.file.writeAt(at, bytes);
     // A record whose bytes cannot be kept could not be undone, so it is not written.
-    std::vector<std::uint8_t> before(bytes.size());
-    if (!m_journal.lastRead(c, index, before) && f.file.readAt(at, before) != before.size())
+    const std::size_t n = bytes.size();
+    std::vector<std::uint8_t> kept(2 * n);
+    const std::span before(kept.data(), n), after(kept.data() + n, n);
+    if (!m_journal.lastRead(c, index, before) && f.file.readAt(at, before) != n)
         return false;
     if (f.file.writeAt(at, bytes)) {
         m_journal.noteRead(c, index, bytes);
-        m_journal.record(c, index, std::move(before), bytes);
+        std::ranges::copy(bytes, after.begin());
+        m_journal.record(c, index, std::move(kept));
         return true;
     }
     m_journal.forgetRead(c);
     // A write that failed may have left part of its bytes: the step keeps what the record holds now.
-    std::vector<std::uint8_t> now(bytes.size());
-    const bool readBack = f.file.readAt(at, now) == now.size();
-    if (!readBack || now != before)
-        m_journal.record(c, index, before, readBack ? now : before);
+    const bool readBack = f.file.readAt(at, after) == n;
+    if (!readBack)
+        std::ranges::copy(before, after.begin());
+    if (!readBack || !std::ranges::equal(before, after))
+        m_journal.record(c, index, std::move(kept));
     return false;
 }
 
