@@ -6,14 +6,6 @@
 
 namespace velmora {
 
-std::size_t JournalStep::keptBytes() const
-{
-    std::size_t n = 0;
-    for (const Write& w : writes)
-        n += w.bytes.size();
-    return n;
-}
-
 bool JournalStep::writesComponent(Component c) const
 {
     return std::ranges::any_of(writes, [c](const Write& w) { return w.component == c; });
@@ -23,7 +15,8 @@ void Journal::beginStep(std::string name, int tag)
 {
     if (m_depth++ > 0)
         return;
-    m_open = JournalStep{std::move(name), tag, {}, false};
+    m_open = JournalStep{std::move(name), tag, {}, {}, false};
+    m_roomLength = 0;
     for (LastRead& last : m_lastRead)
         last.index = -1;
 }
@@ -43,7 +36,15 @@ void Journal::endStep()
     applyCaps();
 }
 
-void Journal::record(Component c, std::int64_t index, std::vector<std::uint8_t> beforeAfter)
+std::span<std::uint8_t> Journal::room(std::size_t length)
+{
+    const std::size_t at = m_open.bytes.size();
+    m_open.bytes.resize(at + 2 * length);
+    m_roomLength = length;
+    return std::span(m_open.bytes).subspan(at, 2 * length);
+}
+
+void Journal::record(Component c, std::int64_t index)
 {
     if (!recording())
         return;
@@ -52,7 +53,14 @@ void Journal::record(Component c, std::int64_t index, std::vector<std::uint8_t> 
             m_keptBytes -= s.keptBytes();
         m_redo.clear();
     }
-    m_open.writes.push_back({c, index, std::move(beforeAfter)});
+    m_open.writes.push_back({c, index, m_open.bytes.size() - 2 * m_roomLength, m_roomLength});
+    m_roomLength = 0;
+}
+
+void Journal::discard()
+{
+    m_open.bytes.resize(m_open.bytes.size() - 2 * m_roomLength);
+    m_roomLength = 0;
 }
 
 void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
@@ -95,7 +103,7 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
     std::size_t k = 0;
     for (; k < n; ++k) {
         const JournalStep::Write& w = at(k);
-        if (!workspace.writeRecord(w.component, w.index, undoing ? w.before() : w.after()))
+        if (!workspace.writeRecord(w.component, w.index, undoing ? step.before(w) : step.after(w)))
             break;
         out.touched = true;
     }
@@ -113,7 +121,7 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
     bool putRight = true;
     for (std::size_t j = k + 1; j-- > 0;) {
         const JournalStep::Write& w = at(j);
-        if (!workspace.writeRecord(w.component, w.index, undoing ? w.after() : w.before()))
+        if (!workspace.writeRecord(w.component, w.index, undoing ? step.after(w) : step.before(w)))
             putRight = false;
     }
     m_replaying = false;

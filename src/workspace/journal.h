@@ -19,18 +19,24 @@ struct JournalStep {
     struct Write {
         Component component;
         std::int64_t index;
-        std::vector<std::uint8_t> bytes; // before, then after: one allocation a record
-        std::span<const std::uint8_t> before() const { return std::span(bytes).first(bytes.size() / 2); }
-        std::span<const std::uint8_t> after() const { return std::span(bytes).last(bytes.size() / 2); }
+        std::size_t offset; // of its before bytes in the step's bytes; its after bytes follow them
+        std::size_t length;
     };
     std::string name;
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
     std::vector<Write> writes;
+    // Every write's bytes, before then after, one after the other: one buffer a step, not one a record.
+    std::vector<std::uint8_t> bytes;
     // A write-back failed and so did putting it right: the files hold some of the step's records before and some
     // after. Undoing (or redoing) writes every record of the step, so either still ends in a whole state.
     bool mixed = false;
 
-    std::size_t keptBytes() const;
+    std::span<const std::uint8_t> before(const Write& w) const { return std::span(bytes).subspan(w.offset, w.length); }
+    std::span<const std::uint8_t> after(const Write& w) const
+    {
+        return std::span(bytes).subspan(w.offset + w.length, w.length);
+    }
+    std::size_t keptBytes() const { return bytes.size(); }
     bool writesComponent(Component c) const;
 };
 
@@ -46,8 +52,11 @@ public:
     void beginStep(std::string name, int tag = 0);
     void endStep();
     bool recording() const { return m_depth > 0 && !m_replaying; }
-    // A write of an open step: what the record held before, then what it holds now, each half of beforeAfter.
-    void record(Component c, std::int64_t index, std::vector<std::uint8_t> beforeAfter);
+    // Room for one write of an open step, 2 * length bytes: what the record holds before, then after. The room
+    // lasts until the next call here; record() keeps it as a write of the step, discard() gives it back.
+    std::span<std::uint8_t> room(std::size_t length);
+    void record(Component c, std::int64_t index);
+    void discard();
 
     // The last record of each component read or written during the open step, so that a writer's read just before
     // its write gives the before bytes without a second read. Kept only while a step is open: every write then
@@ -90,6 +99,7 @@ private:
     std::deque<JournalStep> m_undo;
     std::vector<JournalStep> m_redo;
     JournalStep m_open;
+    std::size_t m_roomLength = 0; // of the room handed out and not yet recorded or given back
     int m_depth = 0;
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists

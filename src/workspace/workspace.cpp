@@ -73,14 +73,16 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
         return f.file.writeAt(at, bytes);
     // A record whose bytes cannot be kept could not be undone, so it is not written.
     const std::size_t n = bytes.size();
-    std::vector<std::uint8_t> kept(2 * n);
-    const std::span before(kept.data(), n), after(kept.data() + n, n);
-    if (!m_journal.lastRead(c, index, before) && f.file.readAt(at, before) != n)
+    const std::span<std::uint8_t> kept = m_journal.room(n);
+    const std::span before = kept.first(n), after = kept.last(n);
+    if (!m_journal.lastRead(c, index, before) && f.file.readAt(at, before) != n) {
+        m_journal.discard();
         return false;
+    }
     if (f.file.writeAt(at, bytes)) {
         m_journal.noteRead(c, index, bytes);
         std::ranges::copy(bytes, after.begin());
-        m_journal.record(c, index, std::move(kept));
+        m_journal.record(c, index);
         return true;
     }
     m_journal.forgetRead(c);
@@ -89,7 +91,9 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
     if (!readBack)
         std::ranges::copy(before, after.begin());
     if (!readBack || !std::ranges::equal(before, after))
-        m_journal.record(c, index, std::move(kept));
+        m_journal.record(c, index);
+    else
+        m_journal.discard();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -291,19 +292,19 @@ TEST_F(UndoTest, AtMostAHundredStepsAreKeptOldestDroppedFirst)
 TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
 {
     Journal journal;
-    const std::vector<std::uint8_t> record(2 << 20, 7); // 2 MB a step, before and after
     for (int i = 0; i < 40; ++i) {
         journal.beginStep("step " + std::to_string(i));
-        journal.record(Component::Staff, i, record);
+        std::ranges::fill(journal.room(1 << 20), 7); // 2 MB a step, before and after
+        journal.record(Component::Staff, i);
         journal.endStep();
         EXPECT_LE(journal.keptBytes(), Journal::MaxBytes);
     }
     EXPECT_EQ(journal.undoCount(), 32u);
     EXPECT_EQ(journal.undoName(), "step 39");
     // A step bigger than the bound alone is not kept at all.
-    const std::vector<std::uint8_t> huge(Journal::MaxBytes + 2, 1);
     journal.beginStep("huge");
-    journal.record(Component::Staff, 0, huge);
+    std::ranges::fill(journal.room(Journal::MaxBytes / 2 + 1), 1);
+    journal.record(Component::Staff, 0);
     journal.endStep();
     EXPECT_EQ(journal.undoCount(), 0u);
     EXPECT_FALSE(journal.canUndo());
