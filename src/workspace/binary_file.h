@@ -127,9 +127,16 @@ public:
     static void setFaultHook(FaultHook hook);
 
 private:
+    // Each system's own part (binary_file_posix.cpp, binary_file_win32.cpp).
+    bool mapInSystem(std::int64_t position, std::size_t length, ReadView& out);
+    // Bytes copied inside the system, from the start on; the rest is copied through memory. -1 on an error.
+    std::int64_t copyInSystem(BinaryFile& source, std::int64_t from, std::int64_t length, std::int64_t to);
+    static bool renameInSystem(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     bool fail(const char* what);
 
     int m_fd = -1;
+    // Where a lock belongs to the opening rather than to each descriptor, a second lock of it must not be asked for.
+    bool m_locked = false;
     std::string m_error;
 };
 
