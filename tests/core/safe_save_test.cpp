@@ -1,5 +1,6 @@
 #include "injected_fault.h"
 #include "sample_save_test.h"
+#include "test_platform.h"
 
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
@@ -12,10 +13,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace velmora::test {
 namespace {
@@ -134,7 +137,8 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
 
 TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
 {
-    ::chmod(savePath.c_str(), 0640);
+    if constexpr (HasPermissionBits)
+        fs::permissions(savePath, fs::perms(0640));
     Workspace ws;
     ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
     editEverything(ws, 0x11);
@@ -144,9 +148,9 @@ TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
     ASSERT_TRUE(ws.ReconstructSaveGame().written);
     EXPECT_EQ(readFile(ws.backupPath()), original) << "a later save of the same run keeps the first backup";
     EXPECT_NE(readFile(savePath), first);
-    struct stat st {};
-    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if constexpr (HasPermissionBits) {
+        EXPECT_EQ(fs::status(savePath).permissions(), fs::perms(0640));
+    }
     ws.CloseWorkspace();
 
     // The next run's first save keeps the save as that run opened it.
@@ -171,8 +175,7 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
     fs::create_hard_link(savePath, secondName);
     // Another session's runtime folder changes nothing: the lock is on the save itself.
     TempDir runtime;
-    const std::string ownRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    std::optional<InSession> elsewhereSession(runtime.path());
     const auto refusedAt = [&](const fs::path& path) {
         SCOPED_TRACE(path.filename().string());
         Workspace second;
@@ -190,10 +193,7 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
     ASSERT_TRUE(first.ReconstructSaveGame().written);
     for (const fs::path& path : {savePath, link})
         refusedAt(path);
-    if (ownRuntime.empty())
-        ::unsetenv("XDG_RUNTIME_DIR");
-    else
-        ::setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
+    elsewhereSession.reset();
 
     first.CloseWorkspace();
     Workspace third;
@@ -215,18 +215,16 @@ TEST_F(SafeSave, ASaveChangedInPlaceUnderTheSameTimeIsNotWrittenOver)
         Workspace ws;
         ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
         editEverything(ws, 0x33);
-        struct stat before {};
-        ASSERT_EQ(::stat(savePath.c_str(), &before), 0);
+        const std::int64_t before = modifiedTime(savePath);
         Bytes changed = original;
         changed[at] ^= 0x5A;
         {
-            std::FILE* f = std::fopen(savePath.c_str(), "r+b");
+            std::FILE* f = std::fopen(savePath.string().c_str(), "r+b");
             ASSERT_NE(f, nullptr);
             ASSERT_EQ(std::fwrite(changed.data(), 1, changed.size(), f), changed.size());
             std::fclose(f);
         }
-        const struct timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, savePath.c_str(), times, 0), 0);
+        ASSERT_TRUE(setModifiedTime(savePath, before));
 
         const SaveOutcome outcome = ws.ReconstructSaveGame();
         EXPECT_FALSE(outcome.written);
@@ -268,7 +266,7 @@ TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
 // chmod 444 is the user's own way of keeping a save as it is: renaming over it would need only the folder.
 TEST_F(SafeSave, AReadOnlySaveOpensAndShowsButIsNotWritten)
 {
-    ::chmod(savePath.c_str(), 0444);
+    fs::permissions(savePath, fs::perms(0444));
     Workspace ws;
     ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
     EXPECT_TRUE(ws.read<StaffRecord>(0).has_value());
@@ -282,16 +280,15 @@ TEST_F(SafeSave, AReadOnlySaveOpensAndShowsButIsNotWritten)
                                                        "again once this is put right."});
     EXPECT_EQ(readFile(savePath), original);
     EXPECT_TRUE(backupsOf(savePath).empty());
-    struct stat st {};
-    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(fs::status(savePath).permissions() & fs::perms::owner_write, fs::perms::none);
     // Once the user allows it again, the same run writes the edits.
-    ::chmod(savePath.c_str(), 0644);
+    fs::permissions(savePath, fs::perms(0644));
     EXPECT_TRUE(form.save(log));
     EXPECT_NE(readFile(savePath), original);
     ws.CloseWorkspace();
 }
 
+#ifndef _WIN32 // files have no group there
 TEST_F(SafeSave, TheNewSaveKeepsTheSavesGroupWhereTheUserMaySetIt)
 {
     // A group the user may give a file other than the one a new file gets: any for root, else another of the user's.
@@ -316,6 +313,7 @@ TEST_F(SafeSave, TheNewSaveKeepsTheSavesGroupWhereTheUserMaySetIt)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ws.CloseWorkspace();
 }
+#endif
 
 // Copies of the save and of a backup that a killed run left beside it go at the next open; nothing else does.
 TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
@@ -363,7 +361,9 @@ const Planted Plants[] = {
     {"hard link", [](const auto& c, const auto& victim, const auto&) { fs::create_hard_link(victim, c); }},
     {"symlink to the save", [](const auto& c, const auto&, const auto& save) { fs::create_symlink(save, c); }},
     {"folder", [](const auto& c, const auto&, const auto&) { fs::create_directory(c); }},
+#ifndef _WIN32 // no FIFOs in a folder there
     {"fifo", [](const auto& c, const auto&, const auto&) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }},
+#endif
 };
 
 TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIsWritten)
