@@ -105,11 +105,20 @@ CFG
   touch "$deps/done"
 fi
 
-# The project; the tests run under Wine, as scripts/test-windows.sh does.
+# The project. Its tests run under Wine (scripts/test-windows.sh), which finds the libraries through WINEPATH; the
+# test cases are listed when the tests run, not while building.
 build=$root/build-win64
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+mkdir -p "$build"
+cat > "$build/windows-env.sh" <<ENV
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="Z:$qt/bin;Z:$runtime;Z:$pthread"
+ENV
 cmake -G Ninja -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DVELMORA_WIN_PREFIXES="$qt;$deps" -DCMAKE_PREFIX_PATH="$qt;$deps" \
-    -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+    -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 cmake --build "$build" --parallel "$jobs"
 
 # The zip: both programs, the Qt libraries and plugins they load, the compiler's runtime, README and LICENSE.
@@ -124,9 +133,7 @@ cp "$qt"/plugins/platforms/qwindows.dll "$stage/platforms/"
 [ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ] && cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 for f in "$qt"/plugins/imageformats/*.dll; do [ -f "$f" ] && cp "$f" "$stage/imageformats/"; done
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
-  cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$stage/" 2>/dev/null \
-    || cp "$(find /usr/lib/gcc/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32/lib -name "$dll" -path '*posix*' | head -1)" "$stage/" \
-    || cp "$(find /usr/lib/gcc/x86_64-w64-mingw32 /usr/x86_64-w64-mingw32/lib -name "$dll" | head -1)" "$stage/"
+  cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$stage/"
 done
 cp README.md "$stage/README.md"
 [ -f LICENSE ] && cp LICENSE "$stage/LICENSE"
