@@ -115,6 +115,9 @@ public:
     // expected, only while to is still that file, checked right before: otherwise false with replaced set.
     static bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error,
                        const Identity* expected = nullptr, bool* replaced = nullptr);
+    // Whether rename() may replace a file that is open, as the save is while its lock is held: not on Windows
+    // before the POSIX way of renaming, nor under Wine.
+    static bool canReplaceOpenFile();
     // A second name for an existing file.
     static bool link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error);
     // Deletes a name; true when it is gone, also when it was gone before.

@@ -284,6 +284,11 @@ bool BinaryFile::renameInSystem(const std::filesystem::path& from, const std::fi
     return ok;
 }
 
+bool BinaryFile::canReplaceOpenFile()
+{
+    return true;
+}
+
 bool BinaryFile::link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error)
 {
     errno = 0;

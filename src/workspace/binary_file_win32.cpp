@@ -310,7 +310,7 @@ namespace {
 bool renameOverOpenFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     std::error_code ec;
-    const std::wstring target = L"\\?\" + std::filesystem::absolute(to, ec).make_preferred().wstring();
+    const std::wstring target = L"\\\\?\\" + std::filesystem::absolute(to, ec).make_preferred().wstring();
     if (ec)
         return false;
     HANDLE h = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, ShareAll, nullptr, OPEN_EXISTING,
@@ -323,7 +323,9 @@ bool renameOverOpenFile(const std::filesystem::path& from, const std::filesystem
     info->RootDirectory = nullptr;
     info->FileNameLength = DWORD(target.size() * sizeof(wchar_t));
     std::copy(target.begin(), target.end(), info->FileName);
-    const bool ok = SetFileInformationByHandle(h, FileRenameInfoEx, info, DWORD(buffer.size()));
+    // FileRenameInfoEx, which the compiler's headers name only for a later system than they are told of.
+    constexpr auto renameInfoEx = FILE_INFO_BY_HANDLE_CLASS(22);
+    const bool ok = SetFileInformationByHandle(h, renameInfoEx, info, DWORD(buffer.size()));
     CloseHandle(h);
     return ok;
 }
@@ -339,6 +341,12 @@ bool BinaryFile::renameInSystem(const std::filesystem::path& from, const std::fi
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     error = win32::lastErrorText();
+    return false;
+}
+
+bool BinaryFile::canReplaceOpenFile()
+{
+    // The system may offer it (renameOverOpenFile), but whether it does is known only by trying.
     return false;
 }
 

@@ -287,7 +287,7 @@ void EditorWindowsTest::wholeRun()
     QVERIFY(!main->isVisible());
     QVERIFY(!loader->isVisible());
     for (const auto& p : created)
-        QVERIFY2(!std::filesystem::exists(p), p.c_str());
+        QVERIFY2(!std::filesystem::exists(p), p.string().c_str());
     // The save was written once, so the save as it was opened stays beside it as the backup.
     const QStringList left = QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files);
     QCOMPARE(left.size(), 2);
