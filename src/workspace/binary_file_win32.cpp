@@ -37,12 +37,25 @@ BinaryFile::Identity identityOf(const BY_HANDLE_FILE_INFORMATION& info)
     id.device = info.dwVolumeSerialNumber;
     id.inode = std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     id.length = std::int64_t(std::uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
-    // 100 ns ticks: whole seconds could not tell a save rewritten within the same second.
+    // 100 ns ticks since 1601: whole seconds could not tell a save rewritten within the same second. Counted from
+    // 1970 so that nanoseconds fit.
     const std::uint64_t ticks = std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32
         | info.ftLastWriteTime.dwLowDateTime;
-    id.modifiedNs = std::int64_t(ticks) * 100;
+    id.modifiedNs = (std::int64_t(ticks) - 116'444'736'000'000'000) * 100;
     id.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     return id;
+}
+
+// The volume of an open file, for when the handle reports none: Wine does so once the file was renamed.
+DWORD volumeSerialOf(HANDLE h)
+{
+    std::vector<wchar_t> name(32768), root(32768);
+    DWORD serial = 0;
+    const DWORD n = GetFinalPathNameByHandleW(h, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= name.size() || !GetVolumePathNameW(name.data(), root.data(), DWORD(root.size()))
+        || !GetVolumeInformationW(root.data(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        return 0;
+    return serial;
 }
 
 bool isReparsePoint(DWORD attributes)
@@ -266,6 +279,8 @@ bool BinaryFile::identity(Identity& out)
         m_error = win32::lastErrorText();
         return false;
     }
+    if (info.dwVolumeSerialNumber == 0)
+        info.dwVolumeSerialNumber = volumeSerialOf(handleOf(m_fd));
     out = identityOf(info);
     return true;
 }
