@@ -289,8 +289,10 @@ bool BinaryFile::pathIdentity(const std::filesystem::path& path, Identity& out)
 {
     // No access asked for: looking must not disturb whoever has the file open.
     HANDLE h = CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        win32::setErrnoFromLastError(); // a save that is gone is told from one replaced by it
         return false;
+    }
     BY_HANDLE_FILE_INFORMATION info {};
     const bool ok = GetFileInformationByHandle(h, &info);
     CloseHandle(h);

@@ -52,4 +52,9 @@ std::string lastErrorText()
     return errorText(GetLastError());
 }
 
+void setErrnoFromLastError()
+{
+    errno = errnoFor(GetLastError());
+}
+
 } // namespace velmora::win32

@@ -10,5 +10,7 @@ namespace velmora::win32 {
 std::string errorText(unsigned long error);
 // The same for GetLastError().
 std::string lastErrorText();
+// Only sets errno to the nearest match of GetLastError().
+void setErrnoFromLastError();
 
 } // namespace velmora::win32

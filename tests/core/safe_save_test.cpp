@@ -163,6 +163,8 @@ TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
 
 TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
 {
+    if (!symlinksAvailable())
+        GTEST_SKIP() << "symbolic links cannot be made here";
     Workspace first;
     ASSERT_TRUE(first.UnpackSaveGame(savePath).opened());
     editEverything(first, 0x44);
@@ -319,6 +321,8 @@ TEST_F(SafeSave, TheNewSaveKeepsTheSavesGroupWhereTheUserMaySetIt)
 TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
 {
     const Bytes stale = {'o', 'l', 'd'};
+    if (!symlinksAvailable())
+        GTEST_SKIP() << "symbolic links cannot be made here";
     const std::set<std::string> removed = {"league.sav.saving-0", "league.sav.saving-12345-0",
                                            "league.sav.bak.new-3", "league.sav.bak.new-777-1"};
     const std::set<std::string> kept = {"league.sav.saving-", "league.sav.saving-x", "league.sav.saving-1.txt",
@@ -349,20 +353,21 @@ TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
 
 struct Planted {
     const char* name;
+    bool symlink;
     // Puts something under the component's name; victim is a file of the user's elsewhere.
     std::function<void(const fs::path& component, const fs::path& victim, const fs::path& save)> plant;
 };
 
 const Planted Plants[] = {
-    {"symlink", [](const auto& c, const auto& victim, const auto&) { fs::create_symlink(victim, c); }},
-    {"dangling symlink", [](const auto& c, const auto& victim, const auto&) {
+    {"symlink", true, [](const auto& c, const auto& victim, const auto&) { fs::create_symlink(victim, c); }},
+    {"dangling symlink", true, [](const auto& c, const auto& victim, const auto&) {
          fs::create_symlink(victim.parent_path() / "created-by-the-editor", c);
      }},
-    {"hard link", [](const auto& c, const auto& victim, const auto&) { fs::create_hard_link(victim, c); }},
-    {"symlink to the save", [](const auto& c, const auto&, const auto& save) { fs::create_symlink(save, c); }},
-    {"folder", [](const auto& c, const auto&, const auto&) { fs::create_directory(c); }},
+    {"hard link", false, [](const auto& c, const auto& victim, const auto&) { fs::create_hard_link(victim, c); }},
+    {"symlink to the save", true, [](const auto& c, const auto&, const auto& save) { fs::create_symlink(save, c); }},
+    {"folder", false, [](const auto& c, const auto&, const auto&) { fs::create_directory(c); }},
 #ifndef _WIN32 // no FIFOs in a folder there
-    {"fifo", [](const auto& c, const auto&, const auto&) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }},
+    {"fifo", false, [](const auto& c, const auto&, const auto&) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }},
 #endif
 };
 
@@ -370,6 +375,8 @@ TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIs
 {
     for (const char* component : {"Header2.dat", "Staff.dat", "Preferences.dat"}) {
         for (const Planted& p : Plants) {
+            if (p.symlink && !symlinksAvailable())
+                continue; // cannot be planted here
             SCOPED_TRACE(std::string(component) + ", " + p.name);
             TempDir folder, elsewhere;
             const auto save = writeSave(folder, original);

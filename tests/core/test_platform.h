@@ -19,6 +19,9 @@ inline constexpr bool HasPermissionBits = true;
 std::int64_t modifiedTime(const std::filesystem::path& path);
 bool setModifiedTime(const std::filesystem::path& path, std::int64_t time);
 
+// Whether this process may make symbolic links: Wine cannot, nor Windows without the right to.
+bool symlinksAvailable();
+
 // Sets a variable of this process's environment, or removes it when value is empty.
 void setEnvironment(const std::string& name, const std::optional<std::string>& value);
 
