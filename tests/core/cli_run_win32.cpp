@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -114,9 +115,16 @@ HANDLE start(const std::vector<std::string>& arguments, const std::vector<std::s
 
 } // namespace
 
-CliRun runCli(const std::string& arguments, const std::string& environment)
+CliRun runCli(const std::string& commandLine, const std::string& environment)
 {
     CliRun run;
+    // "... | head -c N" as the shell runs it: a reader that takes N bytes and then goes away.
+    std::string arguments = commandLine;
+    std::size_t limit = std::string::npos;
+    if (const auto pipe = arguments.rfind(" | head -c "); pipe != std::string::npos) {
+        limit = std::stoul(arguments.substr(pipe + 11));
+        arguments.resize(pipe);
+    }
     SECURITY_ATTRIBUTES inherit {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readOut = nullptr, writeOut = nullptr;
     if (!CreatePipe(&readOut, &writeOut, &inherit, 0))
@@ -133,8 +141,11 @@ CliRun runCli(const std::string& arguments, const std::string& environment)
     if (process) {
         char buffer[4096];
         DWORD n = 0;
-        while (ReadFile(readOut, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        while (run.out.size() < limit && ReadFile(readOut, buffer, sizeof buffer, &n, nullptr) && n > 0)
             run.out.append(buffer, n);
+        if (run.out.size() > limit)
+            run.out.resize(limit);
+        CloseHandle(std::exchange(readOut, nullptr));
         WaitForSingleObject(process, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(process, &code);
@@ -144,7 +155,8 @@ CliRun runCli(const std::string& arguments, const std::string& environment)
         text << std::ifstream(errPath, std::ios::binary).rdbuf();
         run.err = text.str();
     }
-    CloseHandle(readOut);
+    if (readOut)
+        CloseHandle(readOut);
     std::error_code ignored;
     std::filesystem::remove(errPath, ignored);
     return run;

@@ -163,15 +163,17 @@ TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
 
 TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
 {
-    if (!symlinksAvailable())
-        GTEST_SKIP() << "symbolic links cannot be made here";
     Workspace first;
     ASSERT_TRUE(first.UnpackSaveGame(savePath).opened());
     editEverything(first, 0x44);
     const Bytes staffBefore = readFile(first.componentPath(Component::Staff));
 
-    const auto link = dir.path() / "same.sav";
-    fs::create_symlink(savePath, link);
+    // Each name the save has, a symbolic link where one can be made.
+    std::vector<fs::path> sameFile = {savePath};
+    if (symlinksAvailable()) {
+        sameFile.push_back(dir.path() / "same.sav");
+        fs::create_symlink(savePath, sameFile.back());
+    }
     TempDir elsewhere;
     const auto secondName = elsewhere.path() / "other name.sav";
     fs::create_hard_link(savePath, secondName);
@@ -187,13 +189,14 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
                                    "then open it here.");
         EXPECT_TRUE(second.CreatedFiles().empty());
     };
-    for (const fs::path& path : {savePath, link, secondName})
+    for (const fs::path& path : sameFile)
         refusedAt(path);
+    refusedAt(secondName);
     EXPECT_EQ(readFile(first.componentPath(Component::Staff)), staffBefore) << "the first copy's edits stay";
     EXPECT_EQ(elsewhere.files(), std::set<std::string>{"other name.sav"});
     // A save moves the lock to the new copy that takes the save's place; the second name keeps the old file.
     ASSERT_TRUE(first.ReconstructSaveGame().written);
-    for (const fs::path& path : {savePath, link})
+    for (const fs::path& path : sameFile)
         refusedAt(path);
     elsewhereSession.reset();
 
