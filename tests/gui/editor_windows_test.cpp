@@ -411,7 +411,7 @@ void EditorWindowsTest::messagesOfTheMainWindow()
     QVERIFY(QFile::remove(save));
     child<QAction>(main, "mnuSave")->trigger();
     QCOMPARE(m_ui.messages().size(), 1);
-    QVERIFY2(m_ui.messages()[0].contains(save), qPrintable(m_ui.messages()[0]));
+    QVERIFY2(m_ui.messages()[0].contains(QDir::toNativeSeparators(save)), qPrintable(m_ui.messages()[0]));
     QCOMPARE(child<QPushButton>(main, "cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
     QVERIFY(child<QPushButton>(main, "cmdSave")->isEnabled());
     QVERIFY(!child<QWidget>(main, "frmRecon")->isVisible());
