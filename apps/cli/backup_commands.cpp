@@ -1,4 +1,5 @@
 #include "backup_commands.h"
+#include "cli_path.h"
 
 #include "changes/save_diff.h"
 #include "workspace/backups.h"
@@ -25,10 +26,10 @@ int listBackups(const BackupCommands& c)
 {
     json doc = {{"backups", json::array()}, {"messages", json::array()}};
     std::string reason;
-    const auto now = SaveImage::load(c.savePath, reason);
+    const auto now = SaveImage::load(pathArgument(c.savePath), reason);
     if (!now)
         doc["messages"].push_back("The save " + c.savePath + " cannot be read: " + reason + ".");
-    for (const backups::Backup& b : backups::list(c.savePath)) {
+    for (const backups::Backup& b : backups::list(pathArgument(c.savePath))) {
         // How many fields the save holds differently now; null where the two cannot be compared.
         json differences = nullptr;
         if (now)
@@ -48,7 +49,8 @@ int listBackups(const BackupCommands& c)
 int restoreBackup(const BackupCommands& c)
 {
     json doc = {{"messages", json::array()}};
-    if (const std::string message = backups::restore(c.savePath, c.backupPath); !message.empty())
+    if (const std::string message = backups::restore(pathArgument(c.savePath), pathArgument(c.backupPath));
+        !message.empty())
         doc["messages"].push_back(message);
     return print(std::move(doc));
 }

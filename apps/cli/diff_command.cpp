@@ -1,4 +1,5 @@
 #include "diff_command.h"
+#include "cli_path.h"
 
 #include "change_json.h"
 #include "changes/save_diff.h"
@@ -83,10 +84,10 @@ int run(const DiffCommand& c)
         return 1;
     };
     std::string reason;
-    const auto older = SaveImage::load(c.oldPath, reason);
+    const auto older = SaveImage::load(pathArgument(c.oldPath), reason);
     if (!older)
         return fail("The old save " + c.oldPath + " cannot be read: " + reason + ".");
-    const auto newer = SaveImage::load(c.newPath, reason);
+    const auto newer = SaveImage::load(pathArgument(c.newPath), reason);
     if (!newer)
         return fail("The new save " + c.newPath + " cannot be read: " + reason + ".");
     const SaveDifferences differences = compareSaves(*older, *newer);

@@ -1,4 +1,5 @@
 #include "export_command.h"
+#include "cli_path.h"
 
 #include "export/csv.h"
 #include "export/world_export.h"
@@ -344,7 +345,7 @@ json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, M
 json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJson, const std::string& outPath,
                   MessageLog& log)
 {
-    const std::filesystem::path path = outPath;
+    const std::filesystem::path path = pathArgument(outPath);
     json doc = {{"path", outPath}, {"rows", 0}};
     if (const std::string why = whyNotThere(ws, path); !why.empty()) {
         log.show(notWritten("export", path, why));

@@ -2,9 +2,11 @@
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
 #include "backup_commands.h"
+#include "cli_path.h"
 #include "change_json.h"
 #include "cli_support.h"
 #include "club_commands.h"
+#include "console.h"
 #include "diff_command.h"
 #include "export_command.h"
 #include "forms/control_settings.h"
@@ -67,7 +69,7 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
 {
     Workspace ws;
     MessageLog log;
-    const OpenOutcome opened = ws.UnpackSaveGame(path);
+    const OpenOutcome opened = ws.UnpackSaveGame(cli::pathArgument(path));
     if (!opened.opened()) {
         log.show(opened.message);
         return finish(json::object(), log);
@@ -313,7 +315,7 @@ int run(int argc, char** argv, std::string& usage)
     MessageLog log;
     SampleFacts facts;
     std::string error;
-    if (!WriteSampleSave(outPath, options, &facts, error)) {
+    if (!WriteSampleSave(cli::pathArgument(outPath), options, &facts, error)) {
         log.show(error);
         return finish(json::object(), log);
     }
@@ -328,7 +330,8 @@ int main(int argc, char** argv)
     // beside the save: the workspace is closed by now.
     std::string usage;
     try {
-        return run(argc, argv, usage);
+        cli::Console console(argc, argv);
+        return run(console.argc(), console.argv(), usage);
     } catch (const WrongCommandLine& e) {
         std::cerr << e.what() << "\n\n" << usage;
         return 2;

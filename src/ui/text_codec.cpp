@@ -25,7 +25,8 @@ std::string unheldCharacters(const QString& text)
 
 std::filesystem::path toPath(const QString& path)
 {
-    return std::filesystem::path(path.toStdU16String());
+    // Qt's paths use '/' everywhere; messages show them as the system spells them.
+    return std::filesystem::path(path.toStdU16String()).make_preferred();
 }
 
 QString fromPath(const std::filesystem::path& path)

@@ -115,6 +115,9 @@ public:
     // expected, only while to is still that file, checked right before: otherwise false with replaced set.
     static bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error,
                        const Identity* expected = nullptr, bool* replaced = nullptr);
+    // Whether rename() may replace a file that is open, as the save is while its lock is held: not on Windows
+    // before the POSIX way of renaming, nor under Wine.
+    static bool canReplaceOpenFile();
     // A second name for an existing file.
     static bool link(const std::filesystem::path& existing, const std::filesystem::path& name, std::string& error);
     // Deletes a name; true when it is gone, also when it was gone before.
@@ -127,9 +130,16 @@ public:
     static void setFaultHook(FaultHook hook);
 
 private:
+    // Each system's own part (binary_file_posix.cpp, binary_file_win32.cpp).
+    bool mapInSystem(std::int64_t position, std::size_t length, ReadView& out);
+    // Bytes copied inside the system, from the start on; the rest is copied through memory. -1 on an error.
+    std::int64_t copyInSystem(BinaryFile& source, std::int64_t from, std::int64_t length, std::int64_t to);
+    static bool renameInSystem(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     bool fail(const char* what);
 
     int m_fd = -1;
+    // Where a lock belongs to the opening rather than to each descriptor, a second lock of it must not be asked for.
+    bool m_locked = false;
     std::string m_error;
 };
 

@@ -128,6 +128,8 @@ bool ReplacementFile::finish(std::optional<std::uint32_t> permissions, std::opti
     if ((permissions && !m_file.setPermissions(*permissions)) || !m_file.sync() || !m_file.close())
         return fail("the new copy could not be written: " + m_file.lastError());
     std::string error;
+    if (m_lock)
+        m_lock->beforeReplace();
     if (!BinaryFile::rename(m_temp, m_target, error, expected, &m_replaced))
         return fail("the new copy could not take its place: " + error);
     if (m_lock)

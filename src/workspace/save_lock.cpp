@@ -29,6 +29,7 @@ SaveLock::Result SaveLock::take(const std::filesystem::path& save)
         if (!f.identity(held))
             return Result::Failed;
         if (BinaryFile::pathIdentity(save, named) && named.device == held.device && named.inode == held.inode) {
+            m_path = save;
             m_file = std::move(f);
             return Result::Taken;
         }
@@ -51,6 +52,19 @@ bool SaveLock::lockNewCopy(BinaryFile& copy)
         return false;
     }
     return true;
+}
+
+void SaveLock::beforeReplace()
+{
+    if (m_next.isOpen() && !BinaryFile::canReplaceOpenFile())
+        m_file.close();
+}
+
+void SaveLock::keepOld()
+{
+    m_next = BinaryFile();
+    if (!m_file.isOpen() && !m_path.empty())
+        take(m_path);
 }
 
 void SaveLock::moved()

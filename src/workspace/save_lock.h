@@ -24,12 +24,16 @@ public:
 
     // Locks a new copy that is to take the save's place; the old lock stays until moved().
     bool lockNewCopy(BinaryFile& copy);
+    // Right before the new copy takes the save's place: where the system cannot replace a file that is open, lets
+    // go of the save itself, the new copy's lock standing for it.
+    void beforeReplace();
     // The new copy is in the save's place now: its lock is the save's.
     void moved();
-    // The new copy did not take the save's place.
-    void keepOld() { m_next = BinaryFile(); }
+    // The new copy did not take the save's place; the save's lock is taken again if it was let go.
+    void keepOld();
 
 private:
+    std::filesystem::path m_path;
     BinaryFile m_file;
     BinaryFile m_next;
 };

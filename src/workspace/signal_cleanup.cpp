@@ -1,15 +1,12 @@
 #include "workspace/signal_cleanup.h"
 
+#include "workspace/signal_cleanup_calls.h"
+
 #include <array>
 #include <atomic>
-#include <csignal>
 #include <deque>
 #include <mutex>
 #include <string>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace velmora::signal_cleanup {
 namespace {
@@ -22,25 +19,6 @@ std::atomic<bool> g_installed{false};
 std::mutex g_mutex;
 std::deque<std::string> g_texts;
 
-constexpr int Signals[] = {SIGINT, SIGTERM, SIGABRT,
-#ifndef _WIN32
-                           SIGHUP
-#endif
-};
-
-extern "C" void onSignal(int sig)
-{
-    for (auto& slot : g_slots)
-        if (const char* p = slot.load())
-#ifdef _WIN32
-            std::remove(p);
-#else
-            ::unlink(p);
-#endif
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
 // The slot naming text, or nullptr; the caller holds the mutex.
 std::atomic<const char*>* slotNaming(const std::string& text)
 {
@@ -50,13 +28,24 @@ std::atomic<const char*>* slotNaming(const std::string& text)
     return nullptr;
 }
 
+std::string utf8Of(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 } // namespace
 
-void install()
+void markInstalled()
 {
     g_installed = true;
-    for (int sig : Signals)
-        std::signal(sig, onSignal);
+}
+
+void removeNamedFiles()
+{
+    for (auto& slot : g_slots)
+        if (const char* p = slot.load())
+            deleteNamed(p);
 }
 
 void add(const std::filesystem::path& path)
@@ -64,7 +53,7 @@ void add(const std::filesystem::path& path)
     if (!g_installed)
         return;
     const std::lock_guard lock(g_mutex);
-    const std::string text = path.string();
+    const std::string text = utf8Of(path);
     if (slotNaming(text))
         return;
     const char* stored = g_texts.emplace_back(text).c_str();
@@ -80,7 +69,7 @@ void remove(const std::filesystem::path& path)
     if (!g_installed)
         return;
     const std::lock_guard lock(g_mutex);
-    if (auto* slot = slotNaming(path.string()))
+    if (auto* slot = slotNaming(utf8Of(path)))
         slot->store(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The save's lock and backups as users meet them: real processes of velmora-cli, each in a session of its own.
 
 #include "cli_run.h"
+#include "test_platform.h"
 #include "test_support.h"
 
 #include "workspace/backups.h"
@@ -12,16 +13,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <csignal>
-#include <cstdlib>
 #include <thread>
-
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace velmora::test {
 namespace {
@@ -31,68 +23,6 @@ using nlohmann::json;
 
 constexpr const char* InUse =
     "This save game is already open in another copy of the editor. Close it there, then open it here.";
-
-// Commands run from here get a runtime folder of their own, as from another session.
-class InSession {
-public:
-    explicit InSession(const fs::path& runtime)
-    {
-        if (const char* own = std::getenv("XDG_RUNTIME_DIR"))
-            m_own = own;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    ~InSession()
-    {
-        if (m_own)
-            ::setenv("XDG_RUNTIME_DIR", m_own->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
-
-private:
-    std::optional<std::string> m_own;
-};
-
-// velmora-cli holding the save open: an export to a pipe nobody reads stops once the pipe is full.
-class HeldOpen {
-public:
-    HeldOpen(const fs::path& save)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const std::string cli = VELMORA_CLI, path = save.string();
-        char* argv[] = {const_cast<char*>(cli.c_str()), const_cast<char*>("export"), const_cast<char*>(path.c_str()),
-                        const_cast<char*>("people"), nullptr};
-        if (posix_spawn(&m_pid, cli.c_str(), &actions, nullptr, argv, environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        m_out = fds[0];
-    }
-    ~HeldOpen()
-    {
-        kill();
-        ::close(m_out);
-    }
-    // Ends it as kill -9 does: nothing of its own clean-up runs.
-    void kill()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-};
 
 bool waitForComponents(const fs::path& save)
 {
@@ -229,7 +159,7 @@ TEST_F(BackupCli, RestorePutsABackupBackByteForByteAndKeepsTheSaveItReplaces)
     EXPECT_EQ(readFile(oldest), original);
 
     // A save its owner may not write is left as it is.
-    ::chmod(save.c_str(), 0444);
+    fs::permissions(save, fs::perms(0444));
     const CliRun readOnly = runCli("restore " + quoted(save) + " " + quoted(now[0]));
     EXPECT_EQ(readOnly.exitCode, 1);
     EXPECT_EQ(json::parse(readOnly.out)["messages"],

@@ -1,6 +1,7 @@
 // Each run's first save keeps the save as that run opened it; the ten newest stay.
 
 #include "sample_save_test.h"
+#include "test_platform.h"
 
 #include "workspace/backups.h"
 
@@ -17,6 +18,8 @@ using Backups = SampleSaveTest;
 
 TEST_F(Backups, ElevenRunsKeepTheTenNewestNamedByTheirTime)
 {
+    if (!symlinksAvailable())
+        GTEST_SKIP() << "symbolic links cannot be made here";
     // Whatever else carries a backup's name is no backup: neither counted nor deleted.
     TempDir elsewhere;
     const Bytes victim = {'k', 'e', 'e', 'p'};

@@ -1,13 +1,7 @@
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velmora::test {
 
@@ -18,29 +12,23 @@ struct CliRun {
 };
 
 // Runs velmora-cli with the arguments as a shell would split them; environment is put before the command as a
-// shell takes it ("NAME=value ...").
-inline CliRun runCli(const std::string& arguments, const std::string& environment = "")
-{
-    CliRun run;
-    char errPath[] = "/tmp/velmora-cli-stderr-XXXXXX";
-    const int errFile = ::mkstemp(errPath);
-    if (errFile < 0)
-        return run;
-    ::close(errFile);
-    FILE* pipe = ::popen((environment + " " + VELMORA_CLI + " " + arguments + " 2>'" + errPath + "'").c_str(), "r");
-    if (pipe) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            run.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ostringstream err;
-        err << std::ifstream(errPath).rdbuf();
-        run.err = err.str();
-    }
-    std::filesystem::remove(errPath);
-    return run;
-}
+// shell takes it ("NAME=value ..."). In test_platform_*.cpp.
+CliRun runCli(const std::string& arguments, const std::string& environment = "");
+
+// velmora-cli holding the save open: an export to a pipe nobody reads stops once the pipe is full.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::filesystem::path& save);
+    ~HeldOpen();
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    // Ends it as kill -9 does: nothing of its own clean-up runs.
+    void kill();
+
+private:
+    long long m_process = -1;
+    long long m_out = -1;
+};
 
 inline std::string quoted(const std::filesystem::path& p)
 {

@@ -1,5 +1,6 @@
 #include "injected_fault.h"
 #include "sample_save_test.h"
+#include "test_platform.h"
 
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
@@ -12,10 +13,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace velmora::test {
 namespace {
@@ -134,7 +137,8 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
 
 TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
 {
-    ::chmod(savePath.c_str(), 0640);
+    if constexpr (HasPermissionBits)
+        fs::permissions(savePath, fs::perms(0640));
     Workspace ws;
     ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
     editEverything(ws, 0x11);
@@ -144,9 +148,9 @@ TEST_F(SafeSave, TheFirstSaveOfARunKeepsTheSaveAsOpenedAndItsPermissions)
     ASSERT_TRUE(ws.ReconstructSaveGame().written);
     EXPECT_EQ(readFile(ws.backupPath()), original) << "a later save of the same run keeps the first backup";
     EXPECT_NE(readFile(savePath), first);
-    struct stat st {};
-    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if constexpr (HasPermissionBits) {
+        EXPECT_EQ(fs::status(savePath).permissions(), fs::perms(0640));
+    }
     ws.CloseWorkspace();
 
     // The next run's first save keeps the save as that run opened it.
@@ -164,15 +168,18 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
     editEverything(first, 0x44);
     const Bytes staffBefore = readFile(first.componentPath(Component::Staff));
 
-    const auto link = dir.path() / "same.sav";
-    fs::create_symlink(savePath, link);
+    // Each name the save has, a symbolic link where one can be made.
+    std::vector<fs::path> sameFile = {savePath};
+    if (symlinksAvailable()) {
+        sameFile.push_back(dir.path() / "same.sav");
+        fs::create_symlink(savePath, sameFile.back());
+    }
     TempDir elsewhere;
     const auto secondName = elsewhere.path() / "other name.sav";
     fs::create_hard_link(savePath, secondName);
     // Another session's runtime folder changes nothing: the lock is on the save itself.
     TempDir runtime;
-    const std::string ownRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    std::optional<InSession> elsewhereSession(runtime.path());
     const auto refusedAt = [&](const fs::path& path) {
         SCOPED_TRACE(path.filename().string());
         Workspace second;
@@ -182,18 +189,16 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
                                    "then open it here.");
         EXPECT_TRUE(second.CreatedFiles().empty());
     };
-    for (const fs::path& path : {savePath, link, secondName})
+    for (const fs::path& path : sameFile)
         refusedAt(path);
+    refusedAt(secondName);
     EXPECT_EQ(readFile(first.componentPath(Component::Staff)), staffBefore) << "the first copy's edits stay";
     EXPECT_EQ(elsewhere.files(), std::set<std::string>{"other name.sav"});
     // A save moves the lock to the new copy that takes the save's place; the second name keeps the old file.
     ASSERT_TRUE(first.ReconstructSaveGame().written);
-    for (const fs::path& path : {savePath, link})
+    for (const fs::path& path : sameFile)
         refusedAt(path);
-    if (ownRuntime.empty())
-        ::unsetenv("XDG_RUNTIME_DIR");
-    else
-        ::setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
+    elsewhereSession.reset();
 
     first.CloseWorkspace();
     Workspace third;
@@ -215,18 +220,16 @@ TEST_F(SafeSave, ASaveChangedInPlaceUnderTheSameTimeIsNotWrittenOver)
         Workspace ws;
         ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
         editEverything(ws, 0x33);
-        struct stat before {};
-        ASSERT_EQ(::stat(savePath.c_str(), &before), 0);
+        const std::int64_t before = modifiedTime(savePath);
         Bytes changed = original;
         changed[at] ^= 0x5A;
         {
-            std::FILE* f = std::fopen(savePath.c_str(), "r+b");
+            std::FILE* f = std::fopen(savePath.string().c_str(), "r+b");
             ASSERT_NE(f, nullptr);
             ASSERT_EQ(std::fwrite(changed.data(), 1, changed.size(), f), changed.size());
             std::fclose(f);
         }
-        const struct timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, savePath.c_str(), times, 0), 0);
+        ASSERT_TRUE(setModifiedTime(savePath, before));
 
         const SaveOutcome outcome = ws.ReconstructSaveGame();
         EXPECT_FALSE(outcome.written);
@@ -268,7 +271,7 @@ TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
 // chmod 444 is the user's own way of keeping a save as it is: renaming over it would need only the folder.
 TEST_F(SafeSave, AReadOnlySaveOpensAndShowsButIsNotWritten)
 {
-    ::chmod(savePath.c_str(), 0444);
+    fs::permissions(savePath, fs::perms(0444));
     Workspace ws;
     ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
     EXPECT_TRUE(ws.read<StaffRecord>(0).has_value());
@@ -282,16 +285,15 @@ TEST_F(SafeSave, AReadOnlySaveOpensAndShowsButIsNotWritten)
                                                        "again once this is put right."});
     EXPECT_EQ(readFile(savePath), original);
     EXPECT_TRUE(backupsOf(savePath).empty());
-    struct stat st {};
-    ASSERT_EQ(::stat(savePath.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(fs::status(savePath).permissions() & fs::perms::owner_write, fs::perms::none);
     // Once the user allows it again, the same run writes the edits.
-    ::chmod(savePath.c_str(), 0644);
+    fs::permissions(savePath, fs::perms(0644));
     EXPECT_TRUE(form.save(log));
     EXPECT_NE(readFile(savePath), original);
     ws.CloseWorkspace();
 }
 
+#ifndef _WIN32 // files have no group there
 TEST_F(SafeSave, TheNewSaveKeepsTheSavesGroupWhereTheUserMaySetIt)
 {
     // A group the user may give a file other than the one a new file gets: any for root, else another of the user's.
@@ -316,11 +318,14 @@ TEST_F(SafeSave, TheNewSaveKeepsTheSavesGroupWhereTheUserMaySetIt)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     ws.CloseWorkspace();
 }
+#endif
 
 // Copies of the save and of a backup that a killed run left beside it go at the next open; nothing else does.
 TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
 {
     const Bytes stale = {'o', 'l', 'd'};
+    if (!symlinksAvailable())
+        GTEST_SKIP() << "symbolic links cannot be made here";
     const std::set<std::string> removed = {"league.sav.saving-0", "league.sav.saving-12345-0",
                                            "league.sav.bak.new-3", "league.sav.bak.new-777-1"};
     const std::set<std::string> kept = {"league.sav.saving-", "league.sav.saving-x", "league.sav.saving-1.txt",
@@ -351,25 +356,30 @@ TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
 
 struct Planted {
     const char* name;
+    bool symlink;
     // Puts something under the component's name; victim is a file of the user's elsewhere.
     std::function<void(const fs::path& component, const fs::path& victim, const fs::path& save)> plant;
 };
 
 const Planted Plants[] = {
-    {"symlink", [](const auto& c, const auto& victim, const auto&) { fs::create_symlink(victim, c); }},
-    {"dangling symlink", [](const auto& c, const auto& victim, const auto&) {
+    {"symlink", true, [](const auto& c, const auto& victim, const auto&) { fs::create_symlink(victim, c); }},
+    {"dangling symlink", true, [](const auto& c, const auto& victim, const auto&) {
          fs::create_symlink(victim.parent_path() / "created-by-the-editor", c);
      }},
-    {"hard link", [](const auto& c, const auto& victim, const auto&) { fs::create_hard_link(victim, c); }},
-    {"symlink to the save", [](const auto& c, const auto&, const auto& save) { fs::create_symlink(save, c); }},
-    {"folder", [](const auto& c, const auto&, const auto&) { fs::create_directory(c); }},
-    {"fifo", [](const auto& c, const auto&, const auto&) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }},
+    {"hard link", false, [](const auto& c, const auto& victim, const auto&) { fs::create_hard_link(victim, c); }},
+    {"symlink to the save", true, [](const auto& c, const auto&, const auto& save) { fs::create_symlink(save, c); }},
+    {"folder", false, [](const auto& c, const auto&, const auto&) { fs::create_directory(c); }},
+#ifndef _WIN32 // no FIFOs in a folder there
+    {"fifo", false, [](const auto& c, const auto&, const auto&) { ASSERT_EQ(::mkfifo(c.c_str(), 0600), 0); }},
+#endif
 };
 
 TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIsWritten)
 {
     for (const char* component : {"Header2.dat", "Staff.dat", "Preferences.dat"}) {
         for (const Planted& p : Plants) {
+            if (p.symlink && !symlinksAvailable())
+                continue; // cannot be planted here
             SCOPED_TRACE(std::string(component) + ", " + p.name);
             TempDir folder, elsewhere;
             const auto save = writeSave(folder, original);

@@ -225,7 +225,7 @@ void ChangesWindowTest::listsTheUnsavedEditsAndLeavesSavingAndExitAsTheyWere()
     QTRY_VERIFY(m_shell->finished());
     QVERIFY(!window->isVisible());
     for (const auto& path : created)
-        QVERIFY2(!QFile::exists(QString::fromStdString(path.string())), path.c_str());
+        QVERIFY2(!QFile::exists(QString::fromStdString(path.string())), path.string().c_str());
     QCOMPARE(differenceOf(readAll(m_path), expected.bytes()), QString());
 }
 

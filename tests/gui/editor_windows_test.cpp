@@ -37,11 +37,17 @@
 #include <memory>
 
 #include <csignal>
-#include <sys/types.h>
 
 using velmora::shell::Shell;
 
 namespace {
+
+// Where a login session keeps the editor's own lock: another folder, another session.
+#ifdef _WIN32
+const QString SessionFolderVariable = QStringLiteral("TMP");
+#else
+const QString SessionFolderVariable = QStringLiteral("XDG_RUNTIME_DIR");
+#endif
 
 // Shows and hides of the progress box, in order.
 class ReconWatch : public QObject {
@@ -91,8 +97,10 @@ private slots:
     void linksOpenTheirAddresses();
     void wrongArgumentGivesUsage_data();
     void wrongArgumentGivesUsage();
+#ifndef _WIN32 // a window program gets no signals there
     void signalsEndTheEditorWithoutLeavingFiles_data();
     void signalsEndTheEditorWithoutLeavingFiles();
+#endif
     void aFaultInAnEventEndsTheRunWithoutLeavingFiles_data();
     void aFaultInAnEventEndsTheRunWithoutLeavingFiles();
     void theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone();
@@ -279,7 +287,7 @@ void EditorWindowsTest::wholeRun()
     QVERIFY(!main->isVisible());
     QVERIFY(!loader->isVisible());
     for (const auto& p : created)
-        QVERIFY2(!std::filesystem::exists(p), p.c_str());
+        QVERIFY2(!std::filesystem::exists(p), p.string().c_str());
     // The save was written once, so the save as it was opened stays beside it as the backup.
     const QStringList left = QDir(m_dir->path()).entryList({"league.sav*"}, QDir::Files);
     QCOMPARE(left.size(), 2);
@@ -403,7 +411,7 @@ void EditorWindowsTest::messagesOfTheMainWindow()
     QVERIFY(QFile::remove(save));
     child<QAction>(main, "mnuSave")->trigger();
     QCOMPARE(m_ui.messages().size(), 1);
-    QVERIFY2(m_ui.messages()[0].contains(save), qPrintable(m_ui.messages()[0]));
+    QVERIFY2(m_ui.messages()[0].contains(QDir::toNativeSeparators(save)), qPrintable(m_ui.messages()[0]));
     QCOMPARE(child<QPushButton>(main, "cmdExit")->text(), QStringLiteral("&Exit Without Saving"));
     QVERIFY(child<QPushButton>(main, "cmdSave")->isEnabled());
     QVERIFY(!child<QWidget>(main, "frmRecon")->isVisible());
@@ -541,6 +549,7 @@ void EditorWindowsTest::wrongArgumentGivesUsage()
     QVERIFY(editor.readAllStandardOutput().isEmpty());
 }
 
+#ifndef _WIN32
 void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles_data()
 {
     QTest::addColumn<int>("signal");
@@ -557,7 +566,7 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
     editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A runtime folder of its own, so that an editor running elsewhere on the machine does not make it a second copy.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
+    env.insert(SessionFolderVariable, m_dir->path());
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(VELMORA_EDITOR), {m_save});
     QVERIFY(editor.waitForStarted(30000));
@@ -570,6 +579,7 @@ void EditorWindowsTest::signalsEndTheEditorWithoutLeavingFiles()
     QCOMPARE(folder.entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
     QCOMPARE(readAll(m_save), m_original);
 }
+#endif
 
 void EditorWindowsTest::aFaultInAnEventEndsTheRunWithoutLeavingFiles_data()
 {
@@ -629,7 +639,7 @@ void EditorWindowsTest::theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone(
     QProcess editor;
     editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), editorRuntime.path());
+    env.insert(SessionFolderVariable, editorRuntime.path());
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(VELMORA_EDITOR), {m_save});
     QVERIFY(editor.waitForStarted(30000));
@@ -640,7 +650,7 @@ void EditorWindowsTest::theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone(
         components[name] = readAll(folder.filePath(name));
 
     QProcess cli;
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), cliRuntime.path());
+    env.insert(SessionFolderVariable, cliRuntime.path());
     cli.setProcessEnvironment(env);
     cli.start(QStringLiteral(VELMORA_CLI), {QStringLiteral("info"), m_save});
     QVERIFY(cli.waitForFinished(30000));
@@ -650,7 +660,7 @@ void EditorWindowsTest::theCommandLineInAnotherSessionLeavesTheEditorsSaveAlone(
     for (auto it = components.cbegin(); it != components.cend(); ++it)
         QVERIFY2(readAll(folder.filePath(it.key())) == it.value(), qPrintable(it.key()));
 
-    ::kill(pid_t(editor.processId()), SIGTERM);
+    editor.terminate(); // SIGTERM, or a request to close on Windows
     QVERIFY(editor.waitForFinished(30000));
     QCOMPARE(folder.entryList({"league.sav*"}, QDir::Files), QStringList({"league.sav"}));
     QCOMPARE(readAll(m_save), m_original);

@@ -5,31 +5,24 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#ifndef _WIN32
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace velmora {
 namespace {
 
-#ifndef _WIN32
 // A folder in a shared place must be the user's own and no link, or another user could take the locks away.
 bool isOwnFolder(const std::filesystem::path& p)
 {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
 }
-#endif
 
 } // namespace
 
 std::filesystem::path ProcessLock::folder()
 {
-#ifdef _WIN32
-    return std::filesystem::temp_directory_path() / "velmora-editor";
-#else
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && isOwnFolder(runtime))
         return std::filesystem::path(runtime) / "velmora-editor";
     std::error_code ec;
@@ -37,16 +30,11 @@ std::filesystem::path ProcessLock::folder()
     if (ec)
         tmp = "/tmp";
     return tmp / ("velmora-editor-" + std::to_string(::getuid()));
-#endif
 }
 
 ProcessLock::Result ProcessLock::take(const std::filesystem::path& lockFile)
 {
     release();
-#ifdef _WIN32
-    (void)lockFile;
-    return Result::Taken; // the save's own files are opened without sharing there
-#else
     const std::filesystem::path dir = lockFile.parent_path();
     if (dir == folder()) {
         ::mkdir(dir.c_str(), 0700);
@@ -61,15 +49,12 @@ ProcessLock::Result ProcessLock::take(const std::filesystem::path& lockFile)
     const Result r = errno == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
     release();
     return r;
-#endif
 }
 
 void ProcessLock::release()
 {
-#ifndef _WIN32
     if (m_fd >= 0)
         ::close(m_fd); // closing lets the lock go; the file stays for the next open
-#endif
     m_fd = -1;
 }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Cross-builds Qt's Core, Gui, Widgets, Test and the windows platform plugin for 64-bit Windows from Debian's own
+# source of qt6-base, installing them into PREFIX. The host's Qt of the same version supplies moc, rcc and uic.
+# Usage: build-qt.sh SOURCE-DIR BUILD-DIR PREFIX TOOLCHAIN-FILE JOBS
+# Anything changed in this file gives the cache a new key, so Qt is built again.
+set -euo pipefail
+src=$1 build=$2 prefix=$3 toolchain=$4 jobs=$5
+
+# Debian's trimmed source lacks the Wintab header: no tablet events, which the editor does not use. Network, SQL,
+# D-Bus, printing and the rest are not loaded by the editor either.
+cmake -G Ninja -S "$src" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DQT_GENERATE_SBOM=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
+    -DFEATURE_accessibility=ON -DFEATURE_testlib=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
+    -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+cmake --build "$build" --parallel "$jobs"
+cmake --install "$build"

@@ -1,0 +1,13 @@
+#pragma once
+
+// Between the portable part of the clean-up and each system's own.
+namespace velmora::signal_cleanup {
+
+// Marks the clean-up as wanted, so that add() starts keeping names.
+void markInstalled();
+// Deletes every named file; safe in a signal handler.
+void removeNamedFiles();
+// The system's own deletion of one name, given in UTF-8; safe in a signal handler.
+void deleteNamed(const char* path);
+
+} // namespace velmora::signal_cleanup

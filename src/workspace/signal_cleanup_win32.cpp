@@ -1,0 +1,46 @@
+#include "workspace/signal_cleanup.h"
+
+#include "workspace/signal_cleanup_calls.h"
+
+#include <csignal>
+#include <iterator>
+
+#include <windows.h>
+
+namespace velmora::signal_cleanup {
+namespace {
+
+// Ctrl+C, Ctrl+Break, closing the console, logging off and shutting down reach a console program here, on a thread
+// of their own; returning FALSE lets the system end the process as it would have.
+BOOL WINAPI onConsoleEvent(DWORD)
+{
+    removeNamedFiles();
+    return FALSE;
+}
+
+extern "C" void onSignal(int sig)
+{
+    removeNamedFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+} // namespace
+
+void deleteNamed(const char* path)
+{
+    // No allocation: the handler may run while the heap is held. Longer names were never made by the editor.
+    wchar_t wide[MAX_PATH * 4];
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, int(std::size(wide))) > 0)
+        DeleteFileW(wide);
+}
+
+void install()
+{
+    markInstalled();
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    for (int sig : {SIGINT, SIGTERM, SIGABRT})
+        std::signal(sig, onSignal);
+}
+
+} // namespace velmora::signal_cleanup
