@@ -25,11 +25,28 @@ int errnoFor(DWORD error)
     }
 }
 
+// The words the POSIX build uses for the errors both systems share, so that a message reads the same on either.
+const char* sharedText(int error)
+{
+    switch (error) {
+    case EEXIST: return "File exists";
+    case ENOENT: return "No such file or directory";
+    case EACCES: return "Permission denied";
+    case EROFS: return "Read-only file system";
+    case EWOULDBLOCK: return "Resource temporarily unavailable";
+    case ENOSPC: return "No space left on device";
+    case EBADF: return "Bad file descriptor";
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 std::string errorText(unsigned long error)
 {
     errno = errnoFor(error);
+    if (const char* shared = sharedText(errno); shared && error != ERROR_SHARING_VIOLATION)
+        return shared;
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
                                        | FORMAT_MESSAGE_IGNORE_INSERTS,
