@@ -3,6 +3,7 @@
 #include "workspace/signal_cleanup_calls.h"
 
 #include <array>
+#include <csignal>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -35,6 +36,23 @@ std::string utf8Of(const std::filesystem::path& path)
 }
 
 } // namespace
+
+namespace {
+
+extern "C" void onSignal(int sig)
+{
+    removeNamedFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+} // namespace
+
+void catchSignals(std::initializer_list<int> signals)
+{
+    for (int sig : signals)
+        std::signal(sig, onSignal);
+}
 
 void markInstalled()
 {

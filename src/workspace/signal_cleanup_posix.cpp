@@ -7,18 +7,6 @@
 #include <unistd.h>
 
 namespace velmora::signal_cleanup {
-namespace {
-
-constexpr int Signals[] = {SIGINT, SIGTERM, SIGABRT, SIGHUP};
-
-extern "C" void onSignal(int sig)
-{
-    removeNamedFiles();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-} // namespace
 
 void deleteNamed(const char* path)
 {
@@ -28,8 +16,7 @@ void deleteNamed(const char* path)
 void install()
 {
     markInstalled();
-    for (int sig : Signals)
-        std::signal(sig, onSignal);
+    catchSignals({SIGINT, SIGTERM, SIGABRT, SIGHUP});
 }
 
 } // namespace velmora::signal_cleanup

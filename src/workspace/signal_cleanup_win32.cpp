@@ -18,13 +18,6 @@ BOOL WINAPI onConsoleEvent(DWORD)
     return FALSE;
 }
 
-extern "C" void onSignal(int sig)
-{
-    removeNamedFiles();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
 } // namespace
 
 void deleteNamed(const char* path)
@@ -39,8 +32,7 @@ void install()
 {
     markInstalled();
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    for (int sig : {SIGINT, SIGTERM, SIGABRT})
-        std::signal(sig, onSignal);
+    catchSignals({SIGINT, SIGTERM, SIGABRT});
 }
 
 } // namespace velmora::signal_cleanup
