@@ -18,6 +18,15 @@ namespace {
 
 using file_calls::injected;
 
+// Where a positional read or write starts.
+OVERLAPPED at(std::uint64_t position)
+{
+    OVERLAPPED where {};
+    where.Offset = DWORD(position);
+    where.OffsetHigh = DWORD(position >> 32);
+    return where;
+}
+
 HANDLE handleOf(int fd)
 {
     return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -152,10 +161,7 @@ std::size_t BinaryFile::readAt(std::int64_t position, std::span<std::uint8_t> ou
             fail("read");
             return 0;
         }
-        const std::uint64_t at = std::uint64_t(position) + done;
-        OVERLAPPED where {};
-        where.Offset = DWORD(at);
-        where.OffsetHigh = DWORD(at >> 32);
+        OVERLAPPED where = at(std::uint64_t(position) + done);
         DWORD n = 0;
         const DWORD part = DWORD(std::min<std::size_t>(out.size() - done, 1u << 30));
         if (!ReadFile(handleOf(m_fd), out.data() + done, part, &n, &where)) {
@@ -194,10 +200,7 @@ bool BinaryFile::writeAt(std::int64_t position, std::span<const std::uint8_t> in
         errno = 0;
         if (injected(IoCall::Write))
             return fail("write");
-        const std::uint64_t at = std::uint64_t(position) + done;
-        OVERLAPPED where {};
-        where.Offset = DWORD(at);
-        where.OffsetHigh = DWORD(at >> 32);
+        OVERLAPPED where = at(std::uint64_t(position) + done);
         DWORD n = 0;
         const DWORD part = DWORD(std::min<std::size_t>(in.size() - done, 1u << 30));
         if (!WriteFile(handleOf(m_fd), in.data() + done, part, &n, &where)) {
