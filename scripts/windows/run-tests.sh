@@ -6,7 +6,10 @@ source build-win64/windows-env.sh
 jobs=${VELMORA_JOBS:-$(nproc)}
 [ "$jobs" -le 8 ] || jobs=8
 # Wine's server keeps the display it was started with: a fresh one, on this display, made ready before the tests.
+# It stays until the end (-p): left to itself it quits a few seconds after its last program, and a test started in
+# that moment dies with "recvmsg: Connection reset by peer".
 wineserver -k 2>/dev/null
+wineserver -p
 wineboot --init >/dev/null 2>&1
 windows='editor_windows|person_editor|main_window|end_to_end|form_binding|scout_window|club_window|changes_window'
 status=0
