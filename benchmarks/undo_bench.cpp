@@ -1,7 +1,10 @@
 // What keeping the undo steps costs: the person commit and "Everything to 20" over the fullest squad of the default
-// 47001-person world, each without and with its step recorded, in turn, run by run; then undoing that item, beside
-// writing the same records straight through the workspace, the floor any undo has to pay. Pinned to one core. Left
-// out: the window's redraw after an undo, and the first run's cold file cache (the first run of each kind is dropped).
+// 47001-person world, each without and with its step recorded, run by run, the two taking turns at going first; then
+// undoing that item, beside writing the same records straight through the workspace, the floor any undo has to pay,
+// and beside copying once the bytes its step keeps, the floor any recording has to pay. Pinned to one core. The
+// recorded figures include naming the step as the Edit menu shows it and, from the 51st run on, dropping the oldest
+// step at the cap of 100. Left out: the window's redraw after an undo, and the first run's cold file cache (the first
+// run of each kind is dropped).
 // Usage: velmora_undo_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
 #include "bench_support.h"
@@ -11,6 +14,8 @@
 #include "shell/shell_texts.h"
 #include "workspace/workspace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,19 +92,36 @@ int main(int argc, char** argv)
     const auto squad = form.person().CurrentSquad();
     velmora::Journal& journal = ws.journal();
 
-    Figures commitBare, commitKept, bulkBare, bulkKept, undoFloor, undoJournal, undoForm;
+    Figures commitBare, commitKept, bulkBare, bulkKept, keptCopy, undoFloor, undoJournal, undoForm;
     for (int i = 0; i <= runs; ++i) {
         const bool counted = i > 0;
-        // The commit alone, then the same commit as the Update button makes it, a step of its own.
-        const double bare = millis([&] { velmora::CommitPerson(form.person(), log); });
-        const double kept = millis([&] { form.commitPerson(log); });
-        const double bulkAlone = millis([&] {
+        // The commit alone, and the same commit as the Update button makes it, a step of its own; whichever runs
+        // second finds the file cache and the processor's caches warmer, so they take turns.
+        const bool bareFirst = i % 2 == 0;
+        const auto commitAlone = [&] {
+            velmora::CommitPerson(form.person(), log);
+            form.noteEdit(velmora::Edit::PersonUpdate);
+        };
+        const auto commitStep = [&] { form.commitPerson(log); };
+        const auto bulkAloneRun = [&] {
             velmora::RunPlayerFunction(ws, velmora::PlayerFunction::EverythingTo20, squad, log);
-        });
-        const double bulkStep = millis([&] {
+        };
+        const auto bulkStepRun = [&] {
             velmora::JournalScope step(journal, "Everything to 20", 0);
             velmora::RunPlayerFunction(ws, velmora::PlayerFunction::EverythingTo20, squad, log);
-        });
+        };
+        double bare = 0, kept = 0, bulkAlone = 0, bulkStep = 0;
+        if (bareFirst) {
+            bare = millis(commitAlone);
+            kept = millis(commitStep);
+            bulkAlone = millis(bulkAloneRun);
+            bulkStep = millis(bulkStepRun);
+        } else {
+            kept = millis(commitStep);
+            bare = millis(commitAlone);
+            bulkStep = millis(bulkStepRun);
+            bulkAlone = millis(bulkAloneRun);
+        }
         // The floor: the same records written back unrecorded, straight through the workspace, their bytes read
         // beforehand as the journal holds them.
         std::vector<velmora::StaffRecord> staffRecords;
@@ -125,6 +147,24 @@ int main(int argc, char** argv)
                 if (!ws.write(index, record))
                     std::exit(1);
         });
+        // What the step of Everything to 20 keeps, each record before and after, copied once into a new buffer.
+        std::size_t keptLength = 0;
+        for (const auto& record : staffRecords)
+            keptLength += 2 * record.bytes.size();
+        for (const auto& [index, record] : playerRecords)
+            keptLength += 2 * record.bytes.size();
+        const double copyFloor = millis([&] {
+            std::vector<std::uint8_t> copy(keptLength);
+            std::uint8_t* to = copy.data();
+            for (const auto& record : staffRecords)
+                for (int k = 0; k < 2; ++k)
+                    to = std::copy(record.bytes.begin(), record.bytes.end(), to);
+            for (const auto& [index, record] : playerRecords)
+                for (int k = 0; k < 2; ++k)
+                    to = std::copy(record.bytes.begin(), record.bytes.end(), to);
+            // Kept from being left out as a copy nobody reads.
+            asm volatile("" : : "r"(copy.data()) : "memory");
+        });
         const double undoWrites = millis([&] {
             if (!journal.undo(ws).done)
                 std::exit(1);
@@ -142,6 +182,7 @@ int main(int argc, char** argv)
             commitKept.runs.push_back(kept);
             bulkBare.runs.push_back(bulkAlone);
             bulkKept.runs.push_back(bulkStep);
+            keptCopy.runs.push_back(copyFloor);
             undoFloor.runs.push_back(floor);
             undoJournal.runs.push_back(undoWrites);
             undoForm.runs.push_back(undoShown);
@@ -158,6 +199,7 @@ int main(int argc, char** argv)
     report("Everything to 20, not recorded", bulkBare);
     report("Everything to 20, recorded", bulkKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(bulkKept, bulkBare));
+    report("the bytes its step keeps, copied once (floor)", keptCopy);
     report("same records rewritten unrecorded (floor)", undoFloor);
     report("undo of Everything to 20 (journal)", undoJournal);
     report("undo of Everything to 20 (main form, shown again)", undoForm);
