@@ -55,14 +55,16 @@ public:
     // Room for one write of an open step, 2 * length bytes: what the record holds before, then after. The room
     // lasts until the next call here; record() keeps it as a write of the step, discard() gives it back.
     std::span<std::uint8_t> room(std::size_t length);
+    // The same for record index of c. Where the step already holds what the record holds now, read or written
+    // earlier in the step, the before bytes come filled in and known is set; else the writer reads them.
+    std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known);
     void record(Component c, std::int64_t index);
     void discard();
 
-    // The last record of each component read or written during the open step, so that a writer's read just before
-    // its write gives the before bytes without a second read. Kept only while a step is open: every write then
-    // passes through here.
+    // A record read during the open step goes straight into the step's bytes, so that a writer's read just before
+    // its write gives the before bytes without a second read or copy. Kept only while a step is open: every write
+    // then passes through here.
     void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
-    bool lastRead(Component c, std::int64_t index, std::span<std::uint8_t> out) const;
     void forgetRead(Component c);
 
     bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
@@ -95,17 +97,26 @@ public:
 private:
     Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
     void applyCaps();
+    std::size_t grow(std::size_t length);
+    void forgetAllReads();
 
     std::deque<JournalStep> m_undo;
     std::vector<JournalStep> m_redo;
+    // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
+    // last record read of each component; a finished step is copied out of them at its exact size.
     JournalStep m_open;
-    std::size_t m_roomLength = 0; // of the room handed out and not yet recorded or given back
+    std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
+    std::size_t m_roomLength = 0; // of that room; 0 when there is none
     int m_depth = 0;
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists
+    // Where the open step's bytes hold what record index of a component holds now: the before half of a room
+    // filled by a read and not yet written (pending), or the after half of the step's last write of it.
     struct LastRead {
         std::int64_t index = -1;
-        std::vector<std::uint8_t> bytes;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        bool pending = false;
     };
     std::array<LastRead, ComponentCount> m_lastRead;
 };
