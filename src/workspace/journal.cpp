@@ -4,12 +4,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace velmora {
 
+JournalStep::JournalStep(std::string stepName, int stepTag, std::size_t writeCount, std::size_t byteCount)
+    : name(std::move(stepName)), tag(stepTag),
+      m_storage(std::make_unique_for_overwrite<std::uint8_t[]>(writeCount * sizeof(Write) + byteCount)),
+      m_writeCount(writeCount), m_byteCount(byteCount)
+{
+    static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    std::uninitialized_default_construct_n(writeTable(), writeCount);
+}
+
+JournalStep::Write* JournalStep::writeTable() const
+{
+    return std::launder(reinterpret_cast<Write*>(m_storage.get()));
+}
+
 bool JournalStep::writesComponent(Component c) const
 {
-    return std::ranges::any_of(writes, [c](const Write& w) { return w.component == c; });
+    return std::ranges::any_of(writes(), [c](const Write& w) { return w.component == c; });
 }
 
 namespace {
@@ -24,13 +41,12 @@ void Journal::beginStep(std::string name, int tag)
 {
     if (m_depth++ > 0)
         return;
-    m_open.name = std::move(name);
-    m_open.tag = tag;
-    m_open.writes.clear();
-    m_open.bytes.clear();
-    m_open.mixed = false;
+    m_openName = std::move(name);
+    m_openTag = tag;
+    m_openWrites.clear();
+    m_openSize = 0;
     m_roomLength = 0;
-    forgetAllReads();
+    m_noted = 0;
 }
 
 void Journal::endStep()
@@ -38,82 +54,103 @@ void Journal::endStep()
     if (m_depth == 0 || --m_depth > 0)
         return;
     // Writes outside a step are not seen here, so what was read may not stay what the file holds.
-    forgetAllReads();
+    m_noted = 0;
     m_roomLength = 0;
-    if (!m_open.writes.empty()) {
+    if (!m_openWrites.empty()) {
         // Only the rooms of the writes, in write order, none of the records read and not written.
-        JournalStep step{std::move(m_open.name), m_open.tag, {}, {}, m_open.mixed};
-        step.writes.reserve(m_open.writes.size());
         std::size_t total = 0;
-        for (const JournalStep::Write& w : m_open.writes)
+        bool inOrder = true; // the rooms lie one after the other from the start, as a read before each write leaves them
+        for (const JournalStep::Write& w : m_openWrites) {
+            inOrder = inOrder && w.offset == total;
             total += 2 * w.length;
-        step.bytes.reserve(total);
-        const auto from = m_open.bytes.begin();
-        for (std::size_t k = 0; k < m_open.writes.size();) {
-            // Rooms that lie one after the other go across in one copy.
-            const std::size_t first = m_open.writes[k].offset;
-            std::size_t end = first;
-            for (; k < m_open.writes.size() && m_open.writes[k].offset == end; ++k) {
-                const JournalStep::Write& w = m_open.writes[k];
-                step.writes.push_back({w.component, w.index, step.bytes.size() + (end - first), w.length});
-                end += 2 * w.length;
+        }
+        JournalStep step(std::move(m_openName), m_openTag, m_openWrites.size(), total);
+        const std::span<JournalStep::Write> writes = step.writes();
+        const std::span<std::uint8_t> bytes = step.bytes();
+        if (inOrder) {
+            std::ranges::copy(m_openWrites, writes.begin());
+            std::memcpy(bytes.data(), m_openBytes.get(), total);
+        } else {
+            std::size_t at = 0;
+            for (std::size_t k = 0; k < writes.size(); ++k) {
+                const JournalStep::Write& w = m_openWrites[k];
+                writes[k] = {w.component, w.index, at, w.length};
+                std::memcpy(bytes.data() + at, m_openBytes.get() + w.offset, 2 * w.length);
+                at += 2 * w.length;
             }
-            step.bytes.insert(step.bytes.end(), from + std::ptrdiff_t(first), from + std::ptrdiff_t(end));
         }
         m_keptBytes += step.keptBytes();
         m_undo.push_back(std::move(step));
     }
-    m_open.writes.clear();
-    m_open.bytes.clear();
-    if (m_open.bytes.capacity() > KeptRoom)
-        m_open.bytes = {};
-    if (m_open.writes.capacity() * sizeof(JournalStep::Write) > KeptRoom)
-        m_open.writes = {};
+    m_openWrites.clear();
+    m_openSize = 0;
+    if (m_openCapacity > KeptRoom) {
+        m_openBytes.reset();
+        m_openCapacity = 0;
+    }
+    if (m_openWrites.capacity() * sizeof(JournalStep::Write) > KeptRoom)
+        m_openWrites = {};
     applyCaps();
 }
 
 std::size_t Journal::grow(std::size_t length)
 {
-    const std::size_t at = m_open.bytes.size();
-    m_open.bytes.resize(at + 2 * length);
+    const std::size_t at = m_openSize;
+    if (m_openCapacity - at < 2 * length) {
+        const std::size_t capacity = std::max({2 * m_openCapacity, at + 2 * length, std::size_t(4096)});
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (at > 0)
+            std::memcpy(larger.get(), m_openBytes.get(), at);
+        m_openBytes = std::move(larger);
+        m_openCapacity = capacity;
+    }
+    m_openSize = at + 2 * length;
     return at;
+}
+
+std::span<std::uint8_t> Journal::roomAt(std::size_t at, std::size_t length)
+{
+    m_roomAt = at;
+    m_roomLength = length;
+    return {m_openBytes.get() + at, 2 * length};
+}
+
+const Journal::LastRead* Journal::noted(Component c) const
+{
+    return (m_noted >> unsigned(c) & 1) ? &m_lastRead[std::size_t(c)] : nullptr;
 }
 
 std::span<std::uint8_t> Journal::room(std::size_t length)
 {
-    m_roomAt = grow(length);
-    m_roomLength = length;
-    return std::span(m_open.bytes).subspan(m_roomAt, 2 * length);
+    return roomAt(grow(length), length);
 }
 
 std::span<std::uint8_t> Journal::room(Component c, std::int64_t index, std::size_t length, bool& known)
 {
-    const LastRead& last = m_lastRead[std::size_t(c)];
-    known = last.index == index && last.length == length;
-    if (known && last.pending) {
-        // The writer's own read: its room is already there, its before bytes in place.
-        m_roomAt = last.offset;
-    } else {
-        m_roomAt = grow(length);
-        if (known)
-            std::memcpy(m_open.bytes.data() + m_roomAt, m_open.bytes.data() + last.offset, length);
-    }
-    m_roomLength = length;
-    return std::span(m_open.bytes).subspan(m_roomAt, 2 * length);
+    const LastRead* last = noted(c);
+    known = last && last->index == index && last->length == length;
+    // The writer's own read: its room is already there, its before bytes in place.
+    if (known && last->pending)
+        return roomAt(last->offset, length);
+    const std::size_t at = grow(length);
+    if (known)
+        std::memcpy(m_openBytes.get() + at, m_openBytes.get() + last->offset, length);
+    return roomAt(at, length);
 }
 
 void Journal::record(Component c, std::int64_t index)
 {
     if (!recording() || m_roomLength == 0)
         return;
-    if (m_open.writes.empty() && !m_redo.empty()) {
+    if (m_openWrites.empty() && !m_redo.empty()) {
         for (const JournalStep& s : m_redo)
             m_keptBytes -= s.keptBytes();
         m_redo.clear();
     }
-    m_open.writes.push_back({c, index, m_roomAt, m_roomLength});
+    m_openWrites.push_back({c, index, m_roomAt, m_roomLength});
     // What the record holds now is the write's after bytes.
     m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
+    m_noted |= 1u << unsigned(c);
     m_roomLength = 0;
 }
 
@@ -123,11 +160,13 @@ void Journal::discard()
         return;
     const std::size_t end = m_roomAt + 2 * m_roomLength;
     // No note may point into bytes given back.
-    for (LastRead& last : m_lastRead)
-        if (last.index >= 0 && last.offset < end && last.offset + last.length > m_roomAt)
-            last.index = -1;
-    if (end == m_open.bytes.size())
-        m_open.bytes.resize(m_roomAt);
+    for (std::size_t c = 0; c < m_lastRead.size(); ++c) {
+        const LastRead& last = m_lastRead[c];
+        if (last.offset < end && last.offset + last.length > m_roomAt)
+            m_noted &= ~(1u << unsigned(c));
+    }
+    if (end == m_openSize)
+        m_openSize = m_roomAt;
     m_roomLength = 0;
 }
 
@@ -135,21 +174,16 @@ void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uin
 {
     LastRead& last = m_lastRead[std::size_t(c)];
     // A read room of this component no write took is used again, so reads alone leave at most one a component.
-    if (!(last.index >= 0 && last.pending && last.length == bytes.size()))
+    if (!(noted(c) && last.pending && last.length == bytes.size()))
         last = {index, grow(bytes.size()), bytes.size(), true};
     last.index = index;
-    std::memcpy(m_open.bytes.data() + last.offset, bytes.data(), bytes.size());
+    m_noted |= 1u << unsigned(c);
+    std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
 }
 
 void Journal::forgetRead(Component c)
 {
-    m_lastRead[std::size_t(c)].index = -1;
-}
-
-void Journal::forgetAllReads()
-{
-    for (LastRead& last : m_lastRead)
-        last.index = -1;
+    m_noted &= ~(1u << unsigned(c));
 }
 
 void Journal::applyCaps()
@@ -164,9 +198,10 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
 {
     Outcome out{false, false, false, step.name, step.tag,
                 step.writesComponent(Component::Club) || step.writesComponent(Component::Stadium)};
-    const std::size_t n = step.writes.size();
+    const std::span<const JournalStep::Write> writes = step.writes();
+    const std::size_t n = writes.size();
     // Position k of this pass: undo goes from the last write back, redo from the first on.
-    auto at = [&](std::size_t k) -> const JournalStep::Write& { return step.writes[undoing ? n - 1 - k : k]; };
+    auto at = [&](std::size_t k) -> const JournalStep::Write& { return writes[undoing ? n - 1 - k : k]; };
     m_replaying = true;
     std::size_t k = 0;
     for (; k < n; ++k) {
@@ -229,9 +264,12 @@ void Journal::clear()
 {
     m_undo.clear();
     m_redo.clear();
-    m_open = {};
+    m_openName.clear();
+    m_openWrites = {};
+    m_openBytes.reset();
+    m_openSize = m_openCapacity = 0;
     m_roomLength = 0;
-    forgetAllReads();
+    m_noted = 0;
     m_depth = 0;
     m_keptBytes = 0;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace velmora {
 class Workspace;
 
 // The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
-struct JournalStep {
+class JournalStep {
+public:
     struct Write {
         Component component;
         std::int64_t index;
@@ -24,20 +26,33 @@ struct JournalStep {
     };
     std::string name;
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
-    std::vector<Write> writes;
-    // Every write's bytes, before then after, one after the other: one buffer a step, not one a record.
-    std::vector<std::uint8_t> bytes;
     // A write-back failed and so did putting it right: the files hold some of the step's records before and some
     // after. Undoing (or redoing) writes every record of the step, so either still ends in a whole state.
     bool mixed = false;
 
-    std::span<const std::uint8_t> before(const Write& w) const { return std::span(bytes).subspan(w.offset, w.length); }
+    JournalStep() = default;
+    // Room for writeCount writes and byteCount bytes, in one allocation: the table of writes, then every write's
+    // bytes, before then after, one after the other.
+    JournalStep(std::string stepName, int stepTag, std::size_t writeCount, std::size_t byteCount);
+
+    std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
+    std::span<Write> writes() { return {writeTable(), m_writeCount}; }
+    std::span<std::uint8_t> bytes() { return {byteTable(), m_byteCount}; }
+    std::span<const std::uint8_t> before(const Write& w) const { return {byteTable() + w.offset, w.length}; }
     std::span<const std::uint8_t> after(const Write& w) const
     {
-        return std::span(bytes).subspan(w.offset + w.length, w.length);
+        return {byteTable() + w.offset + w.length, w.length};
     }
-    std::size_t keptBytes() const { return bytes.size(); }
+    std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
+
+private:
+    Write* writeTable() const;
+    std::uint8_t* byteTable() const { return m_storage.get() + m_writeCount * sizeof(Write); }
+
+    std::unique_ptr<std::uint8_t[]> m_storage;
+    std::size_t m_writeCount = 0;
+    std::size_t m_byteCount = 0;
 };
 
 // The undo and redo steps of a run. Workspace::writeRecord hands it every write while a step is open; undo and redo
@@ -95,30 +110,40 @@ public:
     void clear();
 
 private:
-    Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
-    void applyCaps();
-    std::size_t grow(std::size_t length);
-    void forgetAllReads();
-
-    std::deque<JournalStep> m_undo;
-    std::vector<JournalStep> m_redo;
-    // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
-    // last record read of each component; a finished step is copied out of them at its exact size.
-    JournalStep m_open;
-    std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
-    std::size_t m_roomLength = 0; // of that room; 0 when there is none
-    int m_depth = 0;
-    bool m_replaying = false;
-    std::size_t m_keptBytes = 0; // of both lists
     // Where the open step's bytes hold what record index of a component holds now: the before half of a room
-    // filled by a read and not yet written (pending), or the after half of the step's last write of it.
+    // filled by a read and not yet written (pending), or the after half of the step's last write of it. A note
+    // counts only while its component's bit is set, so a step forgets them all at once.
     struct LastRead {
         std::int64_t index = -1;
         std::size_t offset = 0;
         std::size_t length = 0;
         bool pending = false;
     };
+
+    Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
+    void applyCaps();
+    std::size_t grow(std::size_t length);
+    std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length);
+    const LastRead* noted(Component c) const;
+
+    std::deque<JournalStep> m_undo;
+    std::vector<JournalStep> m_redo;
+    // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
+    // last record read of each component; a finished step is copied out of them at its exact size.
+    std::string m_openName;
+    int m_openTag = 0;
+    std::vector<JournalStep::Write> m_openWrites;
+    std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
+    std::size_t m_openSize = 0;
+    std::size_t m_openCapacity = 0;
+    std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
+    std::size_t m_roomLength = 0; // of that room; 0 when there is none
+    int m_depth = 0;
+    bool m_replaying = false;
+    std::size_t m_keptBytes = 0; // of both lists
     std::array<LastRead, ComponentCount> m_lastRead;
+    std::uint32_t m_noted = 0;
+    static_assert(ComponentCount <= 32);
 };
 
 // One action's step, open for as long as the action runs, whichever way it leaves.
