@@ -10,13 +10,16 @@
 
 namespace velmora {
 
-JournalStep::JournalStep(std::string stepName, int stepTag, std::size_t writeCount, std::size_t byteCount)
-    : name(std::move(stepName)), tag(stepTag),
-      m_storage(std::make_unique_for_overwrite<std::uint8_t[]>(writeCount * sizeof(Write) + byteCount)),
-      m_writeCount(writeCount), m_byteCount(byteCount)
+JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount)
+    : tag(stepTag),
+      m_storage(std::make_unique_for_overwrite<std::uint8_t[]>(writeCount * sizeof(Write) + byteCount
+                                                               + stepName.size())),
+      m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
 {
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     std::uninitialized_default_construct_n(writeTable(), writeCount);
+    if (!stepName.empty())
+        std::memcpy(byteTable() + byteCount, stepName.data(), stepName.size());
 }
 
 JournalStep::Write* JournalStep::writeTable() const
@@ -64,7 +67,7 @@ void Journal::endStep()
             inOrder = inOrder && w.offset == total;
             total += 2 * w.length;
         }
-        JournalStep step(std::move(m_openName), m_openTag, m_openWrites.size(), total);
+        JournalStep step(m_openName, m_openTag, m_openWrites.size(), total);
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
         if (inOrder) {
@@ -196,7 +199,7 @@ void Journal::applyCaps()
 
 Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool undoing)
 {
-    Outcome out{false, false, false, step.name, step.tag,
+    Outcome out{false, false, false, std::string(step.name()), step.tag,
                 step.writesComponent(Component::Club) || step.writesComponent(Component::Stadium)};
     const std::span<const JournalStep::Write> writes = step.writes();
     const std::size_t n = writes.size();

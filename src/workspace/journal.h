@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -24,17 +25,20 @@ public:
         std::size_t offset; // of its before bytes in the step's bytes; its after bytes follow them
         std::size_t length;
     };
-    std::string name;
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
     // A write-back failed and so did putting it right: the files hold some of the step's records before and some
     // after. Undoing (or redoing) writes every record of the step, so either still ends in a whole state.
     bool mixed = false;
 
     JournalStep() = default;
-    // Room for writeCount writes and byteCount bytes, in one allocation: the table of writes, then every write's
-    // bytes, before then after, one after the other.
-    JournalStep(std::string stepName, int stepTag, std::size_t writeCount, std::size_t byteCount);
+    // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
+    // every write's bytes, before then after, one after the other, then the name. Dropping a step is one free.
+    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount);
 
+    std::string_view name() const
+    {
+        return {reinterpret_cast<const char*>(byteTable() + m_byteCount), m_nameLength};
+    }
     std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
     std::span<Write> writes() { return {writeTable(), m_writeCount}; }
     std::span<std::uint8_t> bytes() { return {byteTable(), m_byteCount}; }
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<std::uint8_t[]> m_storage;
     std::size_t m_writeCount = 0;
     std::size_t m_byteCount = 0;
+    std::size_t m_nameLength = 0;
 };
 
 // The undo and redo steps of a run. Workspace::writeRecord hands it every write while a step is open; undo and redo
@@ -85,8 +90,8 @@ public:
     bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
     bool canRedo() const { return !m_redo.empty() && m_depth == 0; }
     // The name of the step the next undo or redo takes; empty when there is none.
-    std::string undoName() const { return m_undo.empty() ? std::string() : m_undo.back().name; }
-    std::string redoName() const { return m_redo.empty() ? std::string() : m_redo.back().name; }
+    std::string undoName() const { return m_undo.empty() ? std::string() : std::string(m_undo.back().name()); }
+    std::string redoName() const { return m_redo.empty() ? std::string() : std::string(m_redo.back().name()); }
     std::size_t undoCount() const { return m_undo.size(); }
     std::size_t redoCount() const { return m_redo.size(); }
     std::size_t keptBytes() const { return m_keptBytes; }
