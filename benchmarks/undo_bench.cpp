@@ -1,9 +1,9 @@
 // What keeping the undo steps costs: the person commit and "Everything to 20" over the fullest squad of the default
-// 47001-person world, each without and with its step recorded, run by run, the two taking turns at going first; then
-// undoing that item, beside writing the same records straight through the workspace, the floor any undo has to pay,
-// and beside copying once the bytes its step keeps, the floor any recording has to pay. Pinned to one core. The
-// recorded figures include naming the step as the Edit menu shows it and, from the 51st run on, dropping the oldest
-// step at the cap of 100. Left out: the window's redraw after an undo, and the first run's cold file cache (the first
+// 47001-person world, each without and with its step recorded, run by run, the two taking turns at going first, and
+// beside copying once into a new buffer the bytes its step keeps, the floor any recording has to pay; then undoing
+// that item, beside writing the same records straight through the workspace, the floor any undo has to pay. Pinned
+// to one core. The recorded figures include naming the step as the Edit menu shows it and, once 100 steps are kept,
+// dropping the oldest. Left out: the window's redraw after an undo, and the first run's cold file cache (the first
 // run of each kind is dropped).
 // Usage: velmora_undo_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
@@ -17,9 +17,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -92,7 +95,21 @@ int main(int argc, char** argv)
     const auto squad = form.person().CurrentSquad();
     velmora::Journal& journal = ws.journal();
 
-    Figures commitBare, commitKept, bulkBare, bulkKept, keptCopy, undoFloor, undoJournal, undoForm;
+    // The bytes the commit's step keeps, from the one step of a first commit.
+    form.commitPerson(log);
+    const std::size_t commitStepBytes = journal.keptBytes();
+    if (commitStepBytes == 0)
+        return 1;
+    const std::vector<std::uint8_t> commitKeptBytes(commitStepBytes, 1);
+    // Any recording's floor: what a step keeps copied once into a new buffer of its own, as a step holds it.
+    const auto copyOnce = [](std::span<const std::uint8_t> bytes) {
+        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
+        // Kept from being left out as a copy nobody reads.
+        asm volatile("" : : "r"(copy.get()) : "memory");
+    };
+
+    Figures commitBare, commitKept, commitCopy, bulkBare, bulkKept, bulkCopy, undoFloor, undoJournal, undoForm;
     for (int i = 0; i <= runs; ++i) {
         const bool counted = i > 0;
         // The commit alone, and the same commit as the Update button makes it, a step of its own; whichever runs
@@ -147,24 +164,16 @@ int main(int argc, char** argv)
                 if (!ws.write(index, record))
                     std::exit(1);
         });
-        // What the step of Everything to 20 keeps, each record before and after, copied once into a new buffer.
-        std::size_t keptLength = 0;
+        // What the step of Everything to 20 keeps: each record before and after.
+        std::vector<std::uint8_t> bulkKeptBytes;
         for (const auto& record : staffRecords)
-            keptLength += 2 * record.bytes.size();
+            for (int k = 0; k < 2; ++k)
+                bulkKeptBytes.insert(bulkKeptBytes.end(), record.bytes.begin(), record.bytes.end());
         for (const auto& [index, record] : playerRecords)
-            keptLength += 2 * record.bytes.size();
-        const double copyFloor = millis([&] {
-            std::vector<std::uint8_t> copy(keptLength);
-            std::uint8_t* to = copy.data();
-            for (const auto& record : staffRecords)
-                for (int k = 0; k < 2; ++k)
-                    to = std::copy(record.bytes.begin(), record.bytes.end(), to);
-            for (const auto& [index, record] : playerRecords)
-                for (int k = 0; k < 2; ++k)
-                    to = std::copy(record.bytes.begin(), record.bytes.end(), to);
-            // Kept from being left out as a copy nobody reads.
-            asm volatile("" : : "r"(copy.data()) : "memory");
-        });
+            for (int k = 0; k < 2; ++k)
+                bulkKeptBytes.insert(bulkKeptBytes.end(), record.bytes.begin(), record.bytes.end());
+        const double commitCopyFloor = millis([&] { copyOnce(commitKeptBytes); });
+        const double bulkCopyFloor = millis([&] { copyOnce(bulkKeptBytes); });
         const double undoWrites = millis([&] {
             if (!journal.undo(ws).done)
                 std::exit(1);
@@ -182,7 +191,8 @@ int main(int argc, char** argv)
             commitKept.runs.push_back(kept);
             bulkBare.runs.push_back(bulkAlone);
             bulkKept.runs.push_back(bulkStep);
-            keptCopy.runs.push_back(copyFloor);
+            commitCopy.runs.push_back(commitCopyFloor);
+            bulkCopy.runs.push_back(bulkCopyFloor);
             undoFloor.runs.push_back(floor);
             undoJournal.runs.push_back(undoWrites);
             undoForm.runs.push_back(undoShown);
@@ -196,10 +206,11 @@ int main(int argc, char** argv)
     report("person commit, not recorded", commitBare);
     report("person commit, recorded", commitKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(commitKept, commitBare));
+    report("  the bytes its step keeps, copied once (floor)", commitCopy);
     report("Everything to 20, not recorded", bulkBare);
     report("Everything to 20, recorded", bulkKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(bulkKept, bulkBare));
-    report("the bytes its step keeps, copied once (floor)", keptCopy);
+    report("  the bytes its step keeps, copied once (floor)", bulkCopy);
     report("same records rewritten unrecorded (floor)", undoFloor);
     report("undo of Everything to 20 (journal)", undoJournal);
     report("undo of Everything to 20 (main form, shown again)", undoForm);
