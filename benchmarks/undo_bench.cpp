@@ -207,10 +207,12 @@ int main(int argc, char** argv)
     report("person commit, recorded", commitKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(commitKept, commitBare));
     report("  the bytes its step keeps, copied once (floor)", commitCopy);
+    reportRatio("  that floor / not recorded, run by run", velmora::bench::ratios(commitCopy, commitBare));
     report("Everything to 20, not recorded", bulkBare);
     report("Everything to 20, recorded", bulkKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(bulkKept, bulkBare));
     report("  the bytes its step keeps, copied once (floor)", bulkCopy);
+    reportRatio("  that floor / not recorded, run by run", velmora::bench::ratios(bulkCopy, bulkBare));
     report("same records rewritten unrecorded (floor)", undoFloor);
     report("undo of Everything to 20 (journal)", undoJournal);
     report("undo of Everything to 20 (main form, shown again)", undoForm);
