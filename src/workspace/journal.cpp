@@ -62,7 +62,8 @@ void Journal::endStep()
     if (!m_openWrites.empty()) {
         // Only the rooms of the writes, in write order, none of the records read and not written.
         std::size_t total = 0;
-        bool inOrder = true; // the rooms lie one after the other from the start, as a read before each write leaves them
+        // The rooms lie one after the other from the start, as a read just before each write leaves them.
+        bool inOrder = true;
         for (const JournalStep::Write& w : m_openWrites) {
             inOrder = inOrder && w.offset == total;
             total += 2 * w.length;
@@ -71,7 +72,7 @@ void Journal::endStep()
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
         if (inOrder) {
-            std::ranges::copy(m_openWrites, writes.begin());
+            std::memcpy(writes.data(), m_openWrites.data(), writes.size_bytes());
             std::memcpy(bytes.data(), m_openBytes.get(), total);
         } else {
             std::size_t at = 0;
