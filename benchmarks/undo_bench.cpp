@@ -101,12 +101,16 @@ int main(int argc, char** argv)
     if (commitStepBytes == 0)
         return 1;
     const std::vector<std::uint8_t> commitKeptBytes(commitStepBytes, 1);
-    // Any recording's floor: what a step keeps copied once into a new buffer of its own, as a step holds it.
-    const auto copyOnce = [](std::span<const std::uint8_t> bytes) {
+    // Any recording's floor: what a step keeps copied once into a new buffer of its own, as a step holds it. As the
+    // journal keeps 100 steps, the buffers are kept 100 at a time, the oldest let go for each new one, so the floor
+    // pays as the journal does for memory not touched since 100 steps ago.
+    std::vector<std::unique_ptr<std::uint8_t[]>> keptCopies(velmora::Journal::MaxSteps);
+    std::size_t oldestCopy = 0;
+    const auto copyOnce = [&](std::span<const std::uint8_t> bytes) {
         auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
         std::memcpy(copy.get(), bytes.data(), bytes.size());
-        // Kept from being left out as a copy nobody reads.
-        asm volatile("" : : "r"(copy.get()) : "memory");
+        keptCopies[oldestCopy] = std::move(copy);
+        oldestCopy = (oldestCopy + 1) % keptCopies.size();
     };
 
     Figures commitBare, commitKept, commitCopy, bulkBare, bulkKept, bulkCopy, undoFloor, undoJournal, undoForm;
