@@ -42,9 +42,15 @@ constexpr std::size_t KeptRoom = std::size_t(1) << 20;
 
 void Journal::beginStep(std::string name, int tag)
 {
+    beginStep(std::string_view(name), std::string_view(), tag);
+}
+
+void Journal::beginStep(std::string_view prefix, std::string_view subject, int tag)
+{
     if (m_depth++ > 0)
         return;
-    m_openName = std::move(name);
+    m_openName.assign(prefix);
+    m_openName.append(subject);
     m_openTag = tag;
     m_openWrites.clear();
     m_openSize = 0;

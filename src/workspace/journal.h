@@ -70,6 +70,9 @@ public:
     // Opens a step for one action; nested calls belong to the outer step and its name. A step that wrote nothing is
     // forgotten at its end; the first write of a new step drops the redo steps.
     void beginStep(std::string name, int tag = 0);
+    // The same, the name given in two parts: built in the open step's own kept string, so naming a step allocates
+    // nothing once a name of that length has been seen.
+    void beginStep(std::string_view prefix, std::string_view subject, int tag = 0);
     void endStep();
     bool recording() const { return m_depth > 0 && !m_replaying; }
     // Room for one write of an open step, 2 * length bytes: what the record holds before, then after. The room
@@ -157,6 +160,10 @@ public:
     JournalScope(Journal& journal, std::string name, int tag = 0) : m_journal(journal)
     {
         m_journal.beginStep(std::move(name), tag);
+    }
+    JournalScope(Journal& journal, std::string_view prefix, std::string_view subject, int tag = 0) : m_journal(journal)
+    {
+        m_journal.beginStep(prefix, subject, tag);
     }
     ~JournalScope() { m_journal.endStep(); }
     JournalScope(const JournalScope&) = delete;
