@@ -38,13 +38,15 @@ inline int runsToTime(int argc, char** argv, int byDefault)
 
 struct Figures {
     std::vector<double> runs;
-    double median()
+    // Sorts a copy: the runs stay in the order taken, for ratios() run by run afterwards.
+    double median() const
     {
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
+        std::vector<double> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
-    double min() { return *std::min_element(runs.begin(), runs.end()); }
-    double max() { return *std::max_element(runs.begin(), runs.end()); }
+    double min() const { return *std::min_element(runs.begin(), runs.end()); }
+    double max() const { return *std::max_element(runs.begin(), runs.end()); }
 };
 
 // Run k of a over run k of b, for figures taken in turn, so that a machine speeding up or slowing down meanwhile

@@ -1,7 +1,10 @@
 // What keeping the undo steps costs: the person commit and "Everything to 20" over the fullest squad of the default
-// 47001-person world, each without and with its step recorded, in turn, run by run; then undoing that item, beside
-// writing the same records straight through the workspace, the floor any undo has to pay. Pinned to one core. Left
-// out: the window's redraw after an undo, and the first run's cold file cache (the first run of each kind is dropped).
+// 47001-person world, each without and with its step recorded, run by run, the two taking turns at going first, and
+// beside copying once into a new buffer the bytes its step keeps, the floor any recording has to pay; then undoing
+// that item, beside writing the same records straight through the workspace, the floor any undo has to pay. Pinned
+// to one core. The recorded figures include naming the step as the Edit menu shows it and, once 100 steps are kept,
+// dropping the oldest. Left out: the window's redraw after an undo, and the first run's cold file cache (the first
+// run of each kind is dropped).
 // Usage: velmora_undo_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
 #include "bench_support.h"
@@ -11,10 +14,15 @@
 #include "shell/shell_texts.h"
 #include "workspace/workspace.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -87,19 +95,54 @@ int main(int argc, char** argv)
     const auto squad = form.person().CurrentSquad();
     velmora::Journal& journal = ws.journal();
 
-    Figures commitBare, commitKept, bulkBare, bulkKept, undoFloor, undoJournal, undoForm;
+    // The bytes the commit's step keeps, from the one step of a first commit.
+    form.commitPerson(log);
+    const std::size_t commitStepBytes = journal.keptBytes();
+    if (commitStepBytes == 0)
+        return 1;
+    const std::vector<std::uint8_t> commitKeptBytes(commitStepBytes, 1);
+    // Any recording's floor: what a step keeps copied once into a new buffer of its own, as a step holds it. As the
+    // journal keeps 100 steps, the buffers are kept 100 at a time, the oldest let go for each new one, so the floor
+    // pays as the journal does for memory not touched since 100 steps ago.
+    std::vector<std::unique_ptr<std::uint8_t[]>> keptCopies(velmora::Journal::MaxSteps);
+    std::size_t oldestCopy = 0;
+    const auto copyOnce = [&](std::span<const std::uint8_t> bytes) {
+        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
+        keptCopies[oldestCopy] = std::move(copy);
+        oldestCopy = (oldestCopy + 1) % keptCopies.size();
+    };
+
+    Figures commitBare, commitKept, commitCopy, bulkBare, bulkKept, bulkCopy, undoFloor, undoJournal, undoForm;
     for (int i = 0; i <= runs; ++i) {
         const bool counted = i > 0;
-        // The commit alone, then the same commit as the Update button makes it, a step of its own.
-        const double bare = millis([&] { velmora::CommitPerson(form.person(), log); });
-        const double kept = millis([&] { form.commitPerson(log); });
-        const double bulkAlone = millis([&] {
+        // The commit alone, and the same commit as the Update button makes it, a step of its own; whichever runs
+        // second finds the file cache and the processor's caches warmer, so they take turns.
+        const bool bareFirst = i % 2 == 0;
+        const auto commitAlone = [&] {
+            velmora::CommitPerson(form.person(), log);
+            form.noteEdit(velmora::Edit::PersonUpdate);
+        };
+        const auto commitStep = [&] { form.commitPerson(log); };
+        const auto bulkAloneRun = [&] {
             velmora::RunPlayerFunction(ws, velmora::PlayerFunction::EverythingTo20, squad, log);
-        });
-        const double bulkStep = millis([&] {
+        };
+        const auto bulkStepRun = [&] {
             velmora::JournalScope step(journal, "Everything to 20", 0);
             velmora::RunPlayerFunction(ws, velmora::PlayerFunction::EverythingTo20, squad, log);
-        });
+        };
+        double bare = 0, kept = 0, bulkAlone = 0, bulkStep = 0;
+        if (bareFirst) {
+            bare = millis(commitAlone);
+            kept = millis(commitStep);
+            bulkAlone = millis(bulkAloneRun);
+            bulkStep = millis(bulkStepRun);
+        } else {
+            kept = millis(commitStep);
+            bare = millis(commitAlone);
+            bulkStep = millis(bulkStepRun);
+            bulkAlone = millis(bulkAloneRun);
+        }
         // The floor: the same records written back unrecorded, straight through the workspace, their bytes read
         // beforehand as the journal holds them.
         std::vector<velmora::StaffRecord> staffRecords;
@@ -125,6 +168,16 @@ int main(int argc, char** argv)
                 if (!ws.write(index, record))
                     std::exit(1);
         });
+        // What the step of Everything to 20 keeps: each record before and after.
+        std::vector<std::uint8_t> bulkKeptBytes;
+        for (const auto& record : staffRecords)
+            for (int k = 0; k < 2; ++k)
+                bulkKeptBytes.insert(bulkKeptBytes.end(), record.bytes.begin(), record.bytes.end());
+        for (const auto& [index, record] : playerRecords)
+            for (int k = 0; k < 2; ++k)
+                bulkKeptBytes.insert(bulkKeptBytes.end(), record.bytes.begin(), record.bytes.end());
+        const double commitCopyFloor = millis([&] { copyOnce(commitKeptBytes); });
+        const double bulkCopyFloor = millis([&] { copyOnce(bulkKeptBytes); });
         const double undoWrites = millis([&] {
             if (!journal.undo(ws).done)
                 std::exit(1);
@@ -142,6 +195,8 @@ int main(int argc, char** argv)
             commitKept.runs.push_back(kept);
             bulkBare.runs.push_back(bulkAlone);
             bulkKept.runs.push_back(bulkStep);
+            commitCopy.runs.push_back(commitCopyFloor);
+            bulkCopy.runs.push_back(bulkCopyFloor);
             undoFloor.runs.push_back(floor);
             undoJournal.runs.push_back(undoWrites);
             undoForm.runs.push_back(undoShown);
@@ -155,9 +210,13 @@ int main(int argc, char** argv)
     report("person commit, not recorded", commitBare);
     report("person commit, recorded", commitKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(commitKept, commitBare));
+    report("  the bytes its step keeps, copied once (floor)", commitCopy);
+    reportRatio("  that floor / not recorded, run by run", velmora::bench::ratios(commitCopy, commitBare));
     report("Everything to 20, not recorded", bulkBare);
     report("Everything to 20, recorded", bulkKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(bulkKept, bulkBare));
+    report("  the bytes its step keeps, copied once (floor)", bulkCopy);
+    reportRatio("  that floor / not recorded, run by run", velmora::bench::ratios(bulkCopy, bulkBare));
     report("same records rewritten unrecorded (floor)", undoFloor);
     report("undo of Everything to 20 (journal)", undoJournal);
     report("undo of Everything to 20 (main form, shown again)", undoForm);

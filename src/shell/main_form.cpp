@@ -60,18 +60,23 @@ void MainForm::showPerson(int row)
     m_person.ShowPerson(*staff);
 }
 
-std::string MainForm::shownName() const
+std::string_view MainForm::shownName(std::string& spare) const
 {
     const auto staff = m_person.shownStaff();
     if (!staff)
         return {};
     const std::string_view name = m_workspace.FullNameCache()[std::size_t(*staff)];
-    return name.empty() ? std::to_string(*staff) : std::string(name);
+    if (!name.empty())
+        return name;
+    spare = std::to_string(*staff);
+    return spare;
 }
 
 void MainForm::commitPerson(MessageSink& messages)
 {
-    JournalScope step(m_workspace.journal(), PersonUpdateStep + shownName(), int(Edit::PersonUpdate));
+    // Named from the cached name, without building a string: the commit is quick, and its step should not cost more.
+    std::string spare;
+    JournalScope step(m_workspace.journal(), PersonUpdateStep, shownName(spare), int(Edit::PersonUpdate));
     CommitPerson(m_person, messages);
     noteEdit(Edit::PersonUpdate);
 }
@@ -118,9 +123,9 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
     } else if (const QuickSetButton* quickSet = findQuickSetButton(button)) {
         applyQuickSet(m_person, *quickSet);
         if (quickSet->commits) {
-            JournalScope step(m_workspace.journal(),
-                              withoutMnemonic(quickSet->caption) + QuickSetStepJoin + shownName(),
-                              int(Edit::PersonUpdate));
+            std::string spare;
+            JournalScope step(m_workspace.journal(), withoutMnemonic(quickSet->caption) + QuickSetStepJoin,
+                              shownName(spare), int(Edit::PersonUpdate));
             commitPerson(messages);
         }
     } else if (button == "cmdSearClub") {
@@ -130,9 +135,9 @@ bool MainForm::press(std::string_view button, MessageSink& messages)
     } else if (button == "cmdSet2" || button == "cmdSet") {
         // The save button comes on before the update can fail.
         noteEdit(Edit::PreferenceUpdate);
-        JournalScope step(m_workspace.journal(),
-                          (button == "cmdSet2" ? ClubPreferenceStep : StaffPreferenceStep) + shownName(),
-                          int(Edit::PreferenceUpdate));
+        std::string spare;
+        JournalScope step(m_workspace.journal(), button == "cmdSet2" ? ClubPreferenceStep : StaffPreferenceStep,
+                          shownName(spare), int(Edit::PreferenceUpdate));
         if (button == "cmdSet2")
             UpdatePersonClubPreference(m_person, messages);
         else

@@ -121,7 +121,8 @@ private:
     bool takeStep(bool undoing, MessageSink& messages);
     void showAgain();
     // The shown person's name, or their staff index when the cache has none.
-    std::string shownName() const;
+    // The shown person's name, or its index (kept in spare) when the person has none.
+    std::string_view shownName(std::string& spare) const;
 
     Workspace& m_workspace;
     std::string m_searchText;

@@ -3,22 +3,59 @@
 #include "workspace/workspace.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace velmora {
 
+JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount)
+    : tag(stepTag),
+      m_storage(std::make_unique_for_overwrite<std::uint8_t[]>(writeCount * sizeof(Write) + byteCount
+                                                               + stepName.size())),
+      m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
+{
+    static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    std::uninitialized_default_construct_n(writeTable(), writeCount);
+    if (!stepName.empty())
+        std::memcpy(byteTable() + byteCount, stepName.data(), stepName.size());
+}
+
+JournalStep::Write* JournalStep::writeTable() const
+{
+    return std::launder(reinterpret_cast<Write*>(m_storage.get()));
+}
+
 bool JournalStep::writesComponent(Component c) const
 {
-    return std::ranges::any_of(writes, [c](const Write& w) { return w.component == c; });
+    return std::ranges::any_of(writes(), [c](const Write& w) { return w.component == c; });
 }
+
+namespace {
+
+// An open step's buffers bigger than this are let go once it ends, so that one large action does not keep its room
+// for the rest of the run.
+constexpr std::size_t KeptRoom = std::size_t(1) << 20;
+
+} // namespace
 
 void Journal::beginStep(std::string name, int tag)
 {
+    beginStep(std::string_view(name), std::string_view(), tag);
+}
+
+void Journal::beginStep(std::string_view prefix, std::string_view subject, int tag)
+{
     if (m_depth++ > 0)
         return;
-    m_open = JournalStep{std::move(name), tag, {}, {}, false};
+    m_openName.assign(prefix);
+    m_openName.append(subject);
+    m_openTag = tag;
+    m_openWrites.clear();
+    m_openSize = 0;
     m_roomLength = 0;
-    for (LastRead& last : m_lastRead)
-        last.index = -1;
+    m_noted = 0;
 }
 
 void Journal::endStep()
@@ -26,62 +63,137 @@ void Journal::endStep()
     if (m_depth == 0 || --m_depth > 0)
         return;
     // Writes outside a step are not seen here, so what was read may not stay what the file holds.
-    for (LastRead& last : m_lastRead)
-        last.index = -1;
-    if (m_open.writes.empty())
-        return;
-    m_keptBytes += m_open.keptBytes();
-    m_undo.push_back(std::move(m_open));
-    m_open = {};
+    m_noted = 0;
+    m_roomLength = 0;
+    if (!m_openWrites.empty()) {
+        // Only the rooms of the writes, in write order, none of the records read and not written.
+        std::size_t total = 0;
+        // The rooms lie one after the other from the start, as a read just before each write leaves them.
+        bool inOrder = true;
+        for (const JournalStep::Write& w : m_openWrites) {
+            inOrder = inOrder && w.offset == total;
+            total += 2 * w.length;
+        }
+        JournalStep step(m_openName, m_openTag, m_openWrites.size(), total);
+        const std::span<JournalStep::Write> writes = step.writes();
+        const std::span<std::uint8_t> bytes = step.bytes();
+        if (inOrder) {
+            std::memcpy(writes.data(), m_openWrites.data(), writes.size_bytes());
+            std::memcpy(bytes.data(), m_openBytes.get(), total);
+        } else {
+            std::size_t at = 0;
+            for (std::size_t k = 0; k < writes.size(); ++k) {
+                const JournalStep::Write& w = m_openWrites[k];
+                writes[k] = {w.component, w.index, at, w.length};
+                std::memcpy(bytes.data() + at, m_openBytes.get() + w.offset, 2 * w.length);
+                at += 2 * w.length;
+            }
+        }
+        m_keptBytes += step.keptBytes();
+        m_undo.push_back(std::move(step));
+    }
+    m_openWrites.clear();
+    m_openSize = 0;
+    if (m_openCapacity > KeptRoom) {
+        m_openBytes.reset();
+        m_openCapacity = 0;
+    }
+    if (m_openWrites.capacity() * sizeof(JournalStep::Write) > KeptRoom)
+        m_openWrites = {};
     applyCaps();
+}
+
+std::size_t Journal::grow(std::size_t length)
+{
+    const std::size_t at = m_openSize;
+    if (m_openCapacity - at < 2 * length) {
+        const std::size_t capacity = std::max({2 * m_openCapacity, at + 2 * length, std::size_t(4096)});
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (at > 0)
+            std::memcpy(larger.get(), m_openBytes.get(), at);
+        m_openBytes = std::move(larger);
+        m_openCapacity = capacity;
+    }
+    m_openSize = at + 2 * length;
+    return at;
+}
+
+std::span<std::uint8_t> Journal::roomAt(std::size_t at, std::size_t length)
+{
+    m_roomAt = at;
+    m_roomLength = length;
+    return {m_openBytes.get() + at, 2 * length};
+}
+
+const Journal::LastRead* Journal::noted(Component c) const
+{
+    return (m_noted >> unsigned(c) & 1) ? &m_lastRead[std::size_t(c)] : nullptr;
 }
 
 std::span<std::uint8_t> Journal::room(std::size_t length)
 {
-    const std::size_t at = m_open.bytes.size();
-    m_open.bytes.resize(at + 2 * length);
-    m_roomLength = length;
-    return std::span(m_open.bytes).subspan(at, 2 * length);
+    return roomAt(grow(length), length);
+}
+
+std::span<std::uint8_t> Journal::room(Component c, std::int64_t index, std::size_t length, bool& known)
+{
+    const LastRead* last = noted(c);
+    known = last && last->index == index && last->length == length;
+    // The writer's own read: its room is already there, its before bytes in place.
+    if (known && last->pending)
+        return roomAt(last->offset, length);
+    const std::size_t at = grow(length);
+    if (known)
+        std::memcpy(m_openBytes.get() + at, m_openBytes.get() + last->offset, length);
+    return roomAt(at, length);
 }
 
 void Journal::record(Component c, std::int64_t index)
 {
-    if (!recording())
+    if (!recording() || m_roomLength == 0)
         return;
-    if (m_open.writes.empty() && !m_redo.empty()) {
+    if (m_openWrites.empty() && !m_redo.empty()) {
         for (const JournalStep& s : m_redo)
             m_keptBytes -= s.keptBytes();
         m_redo.clear();
     }
-    m_open.writes.push_back({c, index, m_open.bytes.size() - 2 * m_roomLength, m_roomLength});
+    m_openWrites.push_back({c, index, m_roomAt, m_roomLength});
+    // What the record holds now is the write's after bytes.
+    m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
+    m_noted |= 1u << unsigned(c);
     m_roomLength = 0;
 }
 
 void Journal::discard()
 {
-    m_open.bytes.resize(m_open.bytes.size() - 2 * m_roomLength);
+    if (m_roomLength == 0)
+        return;
+    const std::size_t end = m_roomAt + 2 * m_roomLength;
+    // No note may point into bytes given back.
+    for (std::size_t c = 0; c < m_lastRead.size(); ++c) {
+        const LastRead& last = m_lastRead[c];
+        if (last.offset < end && last.offset + last.length > m_roomAt)
+            m_noted &= ~(1u << unsigned(c));
+    }
+    if (end == m_openSize)
+        m_openSize = m_roomAt;
     m_roomLength = 0;
 }
 
 void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
 {
     LastRead& last = m_lastRead[std::size_t(c)];
+    // A read room of this component no write took is used again, so reads alone leave at most one a component.
+    if (!(noted(c) && last.pending && last.length == bytes.size()))
+        last = {index, grow(bytes.size()), bytes.size(), true};
     last.index = index;
-    last.bytes.assign(bytes.begin(), bytes.end());
-}
-
-bool Journal::lastRead(Component c, std::int64_t index, std::span<std::uint8_t> out) const
-{
-    const LastRead& last = m_lastRead[std::size_t(c)];
-    if (last.index != index || last.bytes.size() != out.size())
-        return false;
-    std::ranges::copy(last.bytes, out.begin());
-    return true;
+    m_noted |= 1u << unsigned(c);
+    std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
 }
 
 void Journal::forgetRead(Component c)
 {
-    m_lastRead[std::size_t(c)].index = -1;
+    m_noted &= ~(1u << unsigned(c));
 }
 
 void Journal::applyCaps()
@@ -94,11 +206,12 @@ void Journal::applyCaps()
 
 Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool undoing)
 {
-    Outcome out{false, false, false, step.name, step.tag,
+    Outcome out{false, false, false, std::string(step.name()), step.tag,
                 step.writesComponent(Component::Club) || step.writesComponent(Component::Stadium)};
-    const std::size_t n = step.writes.size();
+    const std::span<const JournalStep::Write> writes = step.writes();
+    const std::size_t n = writes.size();
     // Position k of this pass: undo goes from the last write back, redo from the first on.
-    auto at = [&](std::size_t k) -> const JournalStep::Write& { return step.writes[undoing ? n - 1 - k : k]; };
+    auto at = [&](std::size_t k) -> const JournalStep::Write& { return writes[undoing ? n - 1 - k : k]; };
     m_replaying = true;
     std::size_t k = 0;
     for (; k < n; ++k) {
@@ -161,7 +274,12 @@ void Journal::clear()
 {
     m_undo.clear();
     m_redo.clear();
-    m_open = {};
+    m_openName.clear();
+    m_openWrites = {};
+    m_openBytes.reset();
+    m_openSize = m_openCapacity = 0;
+    m_roomLength = 0;
+    m_noted = 0;
     m_depth = 0;
     m_keptBytes = 0;
 }

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -15,29 +17,47 @@ namespace velmora {
 class Workspace;
 
 // The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
-struct JournalStep {
+class JournalStep {
+public:
     struct Write {
         Component component;
         std::int64_t index;
         std::size_t offset; // of its before bytes in the step's bytes; its after bytes follow them
         std::size_t length;
     };
-    std::string name;
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
-    std::vector<Write> writes;
-    // Every write's bytes, before then after, one after the other: one buffer a step, not one a record.
-    std::vector<std::uint8_t> bytes;
     // A write-back failed and so did putting it right: the files hold some of the step's records before and some
     // after. Undoing (or redoing) writes every record of the step, so either still ends in a whole state.
     bool mixed = false;
 
-    std::span<const std::uint8_t> before(const Write& w) const { return std::span(bytes).subspan(w.offset, w.length); }
+    JournalStep() = default;
+    // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
+    // every write's bytes, before then after, one after the other, then the name. Dropping a step is one free.
+    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount);
+
+    std::string_view name() const
+    {
+        return {reinterpret_cast<const char*>(byteTable() + m_byteCount), m_nameLength};
+    }
+    std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
+    std::span<Write> writes() { return {writeTable(), m_writeCount}; }
+    std::span<std::uint8_t> bytes() { return {byteTable(), m_byteCount}; }
+    std::span<const std::uint8_t> before(const Write& w) const { return {byteTable() + w.offset, w.length}; }
     std::span<const std::uint8_t> after(const Write& w) const
     {
-        return std::span(bytes).subspan(w.offset + w.length, w.length);
+        return {byteTable() + w.offset + w.length, w.length};
     }
-    std::size_t keptBytes() const { return bytes.size(); }
+    std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
+
+private:
+    Write* writeTable() const;
+    std::uint8_t* byteTable() const { return m_storage.get() + m_writeCount * sizeof(Write); }
+
+    std::unique_ptr<std::uint8_t[]> m_storage;
+    std::size_t m_writeCount = 0;
+    std::size_t m_byteCount = 0;
+    std::size_t m_nameLength = 0;
 };
 
 // The undo and redo steps of a run. Workspace::writeRecord hands it every write while a step is open; undo and redo
@@ -50,26 +70,31 @@ public:
     // Opens a step for one action; nested calls belong to the outer step and its name. A step that wrote nothing is
     // forgotten at its end; the first write of a new step drops the redo steps.
     void beginStep(std::string name, int tag = 0);
+    // The same, the name given in two parts: built in the open step's own kept string, so naming a step allocates
+    // nothing once a name of that length has been seen.
+    void beginStep(std::string_view prefix, std::string_view subject, int tag = 0);
     void endStep();
     bool recording() const { return m_depth > 0 && !m_replaying; }
     // Room for one write of an open step, 2 * length bytes: what the record holds before, then after. The room
     // lasts until the next call here; record() keeps it as a write of the step, discard() gives it back.
     std::span<std::uint8_t> room(std::size_t length);
+    // The same for record index of c. Where the step already holds what the record holds now, read or written
+    // earlier in the step, the before bytes come filled in and known is set; else the writer reads them.
+    std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known);
     void record(Component c, std::int64_t index);
     void discard();
 
-    // The last record of each component read or written during the open step, so that a writer's read just before
-    // its write gives the before bytes without a second read. Kept only while a step is open: every write then
-    // passes through here.
+    // A record read during the open step goes straight into the step's bytes, so that a writer's read just before
+    // its write gives the before bytes without a second read or copy. Kept only while a step is open: every write
+    // then passes through here.
     void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
-    bool lastRead(Component c, std::int64_t index, std::span<std::uint8_t> out) const;
     void forgetRead(Component c);
 
     bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
     bool canRedo() const { return !m_redo.empty() && m_depth == 0; }
     // The name of the step the next undo or redo takes; empty when there is none.
-    std::string undoName() const { return m_undo.empty() ? std::string() : m_undo.back().name; }
-    std::string redoName() const { return m_redo.empty() ? std::string() : m_redo.back().name; }
+    std::string undoName() const { return m_undo.empty() ? std::string() : std::string(m_undo.back().name()); }
+    std::string redoName() const { return m_redo.empty() ? std::string() : std::string(m_redo.back().name()); }
     std::size_t undoCount() const { return m_undo.size(); }
     std::size_t redoCount() const { return m_redo.size(); }
     std::size_t keptBytes() const { return m_keptBytes; }
@@ -93,21 +118,40 @@ public:
     void clear();
 
 private:
+    // Where the open step's bytes hold what record index of a component holds now: the before half of a room
+    // filled by a read and not yet written (pending), or the after half of the step's last write of it. A note
+    // counts only while its component's bit is set, so a step forgets them all at once.
+    struct LastRead {
+        std::int64_t index = -1;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        bool pending = false;
+    };
+
     Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
     void applyCaps();
+    std::size_t grow(std::size_t length);
+    std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length);
+    const LastRead* noted(Component c) const;
 
     std::deque<JournalStep> m_undo;
     std::vector<JournalStep> m_redo;
-    JournalStep m_open;
-    std::size_t m_roomLength = 0; // of the room handed out and not yet recorded or given back
+    // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
+    // last record read of each component; a finished step is copied out of them at its exact size.
+    std::string m_openName;
+    int m_openTag = 0;
+    std::vector<JournalStep::Write> m_openWrites;
+    std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
+    std::size_t m_openSize = 0;
+    std::size_t m_openCapacity = 0;
+    std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
+    std::size_t m_roomLength = 0; // of that room; 0 when there is none
     int m_depth = 0;
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists
-    struct LastRead {
-        std::int64_t index = -1;
-        std::vector<std::uint8_t> bytes;
-    };
     std::array<LastRead, ComponentCount> m_lastRead;
+    std::uint32_t m_noted = 0;
+    static_assert(ComponentCount <= 32);
 };
 
 // One action's step, open for as long as the action runs, whichever way it leaves.
@@ -116,6 +160,10 @@ public:
     JournalScope(Journal& journal, std::string name, int tag = 0) : m_journal(journal)
     {
         m_journal.beginStep(std::move(name), tag);
+    }
+    JournalScope(Journal& journal, std::string_view prefix, std::string_view subject, int tag = 0) : m_journal(journal)
+    {
+        m_journal.beginStep(prefix, subject, tag);
     }
     ~JournalScope() { m_journal.endStep(); }
     JournalScope(const JournalScope&) = delete;

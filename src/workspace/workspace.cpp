@@ -4,6 +4,7 @@
 #include "workspace/signal_cleanup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 namespace velmora {
@@ -73,19 +74,19 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
         return f.file.writeAt(at, bytes);
     // A record whose bytes cannot be kept could not be undone, so it is not written.
     const std::size_t n = bytes.size();
-    const std::span<std::uint8_t> kept = m_journal.room(n);
+    bool known = false;
+    const std::span<std::uint8_t> kept = m_journal.room(c, index, n, known);
     const std::span before = kept.first(n), after = kept.last(n);
-    if (!m_journal.lastRead(c, index, before) && f.file.readAt(at, before) != n) {
+    if (!known && f.file.readAt(at, before) != n) {
         m_journal.discard();
         return false;
     }
     if (f.file.writeAt(at, bytes)) {
-        m_journal.noteRead(c, index, bytes);
-        std::ranges::copy(bytes, after.begin());
+        // memcpy, not a ranges copy: GCC makes the latter a loop of single bytes here.
+        std::memcpy(after.data(), bytes.data(), n);
         m_journal.record(c, index);
         return true;
     }
-    m_journal.forgetRead(c);
     // A write that failed may have left part of its bytes: the step keeps what the record holds now.
     const bool readBack = f.file.readAt(at, after) == n;
     if (!readBack)
@@ -94,6 +95,8 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
         m_journal.record(c, index);
     else
         m_journal.discard();
+    // Not known for sure either way, so the next write reads it afresh.
+    m_journal.forgetRead(c);
     return false;
 }
 

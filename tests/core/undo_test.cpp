@@ -246,8 +246,9 @@ TEST_F(UndoTest, AFailedWriteBackNamesTheStepAndLeavesItWhereItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.undoing)
+        if (!c.undoing) {
             ASSERT_TRUE(form.undo(log));
+        }
         const Files before = files();
         int writes = 0;
         BinaryFile::setFaultHook([&](IoCall call) {
