@@ -130,7 +130,7 @@ using cli::controlValues;
 // Parses the command line and runs its command; the usage text of the command goes to `usage` once it is known.
 int run(int argc, char** argv, std::string& usage)
 {
-    CLI::App app{"Velmora save-game editor, command line"};
+    CLI::App app{"Velmora save-game editor, command line", "velmora-cli"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("velmora-cli ") + settings::Version);
     std::string savePath, text, outPath;
