@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf("%s%s\n\n%s", Usage, velmora::settings::Description, HelpText);
+        std::printf("Usage: velmora-editor [SAVE]\n\n%s\n\n%s", velmora::settings::Description, HelpText);
         return 0;
     }
 

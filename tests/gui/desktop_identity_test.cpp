@@ -48,7 +48,7 @@ void DesktopIdentityTest::versionAndHelpNeedNoDisplay_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("version") << "--version" << QByteArray("velmora-editor ") + velmora::settings::Version + "\n";
-    QTest::newRow("help") << "--help" << QByteArray("usage: velmora-editor [SAVE]\n");
+    QTest::newRow("help") << "--help" << QByteArray("Usage: velmora-editor [SAVE]\n\n");
 }
 
 void DesktopIdentityTest::versionAndHelpNeedNoDisplay()
