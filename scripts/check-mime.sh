@@ -25,6 +25,9 @@ update-mime-database "$dir/prefix/share/mime" >/dev/null 2>&1
 update-mime-database "$dir/system/share/mime" >/dev/null 2>&1
 "$cli" sample "$dir/files/league.sav" --staff 20 >/dev/null
 cp "$dir/files/league.sav" "$dir/files/CAREER1.SAV"
+# A compressed save is the editor's too: it opens to say that it cannot be edited.
+cp "$dir/files/league.sav" "$dir/files/compressed.sav"
+printf '\004' | dd of="$dir/files/compressed.sav" conv=notrunc status=none
 # The start of an SPSS data file: its magic, then the product line.
 printf '$FL2@(#) SPSS DATA FILE MS Windows 20.0.0%24s\002\000\000\000' '' >"$dir/files/survey.sav"
 
@@ -42,7 +45,7 @@ for where in "beside the system's types" XDG_DATA_DIRS XDG_DATA_HOME; do
   XDG_DATA_HOME) env=(XDG_DATA_DIRS=/usr/share XDG_DATA_HOME="$dir/prefix/share") ;;
   *) env=(XDG_DATA_DIRS="$dir/system/share" XDG_DATA_HOME="$dir/empty") ;;
   esac
-  for file in league.sav CAREER1.SAV survey.sav; do
+  for file in league.sav CAREER1.SAV compressed.sav survey.sav; do
     want=$ours
     [ $file = survey.sav ] && want=application/x-spss-sav
     path="$dir/files/$file"
