@@ -96,9 +96,11 @@ TEST(CliControls, NameEveryControlThatPersonReports)
     std::set<std::string> groups;
     for (const auto& [name, control] : listed)
         groups.insert(name.substr(0, name.find('(')));
-    for (const auto& [key, value] : shown.items())
-        if (key != "messages" && key != "player" && key != "CurrentClubIndex" && key != "CurrentSquad")
+    for (const auto& [key, value] : shown.items()) {
+        if (key != "messages" && key != "player" && key != "CurrentClubIndex" && key != "CurrentSquad") {
             EXPECT_TRUE(groups.contains(key)) << key;
+        }
+    }
 }
 
 TEST(CliControls, AnUnknownWindowIsAWrongCommandLine)

@@ -65,7 +65,8 @@ void DesktopIdentityTest::versionAndHelpNeedNoDisplay()
     QVERIFY(editor.waitForFinished(30000));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 0);
-    const QByteArray out = editor.readAllStandardOutput();
+    // Windows writes a text's line ends as CR LF.
+    const QByteArray out = editor.readAllStandardOutput().replace("\r\n", "\n");
     QVERIFY2(out.startsWith(start), out.constData());
     QCOMPARE(editor.readAllStandardError(), QByteArray());
     if (option == QLatin1String("--version"))
