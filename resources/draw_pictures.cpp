@@ -1,5 +1,5 @@
-// Draws the editor's pictures: the icon and logo (a football on a green shield) and the large picture of the start
-// window (a pitch at dusk). Run once by hand when a picture changes:
+// Draws the editor's pictures: the icon at each size the desktop asks for and the logo (a football on a green
+// shield), and the large picture of the start window (a pitch at dusk). Run once by hand when a picture changes:
 //   g++ -std=c++20 -fPIC draw_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw && /tmp/draw .
 // The PNG files it writes are committed beside it.
 
@@ -108,7 +108,9 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    const bool ok = logo(128).save(dir + "/velmora-editor.png") && logo(64).save(dir + "/logo.png")
-        && pitch(160, 240).save(dir + "/start-picture.png");
+    // Each size drawn on its own rather than scaled, so that the small ones keep their lines sharp.
+    bool ok = logo(64).save(dir + "/logo.png") && pitch(160, 240).save(dir + "/start-picture.png");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        ok = ok && logo(size).save(QStringLiteral("%1/icons/velmora-editor-%2.png").arg(dir).arg(size));
     return ok ? 0 : 1;
 }

@@ -8,6 +8,10 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core xvfb xauth openbox x11-utils
+  # The package and what the desktop makes of it: building and checking the .deb, its metainfo, desktop entry,
+  # manual pages, and how the desktop types a save.
+  dpkg-dev lintian appstream desktop-file-utils help2man
+  shared-mime-info xdg-utils libglib2.0-bin libfile-mimeinfo-perl
 )
 
 missing=()
@@ -19,5 +23,5 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" >/dev/null

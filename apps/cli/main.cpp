@@ -7,6 +7,7 @@
 #include "cli_support.h"
 #include "club_commands.h"
 #include "console.h"
+#include "controls_command.h"
 #include "diff_command.h"
 #include "export_command.h"
 #include "forms/control_settings.h"
@@ -18,6 +19,8 @@
 #include "workspace/messages.h"
 #include "workspace/signal_cleanup.h"
 #include "workspace/workspace.h"
+
+#include "build_settings.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -127,8 +130,9 @@ using cli::controlValues;
 // Parses the command line and runs its command; the usage text of the command goes to `usage` once it is known.
 int run(int argc, char** argv, std::string& usage)
 {
-    CLI::App app{"Velmora save-game editor, command line"};
+    CLI::App app{"Velmora save-game editor, command line", "velmora-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("velmora-cli ") + settings::Version);
     std::string savePath, text, outPath;
 
     CLI::App* info = app.add_subcommand("info", "Record counts and the game date of a save");
@@ -181,6 +185,8 @@ int run(int argc, char** argv, std::string& usage)
     cli::addDiffCommand(app, diffCommand);
     cli::BackupCommands backupCommands;
     cli::addBackupCommands(app, backupCommands);
+    cli::ControlsCommand controlsCommand;
+    cli::addControlsCommand(app, controlsCommand);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -197,6 +203,8 @@ int run(int argc, char** argv, std::string& usage)
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << "\n\n" << app.help();
@@ -304,6 +312,8 @@ int run(int argc, char** argv, std::string& usage)
             return json{{"rows", rowsOf(form.results())}};
         });
     }
+    if (auto doc = cli::controlsListing(controlsCommand))
+        return finish(std::move(*doc), MessageLog{});
     if (const auto code = cli::runDiff(diffCommand))
         return *code;
     if (const auto code = cli::runBackupCommands(backupCommands))
