@@ -50,7 +50,9 @@ std::optional<Operation> batchOperation(const BatchCommand& command)
             doc["changes"] = json::array();
             return doc;
         }
-        doc.update(saveWithChanges(form, ws, log));
+        // Moved, not merged: a copy of tens of thousands of changes is a tenth of the run.
+        json saved = saveWithChanges(form, ws, log);
+        doc["changes"] = std::move(saved["changes"]);
         return doc;
     };
 }
