@@ -115,6 +115,7 @@ TEST_F(BatchFilterTest, MistakesNameTheirColumnAndWhatWasExpected)
          "Column 1: \"Marking\" is more than one field: write Player PlayingAttributes[23] Marking or NonPlayer "
          "StaffAttributes[12] Marking."},
         {P, "MentalAttributes[3 > 1", 17, "Column 17: the [ here has no closing ]."},
+        {P, "Caps > 2 or Ħ", 13, "Column 13: a character the game's code page lacks."},
         {ExportKind::Clubs, "Caps > 1", 1,
          "Column 1: there is no field \"Caps\" of clubs; the nearest are Status, Plc or ClubId."},
     };
