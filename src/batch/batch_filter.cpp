@@ -448,7 +448,9 @@ private:
         }
         if (value.kind != Tok::Number) {
             fail(value.column, std::string("expected ") +
-                                   (term->text() ? "a text in double quotes" : "a whole number") +
+                                   (term->text() ? "a text in double quotes"
+                                    : reference  ? "a whole number or a name in double quotes"
+                                                 : "a whole number") +
                                    " after " + op.text + ", found " + shown(value));
             return -1;
         }
