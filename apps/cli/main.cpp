@@ -2,6 +2,7 @@
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
 #include "backup_commands.h"
+#include "batch_command.h"
 #include "cli_path.h"
 #include "change_json.h"
 #include "cli_support.h"
@@ -187,6 +188,8 @@ int run(int argc, char** argv, std::string& usage)
     cli::addBackupCommands(app, backupCommands);
     cli::ControlsCommand controlsCommand;
     cli::addControlsCommand(app, controlsCommand);
+    cli::BatchCommand batchCommand;
+    cli::addBatchCommand(app, batchCommand);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -320,6 +323,8 @@ int run(int argc, char** argv, std::string& usage)
         return *code;
     if (const auto operation = cli::exportOperation(exportCommand))
         return withSave(exportCommand.savePath, *operation);
+    if (const auto operation = cli::batchOperation(batchCommand))
+        return withSave(batchCommand.savePath, *operation);
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation);
     MessageLog log;

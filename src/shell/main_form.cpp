@@ -107,6 +107,21 @@ void MainForm::runPlayerFunction(PlayerFunction function, MessageSink& messages)
     showPerson(m_selectedRow);
 }
 
+bool MainForm::applyBatch(const BatchPreview& preview, const std::string& stepName, MessageSink& messages)
+{
+    const bool written = applyPreview(m_workspace, preview, stepName, messages);
+    if (preview.writes().empty())
+        return written;
+    noteEdit(Edit::BulkFunction);
+    // A batch of clubs may rename them: row k of the club lists is club k's long name.
+    for (const BatchPreview::Write& w : preview.writes())
+        if (w.component == Component::Club && w.index >= 0 && std::size_t(w.index) < m_clubRows.size())
+            if (const auto club = m_workspace.read<ClubRecord>(w.index))
+                m_clubRows[std::size_t(w.index)] = club->text(club_fields::LongName);
+    showAgain();
+    return written;
+}
+
 void MainForm::scoutSearch(const ScoutForm& scout)
 {
     scout.search(m_workspace, m_results);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/batch_preview.h"
 #include "bulk/player_functions.h"
 #include "club/club_form.h"
 #include "club/club_search.h"
@@ -57,6 +58,9 @@ public:
     // shown again from the files, as a click on that row shows them. A pass that fails half-way says so; what it
     // wrote is unsaved work all the same.
     void runPlayerFunction(PlayerFunction function, MessageSink& messages);
+    // "Batch Edit...": writes the preview's records as one step named stepName, marks the unsaved work as a Player
+    // Functions item does, and shows the person, the club list and an open club window again from the files.
+    bool applyBatch(const BatchPreview& preview, const std::string& stepName, MessageSink& messages);
     // The scout's pass with the minima its form last read: the result list holds its rows, and no row is chosen.
     void scoutSearch(const ScoutForm& scout);
 
