@@ -43,6 +43,7 @@ bool applyPreview(Workspace& ws, const BatchPreview& preview, const std::string&
     if (!preview.ok() || preview.writes().empty())
         return preview.ok();
     bool failed = false;
+    const std::uint64_t before = ws.journal().newestStep();
     {
         JournalScope step(ws.journal(), stepName);
         for (const BatchPreview::Write& w : preview.writes()) {
@@ -56,11 +57,8 @@ bool applyPreview(Workspace& ws, const BatchPreview& preview, const std::string&
                 ws.dirtyFlags().ClubsChanged = true;
         }
     }
-    if (failed && ws.journal().canUndo() && ws.journal().undoName() == stepName) {
-        const Journal::Outcome undone = ws.journal().undo(ws);
-        if (!undone.done)
-            out.show(BatchNotPutBackMessage);
-    }
+    if (failed && !ws.journal().takeBack(ws, before).done)
+        out.show(BatchNotPutBackMessage);
     return !failed;
 }
 

@@ -89,6 +89,7 @@ void Journal::endStep()
                 at += 2 * w.length;
             }
         }
+        step.serial = ++m_stepsMade;
         m_keptBytes += step.keptBytes();
         m_undo.push_back(std::move(step));
     }
@@ -266,6 +267,21 @@ Journal::Outcome Journal::redo(Workspace& workspace)
         m_undo.push_back(std::move(m_redo.back()));
         m_redo.pop_back();
         applyCaps();
+    }
+    return out;
+}
+
+Journal::Outcome Journal::takeBack(Workspace& workspace, std::uint64_t since)
+{
+    if (m_depth > 0 || newestStep() <= since) {
+        Outcome nothing;
+        nothing.done = true;
+        return nothing;
+    }
+    Outcome out = undo(workspace);
+    if (out.done) {
+        m_keptBytes -= m_redo.back().keptBytes();
+        m_redo.pop_back();
     }
     return out;
 }

@@ -26,6 +26,7 @@ public:
         std::size_t length;
     };
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
+    std::uint64_t serial = 0; // counts the steps of a run from 1, so that an action can tell its own step
     // A write-back failed and so did putting it right: the files hold some of the step's records before and some
     // after. Undoing (or redoing) writes every record of the step, so either still ends in a whole state.
     bool mixed = false;
@@ -98,6 +99,8 @@ public:
     std::size_t undoCount() const { return m_undo.size(); }
     std::size_t redoCount() const { return m_redo.size(); }
     std::size_t keptBytes() const { return m_keptBytes; }
+    // The serial of the newest step that can be undone; 0 when there is none.
+    std::uint64_t newestStep() const { return m_undo.empty() ? 0 : m_undo.back().serial; }
 
     struct Outcome {
         bool done = false;      // the step was taken back (or forward) whole and moved to the other list
@@ -113,6 +116,11 @@ public:
     Outcome undo(Workspace& workspace);
     // Writes the newest undone step's after bytes in order, the same way.
     Outcome redo(Workspace& workspace);
+
+    // For an action that failed half-way and puts back what it wrote: undoes the newest step if it is newer than
+    // since (newestStep() before the action) and forgets it, so that no redo offers the half. Done when nothing of
+    // the action was kept, so nothing needs putting back.
+    Outcome takeBack(Workspace& workspace, std::uint64_t since);
 
     // A new save or close: nothing of the old run can be taken back.
     void clear();
@@ -135,6 +143,7 @@ private:
     const LastRead* noted(Component c) const;
 
     std::deque<JournalStep> m_undo;
+    std::uint64_t m_stepsMade = 0;
     std::vector<JournalStep> m_redo;
     // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
     // last record read of each component; a finished step is copied out of them at its exact size.

@@ -3,6 +3,7 @@
 
 #include "batch/batch_edit.h"
 #include "batch_world_fixture.h"
+#include "injected_fault.h"
 
 #include "records/cp1252.h"
 #include "workspace/messages.h"
@@ -171,6 +172,35 @@ TEST_F(BatchEditTest, ApplyingIsOneUndoStepNamedForTheRecordsItChanges)
     EXPECT_TRUE(ws.journal().undo(ws).done);
     EXPECT_EQ(ws.readAll(Component::Staff), staff);
     EXPECT_EQ(ws.readAll(Component::Player), players);
+}
+
+TEST_F(BatchEditTest, AnApplyThatFailsPutsBackOnlyItsOwnWritesAndOffersNoRedo)
+{
+    MessageLog log;
+    const std::vector<std::string> assignments{"Caps+=1", "Pace+=1"};
+    const BatchPreview first = previewBatchEdit(ws, ExportKind::People, "Player", assignments);
+    const std::string name = batchEditStepName(ExportKind::People, first.changedRecords());
+    ASSERT_TRUE(applyPreview(ws, first, name, log));
+    const std::vector<std::uint8_t> staff = ws.readAll(Component::Staff), players = ws.readAll(Component::Player);
+    // The same edit again, under the same name: the step before it is the user's and must stay as it is.
+    struct Case {
+        const char* what;
+        int failingWrite;
+    };
+    for (const Case& c : {Case{"the first write fails", 1}, Case{"a later write fails", 3}}) {
+        SCOPED_TRACE(c.what);
+        const BatchPreview again = previewBatchEdit(ws, ExportKind::People, "Player", assignments);
+        ASSERT_TRUE(again.ok());
+        {
+            InjectedFault fault(IoCall::Write, c.failingWrite);
+            EXPECT_FALSE(applyPreview(ws, again, name, log));
+            EXPECT_TRUE(fault.failed());
+        }
+        EXPECT_EQ(ws.readAll(Component::Staff), staff);
+        EXPECT_EQ(ws.readAll(Component::Player), players);
+        EXPECT_EQ(ws.journal().undoCount(), 1u);
+        EXPECT_FALSE(ws.journal().canRedo());
+    }
 }
 
 } // namespace
