@@ -182,6 +182,9 @@ bool MainForm::takeStep(bool undoing, MessageSink& messages)
     // Whatever now differs from the save is unsaved again, even what a save had already written.
     if (out.done || out.partial)
         noteEdit(Edit(out.tag));
+    // A batch edit may have renamed clubs, and the lists name each club as its record does.
+    if (out.touched && out.wroteClubs && m_listsFilled)
+        readClubRows();
     if (out.touched)
         showAgain();
     if (!out.done) {
@@ -203,6 +206,18 @@ void MainForm::showAgain()
             m_selectedRow = row;
     }
     m_club.showAgain();
+}
+
+void MainForm::readClubRows()
+{
+    const std::int32_t clubs = std::max(0, m_workspace.ClubCount());
+    m_clubRows.clear();
+    m_clubRows.reserve(std::size_t(clubs));
+    for (std::int32_t c = 0; c < clubs; ++c) {
+        const auto club = m_workspace.read<ClubRecord>(c);
+        m_clubRows.push_back(club ? club->text(club_fields::LongName) : std::string());
+    }
+    ++m_clubRowsRead;
 }
 
 void MainForm::noteEdit(Edit edit)
@@ -244,12 +259,7 @@ bool MainForm::activate()
     if (m_listsFilled)
         return false;
     // A record that cannot be read still takes its row, so that row k stays record k.
-    const std::int32_t clubs = std::max(0, m_workspace.ClubCount());
-    m_clubRows.reserve(std::size_t(clubs));
-    for (std::int32_t c = 0; c < clubs; ++c) {
-        const auto club = m_workspace.read<ClubRecord>(c);
-        m_clubRows.push_back(club ? club->text(club_fields::LongName) : std::string());
-    }
+    readClubRows();
     const std::int32_t nations = std::max(0, m_workspace.NationCount());
     m_nationRows.reserve(std::size_t(nations));
     for (std::int32_t n = 0; n < nations; ++n) {

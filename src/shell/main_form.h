@@ -110,6 +110,8 @@ public:
     bool listsFilled() const { return m_listsFilled; }
     // Row k is record k: club LongName, nation NationName, person full name.
     const std::vector<std::string>& clubRows() const { return m_clubRows; }
+    // Counts the times the club rows were read whole from the records, so a window knows to show them again.
+    int clubRowsRead() const { return m_clubRowsRead; }
     const std::vector<std::string>& nationRows() const { return m_nationRows; }
     // A view of the workspace's name cache, which closing the workspace empties: valid from the first activation
     // until exit(), and empty outside that time.
@@ -124,6 +126,7 @@ public:
 private:
     bool takeStep(bool undoing, MessageSink& messages);
     void showAgain();
+    void readClubRows();
     // The shown person's name, or their staff index when the cache has none.
     // The shown person's name, or its index (kept in spare) when the person has none.
     std::string_view shownName(std::string& spare) const;
@@ -140,6 +143,7 @@ private:
     bool m_exited = false;
     bool m_editsKeptAfterFailedSave = true;
     std::vector<std::string> m_clubRows;
+    int m_clubRowsRead = 0;
     std::vector<std::string> m_nationRows;
     int m_selectedRow = -1;
     bool m_listsSquad = false; // the result list holds the squad listing, so undo lists it again

@@ -208,10 +208,13 @@ void MainWindow::takeStep(bool undoing)
 {
     m_personBinding->collect();
     MessageLog log;
+    const int clubRowsRead = m_form.clubRowsRead();
     if (undoing)
         m_form.undo(log);
     else
         m_form.redo(log);
+    if (m_form.clubRowsRead() != clubRowsRead)
+        m_clubs->setRows(m_form.clubRows());
     showResults();
     showPersonEditor();
     if (m_clubWindow)

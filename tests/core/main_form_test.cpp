@@ -1,5 +1,7 @@
 #include "sample_save_test.h"
 
+#include "batch/batch_edit.h"
+#include "batch/batch_preview.h"
 #include "records/cp1252.h"
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
@@ -139,6 +141,24 @@ TEST_F(MainFormTest, FirstActivationFillsReferenceListsRowByRecord)
     EXPECT_FALSE(form.activate()); // coming back to the window adds nothing
     EXPECT_EQ(form.clubRows().size(), std::size_t(facts.clubs));
     EXPECT_EQ(form.nationRows().size(), std::size_t(facts.nations));
+}
+
+TEST_F(MainFormTest, ClubListsNameTheClubsAsTheirRecordsDoAfterABatchIsUndoneAndRedone)
+{
+    form.load(log);
+    form.activate();
+    const std::string before = form.clubRows()[1];
+    const BatchPreview rename = previewBatchEdit(ws, ExportKind::Clubs, "Index = 1", {"LongName=Renamed Rovers"});
+    ASSERT_TRUE(rename.ok()) << (rename.problems.empty() ? "" : rename.problems.front());
+    ASSERT_TRUE(form.applyBatch(rename, "Batch Edit of 1 club", log));
+    EXPECT_EQ(form.clubRows()[1], "Renamed Rovers");
+    const int read = form.clubRowsRead();
+    ASSERT_TRUE(form.undo(log));
+    EXPECT_EQ(form.clubRows()[1], before);
+    EXPECT_NE(form.clubRowsRead(), read);
+    ASSERT_TRUE(form.redo(log));
+    EXPECT_EQ(form.clubRows()[1], "Renamed Rovers");
+    EXPECT_TRUE(log.messages().empty());
 }
 
 TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
