@@ -73,9 +73,14 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "velmora-bench";
-    const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
+    const fs::path given = velmora::bench::saveToTime(argc, argv, dir);
     fs::create_directories(dir);
+    // Saving writes the save it times and keeps backups beside it: never the one given, always a copy of it.
+    const fs::path save = dir / "under-test.sav";
+    if (fs::absolute(given) != fs::absolute(save))
+        fs::copy_file(given, save, fs::copy_options::overwrite_existing);
     const int runs = velmora::bench::runsToTime(argc, argv, 15);
+    // Into a new file, as the old copy is removed before, outside the timing: truncating it would cost a part of cp.
     const std::string copy = "cp '" + save.string() + "' '" + (dir / "copy.sav").string() + "'";
 
     // Every kind of pattern the search language has; each must stay within 2 ms over 47001 names.
@@ -86,6 +91,7 @@ int main(int argc, char** argv)
     velmora::MessageLog log;
     const auto ranges = openedRanges(save);
     for (int i = 0; i < runs; ++i) {
+        fs::remove(dir / "copy.sav");
         cp.runs.push_back(millis([&] {
             if (std::system(copy.c_str()) != 0)
                 std::exit(1);
