@@ -133,6 +133,8 @@ SaveOutcome Workspace::writeBack()
 {
     if (!m_open)
         return {false, saveNotWritten(m_savePath, "no save game is open")};
+    if (m_reading)
+        return {false, saveNotWritten(m_savePath, "it was opened for reading only")};
 
     // The locked file is the save as opened or as last written; the checks tell whether the path still names it.
     BinaryFile& save = m_lock.file();

@@ -67,9 +67,14 @@ public:
     Workspace& operator=(const Workspace&) = delete;
     ~Workspace();
 
+    // Editing: every component file made beside the save. Reading: only the header and directory copies are made
+    // (with the same checks, lock and messages), and the records are read where they lie in the save; nothing can be
+    // written or saved then.
+    enum class OpenFor { Editing, Reading };
+
     // Copies the header, the directory and the used entries of the save into component files and opens them.
     // Files an attempt wrote stay recorded in CreatedFiles even when it fails, as they stay on disk.
-    OpenOutcome UnpackSaveGame(const std::filesystem::path& savePath);
+    OpenOutcome UnpackSaveGame(const std::filesystem::path& savePath, OpenFor purpose = OpenFor::Editing);
 
     // Copies the whole records of the edited component files back into their entries of the save. The save is
     // written as a whole new file that replaces it at once, so it is either as it was or wholly written; the first
@@ -150,6 +155,9 @@ private:
         BinaryFile file;
         SaveDirectoryEntry entry; // empty for the header and the directory copies
         std::int32_t records = 0;
+        // Opened for reading: no file, the bytes it would hold are at inSave of the save, then zeros to length.
+        bool fromSave = false;
+        std::int64_t inSave = 0, savedLength = 0, length = 0;
     };
 
     // A byte range of the save that saving writes with a component's whole records.
@@ -161,6 +169,9 @@ private:
     std::vector<WrittenRange> writtenRanges() const;
 
     bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
+    // Bytes of a component at a position, from its file or from where they lie in the save.
+    std::size_t readComponent(Component c, std::int64_t position, std::span<std::uint8_t> out);
+    bool viewComponent(Component c, std::int64_t position, std::size_t length, ReadView& out);
     void unpack(BinaryFile& save, std::int64_t saveSize);
     void checkDirectory(BinaryFile& save, std::int64_t saveSize, std::int64_t entryCount);
     void removeStaleCopies();
@@ -177,6 +188,7 @@ private:
     const ComponentFile& file(Component c) const { return m_files[static_cast<std::size_t>(c)]; }
 
     bool m_open = false;
+    bool m_reading = false; // opened for reading only
     std::filesystem::path m_savePath;
     std::filesystem::path m_realSavePath; // the file behind SavePath, links resolved: the one saving replaces
     BinaryFile::Identity m_saveIdentity;   // of the save as opened or as last written

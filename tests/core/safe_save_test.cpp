@@ -32,24 +32,32 @@ const std::pair<IoCall, const char*> Calls[] = {
 
 using SafeSave = SampleSaveTest;
 
+// Both opens: for editing, and for reading only.
+const std::pair<Workspace::OpenFor, const char*> Purposes[] = {
+    {Workspace::OpenFor::Editing, "for editing"},
+    {Workspace::OpenFor::Reading, "for reading"},
+};
+
 TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
 {
+    for (auto [purpose, purposeName] : Purposes)
     for (auto [kind, name] : Calls) {
         int total = 0;
         {
             InjectedFault count(kind, 0);
             Workspace ws;
-            ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+            ASSERT_TRUE(ws.UnpackSaveGame(savePath, purpose).opened());
             total = count.calls(kind);
             ws.CloseWorkspace();
         }
         for (int k = 1; k <= total; ++k) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(k) + " of " + std::to_string(total));
+            SCOPED_TRACE(std::string(purposeName) + ", " + name + " " + std::to_string(k) + " of "
+                         + std::to_string(total));
             Workspace ws;
             OpenOutcome outcome;
             {
                 InjectedFault fail(kind, k);
-                outcome = ws.UnpackSaveGame(savePath);
+                outcome = ws.UnpackSaveGame(savePath, purpose);
             }
             // A failing close of a file that was only read changes nothing the editor relies on.
             if (outcome.opened()) {
@@ -181,13 +189,15 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
     TempDir runtime;
     std::optional<InSession> elsewhereSession(runtime.path());
     const auto refusedAt = [&](const fs::path& path) {
-        SCOPED_TRACE(path.filename().string());
-        Workspace second;
-        const OpenOutcome refused = second.UnpackSaveGame(path);
-        EXPECT_EQ(refused.status, OpenOutcome::Status::Failed);
-        EXPECT_EQ(refused.message, "This save game is already open in another copy of the editor. Close it there, "
-                                   "then open it here.");
-        EXPECT_TRUE(second.CreatedFiles().empty());
+        for (auto [purpose, purposeName] : Purposes) {
+            SCOPED_TRACE(path.filename().string() + " " + purposeName);
+            Workspace second;
+            const OpenOutcome refused = second.UnpackSaveGame(path, purpose);
+            EXPECT_EQ(refused.status, OpenOutcome::Status::Failed);
+            EXPECT_EQ(refused.message, "This save game is already open in another copy of the editor. Close it "
+                                       "there, then open it here.");
+            EXPECT_TRUE(second.CreatedFiles().empty());
+        }
     };
     for (const fs::path& path : sameFile)
         refusedAt(path);
@@ -376,11 +386,12 @@ const Planted Plants[] = {
 
 TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIsWritten)
 {
+    for (auto [purpose, purposeName] : Purposes)
     for (const char* component : {"Header2.dat", "Staff.dat", "Preferences.dat"}) {
         for (const Planted& p : Plants) {
             if (p.symlink && !symlinksAvailable())
                 continue; // cannot be planted here
-            SCOPED_TRACE(std::string(component) + ", " + p.name);
+            SCOPED_TRACE(std::string(component) + ", " + p.name + ", " + purposeName);
             TempDir folder, elsewhere;
             const auto save = writeSave(folder, original);
             const auto victim = elsewhere.path() / ".profile";
@@ -390,7 +401,7 @@ TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIs
             p.plant(planted, victim, save);
 
             Workspace ws;
-            const OpenOutcome outcome = ws.UnpackSaveGame(save);
+            const OpenOutcome outcome = ws.UnpackSaveGame(save, purpose);
             EXPECT_EQ(outcome.message, OpenErrorMessage);
             EXPECT_EQ(readFile(save), original);
             EXPECT_EQ(readFile(victim), victimBytes);
