@@ -64,12 +64,13 @@ using cli::WrongCommandLine;
 
 // Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote. A command line
 // that the save shows to be wrong goes on to main; anything else that goes wrong ends the run with the general
-// message after the messages so far.
-int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation)
+// message after the messages so far. A command that writes nothing opens the save for reading.
+int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation,
+             Workspace::OpenFor purpose = Workspace::OpenFor::Editing)
 {
     Workspace ws;
     MessageLog log;
-    const OpenOutcome opened = ws.UnpackSaveGame(cli::pathArgument(path));
+    const OpenOutcome opened = ws.UnpackSaveGame(cli::pathArgument(path), purpose);
     if (!opened.opened()) {
         log.show(opened.message);
         return finish(json::object(), log);
@@ -209,7 +210,7 @@ int run(int argc, char** argv, std::string& usage)
             return json{{"clubs", ws.ClubCount()},      {"nations", ws.NationCount()},
                         {"stadiums", ws.StadiumCount()}, {"staff", ws.StaffCount()},
                         {"game_day", ws.GameDay()},     {"game_year", ws.GameYear()}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*save) {
         return withSave(savePath, [](Workspace& ws, MessageLog& log) {
@@ -226,7 +227,7 @@ int run(int argc, char** argv, std::string& usage)
             form.load(log);
             form.search(cp1252::fromUtf8(text), log);
             return json{{"rows", rowsOf(form.results())}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*person) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
@@ -238,7 +239,7 @@ int run(int argc, char** argv, std::string& usage)
             doc["CurrentClubIndex"] = shown.CurrentClubIndex();
             doc["CurrentSquad"] = shown.CurrentSquad();
             return doc;
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*edit) {
         return withSave(savePath, [staffIndex, &settings](Workspace& ws, MessageLog& log) {
@@ -259,7 +260,7 @@ int run(int argc, char** argv, std::string& usage)
             return json{{"rows", rowsOf(form.results())},
                         {"selected", form.selectedRow()},
                         {"shown", shown ? json(*shown) : json(nullptr)}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*pref) {
         return withSave(savePath, [&](Workspace& ws, MessageLog& log) {
@@ -302,7 +303,7 @@ int run(int argc, char** argv, std::string& usage)
                 return json{{"rows", json::array()}};
             form.scoutSearch(scoutForm);
             return json{{"rows", rowsOf(form.results())}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (const auto code = cli::runDiff(diffCommand))
         return *code;
@@ -311,7 +312,9 @@ int run(int argc, char** argv, std::string& usage)
     if (const auto operation = cli::exportOperation(exportCommand))
         return withSave(exportCommand.savePath, *operation);
     if (const auto operation = cli::clubOperation(clubCommands))
-        return withSave(clubCommands.savePath, *operation);
+        return withSave(clubCommands.savePath, *operation,
+                        *clubCommands.clubs || *clubCommands.club ? Workspace::OpenFor::Reading
+                                                                  : Workspace::OpenFor::Editing);
     MessageLog log;
     SampleFacts facts;
     std::string error;
