@@ -50,6 +50,15 @@ ReadView Workspace::viewAll(Component c)
     return view;
 }
 
+bool Workspace::readRecords(Component c, std::int64_t first, std::span<std::uint8_t> out)
+{
+    const std::int64_t length = info(c).recordLength;
+    if (!m_open || length <= 0 || first < 0 || out.size() % std::size_t(length) != 0
+        || first + std::int64_t(out.size()) / length > file(c).records)
+        return false;
+    return readComponent(c, first * length, out) == out.size();
+}
+
 std::size_t Workspace::readComponent(Component c, std::int64_t position, std::span<std::uint8_t> out)
 {
     ComponentFile& f = file(c);

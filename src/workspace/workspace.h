@@ -131,6 +131,8 @@ public:
     std::vector<std::uint8_t> readAll(Component c);
     // The same, for looking at only, without a copy where the system can map the file.
     ReadView viewAll(Component c);
+    // Whole records from first on, as many as out holds; false unless the component has and gives them all.
+    bool readRecords(Component c, std::int64_t first, std::span<std::uint8_t> out);
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;
