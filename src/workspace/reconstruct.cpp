@@ -47,17 +47,16 @@ bool Workspace::savingWrites(Component c) const
     }
 }
 
-ReadView Workspace::viewSaved(Component c)
+bool Workspace::readSaved(Component c, std::int64_t first, std::span<std::uint8_t> out)
 {
     const ComponentFile& f = file(c);
+    const std::int64_t length = info(c).recordLength;
     // Read, never mapped: the save is the user's, and another program shortening it meanwhile must not end the run.
     BinaryFile save;
-    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read))
-        return {};
-    std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
-    if (save.readAt(f.entry.get(directory_fields::DataOffset), bytes) != bytes.size())
-        return {};
-    return ReadView::owning(std::move(bytes));
+    if (!m_open || length <= 0 || first < 0 || out.size() % std::size_t(length) != 0
+        || first + std::int64_t(out.size()) / length > f.records || !save.open(m_realSavePath, BinaryFile::Mode::Read))
+        return false;
+    return save.readAt(f.entry.get(directory_fields::DataOffset) + first * length, out) == out.size();
 }
 
 std::vector<Workspace::WrittenRange> Workspace::writtenRanges() const

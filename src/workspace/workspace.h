@@ -90,9 +90,9 @@ public:
     };
     // Whether saving now writes this component: the people entries always, clubs and stadiums once changed.
     bool savingWrites(Component c) const;
-    // The whole records of a component as the save itself holds them, without the unsaved changes; empty when
-    // they cannot be read.
-    ReadView viewSaved(Component c);
+    // Whole records of a component from first on, as many as out holds, as the save itself holds them, without the
+    // unsaved changes; false unless the save gives them all.
+    bool readSaved(Component c, std::int64_t first, std::span<std::uint8_t> out);
     // The whole records of a component that saving writes, as the save holds them once saved: its component file,
     // with the records of any entry written later laid over the bytes the two share; empty when they cannot be read.
     ReadView viewWritten(Component c);
