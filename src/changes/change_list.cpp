@@ -28,7 +28,7 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
         return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c, ws.componentPath(c));
     });
     // The save's own records a part at a time into one buffer: the tables are large and nearly all alike.
-    constexpr std::size_t Part = 64 * 1024; // bytes, about
+    constexpr std::size_t Part = 512 * 1024; // bytes, about
     std::vector<std::uint8_t> before;
     for (const Component c : Workspace::WrittenComponents) {
         if (!ws.savingWrites(c))
