@@ -10,8 +10,11 @@
 # table gives min / median / max of that ratio over the rounds, the medians of both in ms, and the peak memory of one
 # run of each (GNU time's %M).
 # A command that exits with any code but 0 fails the whole run instead of being timed (hyperfine's own rule).
-# Left out: the editor's windows (they need an X server of their own: benchmarks/editor_open_bench), and the cache
-# effects of a cold disk: the save is in the page cache for every run, as it is for a user after the first.
+# The editor: exec to its main window mapped and exposed with its lists filled and its first search shown, against a
+# bare Qt Widgets window of the same build, to mapped and exposed, on the same X server ($DISPLAY, else an Xvfb of
+# its own; skipped without either). Both end with _Exit the moment they are ready, so neither counts its teardown.
+# Left out: the cache effects of a cold disk (the save is in the page cache for every run, as it is for a user
+# after the first), and the window manager (Xvfb has none).
 #   benchmarks/whole_commands.sh [SAVE] [ROUNDS] [ONLY]
 #   SAVE: default a 47 001-person sample made once; it is copied and never written. ROUNDS: default 7.
 #   ONLY: a regular expression; only the lines whose name matches it are timed.
@@ -47,6 +50,8 @@ printf 'rm -f %q\n' "$work/copy.sav" >"$work/floor-prepare.sh"
 printf 'rm -f %q %q.*.bak %q\ncp %q %q\n' "$work/out.csv" "$save" "$work/copy.sav" "$work/pristine.sav" "$save" \
   >"$work/save-prepare.sh"
 printf 'rm -f %q\n' "$work/out.csv" >"$work/read-prepare.sh"
+# The editor ends without its clean-up: what it left beside the save goes before the next run.
+printf 'rm -f %q*.dat\n' "$save" >"$work/editor-prepare.sh"
 
 staff=$("$cli" info "$save" | jq .staff)
 echo "save: $(stat -c %s "$save") bytes, $staff people; $rounds rounds, pinned to core $core"
@@ -61,13 +66,19 @@ peak() {
   awk '{printf "%.1f", $1 / 1024}' "$work/peak.txt"
 }
 
-# bench NAME KIND COMMAND...   KIND: read (floor: cp) or save (floor: cp + fsync of the copy). The command's words
+# bench NAME KIND COMMAND...   KIND: read (floor: cp), save (floor: cp + fsync of the copy) or window (floor: a bare
+# Qt window to mapped). The command's words
 # are passed on as they are; none may hold a space.
 bench() {
   local name=$1 kind=$2; shift 2
   [[ $name =~ $only ]] || return 0
-  local floor shell=(-N) floorName
-  if [ "$kind" = save ]; then
+  local floor shell=(-N) floorName floorPeakCmd=(cp "$save.floor" "$work/copy.sav")
+  if [ "$kind" = window ]; then
+    floor=$bare
+    floorName="bare Qt"
+    floorPeakCmd=("$bare")
+    prep=$work/editor-prepare.sh
+  elif [ "$kind" = save ]; then
     # Two programs in a row need a shell; hyperfine takes the shell's own start off both sides.
     floor="cp $save.floor $work/copy.sav && sync $work/copy.sav"
     floorName="cp+fsync"
@@ -101,7 +112,7 @@ bench() {
   local cmdPeak floorPeak
   cmdPeak=$(peak "$@")
   prep=$work/floor-prepare.sh
-  floorPeak=$(peak cp "$save.floor" "$work/copy.sav")
+  floorPeak=$(peak "${floorPeakCmd[@]}")
   printf '%-34s %-9s %9s %9s   %-20s %10s %10s\n' "$name" "$floorName" \
     "$(printf '%s\n' "${floors[@]}" | eval "$med")" "$(printf '%s\n' "${cmds[@]}" | eval "$med")" "$ratioStats" \
     "$cmdPeak" "$floorPeak"
@@ -130,3 +141,23 @@ bench "save" save "$cli" save "$save"
 bench "edit" save "$cli" edit "$save" 4 txtCaps=12
 bench "bulk" save "$cli" bulk "$save" 4 mnuAb200
 bench "club-edit" save "$cli" club-edit "$save" 5 txtAvgAttendance=30000
+
+launch=$root/build/benchmarks/velmora_editor_launch
+bare=$root/build/benchmarks/velmora_bare_window
+if [[ "editor" =~ $only ]] && [ -x "$launch" ] && [ -x "$bare" ]; then
+  if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    display=:$((200 + RANDOM % 500))
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    for ((i = 0; i < 50; i++)); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+    export DISPLAY=$display
+  fi
+  if [ -n "${DISPLAY:-}" ]; then
+    mkdir -p -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+    bench "editor to its main window ready" window "$launch" --exit-at-ready "$save"
+  else
+    echo "editor: skipped, no X display and no Xvfb (apt-get install xvfb)"
+  fi
+fi
