@@ -132,8 +132,6 @@ SaveOutcome Workspace::writeBack()
 {
     if (!m_open)
         return {false, saveNotWritten(m_savePath, "no save game is open")};
-    if (m_reading)
-        return {false, saveNotWritten(m_savePath, "it was opened for reading only")};
 
     // The locked file is the save as opened or as last written; the checks tell whether the path still names it.
     BinaryFile& save = m_lock.file();
@@ -156,10 +154,13 @@ SaveOutcome Workspace::writeBack()
     struct Range {
         std::int64_t offset, length;
         BinaryFile* records;
+        std::int64_t from; // where the records lie in it
     };
     std::vector<Range> ranges; // in saving's order
+    // Opened for reading, nothing was edited: the records are the save's own, where they lie in it.
     for (const WrittenRange& w : writtenRanges())
-        ranges.push_back({w.offset, w.length, &file(w.component).file});
+        ranges.push_back(m_reading ? Range{w.offset, w.length, &save, w.offset}
+                                   : Range{w.offset, w.length, &file(w.component).file, 0});
     std::vector<Range> byOffset = ranges;
     std::ranges::sort(byOffset, {}, &Range::offset);
     bool overlapping = false;
@@ -175,13 +176,13 @@ SaveOutcome Workspace::writeBack()
             if (!copy(save, 0, m_saveIdentity.length, 0))
                 return unwritable + out.lastError();
             for (const Range& r : ranges)
-                if (!copy(*r.records, 0, r.length, r.offset))
+                if (!copy(*r.records, r.from, r.length, r.offset))
                     return unwritable + out.lastError();
             return std::string();
         }
         std::int64_t done = 0; // bytes of the new save written, from its start
         for (const Range& r : byOffset) {
-            if (!copy(save, done, r.offset - done, done) || !copy(*r.records, 0, r.length, r.offset))
+            if (!copy(save, done, r.offset - done, done) || !copy(*r.records, r.from, r.length, r.offset))
                 return unwritable + out.lastError();
             done = r.offset + r.length;
         }

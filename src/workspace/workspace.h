@@ -68,8 +68,8 @@ public:
     ~Workspace();
 
     // Editing: every component file made beside the save. Reading: only the header and directory copies are made
-    // (with the same checks, lock and messages), and the records are read where they lie in the save; nothing can be
-    // written or saved then.
+    // (with the same checks, lock and messages), and the records are read where they lie in the save; no record can
+    // be written then, and saving writes the save as it is, with the same checks and backup.
     enum class OpenFor { Editing, Reading };
 
     // Copies the header, the directory and the used entries of the save into component files and opens them.

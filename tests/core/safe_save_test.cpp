@@ -88,30 +88,35 @@ void editEverything(Workspace& ws, std::uint8_t fill)
     }
 }
 
+// Opened for reading, a save writes the save as it is: the same checks, the same new copy, the same backup.
 TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
 {
+    for (auto [purpose, purposeName] : Purposes) {
+    const bool edits = purpose == Workspace::OpenFor::Editing;
     // What a good save of the edits gives, for comparison.
     Bytes edited;
     {
         TempDir other;
         const auto copy = writeSave(other, original);
         Workspace ws;
-        ASSERT_TRUE(ws.UnpackSaveGame(copy).opened());
-        editEverything(ws, 0x5C);
+        ASSERT_TRUE(ws.UnpackSaveGame(copy, purpose).opened());
+        if (edits)
+            editEverything(ws, 0x5C);
         ASSERT_TRUE(ws.ReconstructSaveGame().written);
         edited = readFile(copy);
         ws.CloseWorkspace();
     }
-    ASSERT_NE(edited, original);
+    ASSERT_EQ(edited != original, edits);
 
     for (auto [kind, name] : Calls) {
         for (int k = 1;; ++k) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+            SCOPED_TRACE(std::string(purposeName) + ", " + name + " " + std::to_string(k));
             TempDir folder;
             const auto path = writeSave(folder, original);
             Workspace ws;
-            ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
-            editEverything(ws, 0x5C);
+            ASSERT_TRUE(ws.UnpackSaveGame(path, purpose).opened());
+            if (edits)
+                editEverything(ws, 0x5C);
             SaveOutcome outcome;
             int calls = 0;
             {
@@ -140,6 +145,7 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
             ws.CloseWorkspace();
             EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
         }
+    }
     }
 }
 
@@ -251,12 +257,19 @@ TEST_F(SafeSave, ASaveChangedInPlaceUnderTheSameTimeIsNotWrittenOver)
     }
 }
 
-// The game saving just before the new copy takes the save's place: the game's save stays.
+// The game saving just before the new copy takes the save's place: the game's save stays, also when the save was
+// opened for reading and is written as it is.
 TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
 {
+    for (auto [purpose, purposeName] : Purposes) {
+    SCOPED_TRACE(purposeName);
+    writeFile(savePath, original);
+    for (const auto& backup : backupsOf(savePath))
+        fs::remove(backup);
     Workspace ws;
-    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-    editEverything(ws, 0x66);
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath, purpose).opened());
+    if (purpose == Workspace::OpenFor::Editing)
+        editEverything(ws, 0x66);
     Bytes games = original;
     games[original.size() - 1] ^= 0x01;
     BinaryFile::setFaultHook([&](IoCall call) {
@@ -276,6 +289,7 @@ TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
     EXPECT_EQ(readFile(savePath), games);
     ws.CloseWorkspace();
     EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
+    }
 }
 
 // chmod 444 is the user's own way of keeping a save as it is: renaming over it would need only the folder.

@@ -493,7 +493,8 @@ TEST(OpenedForReading, GivesWhatTheComponentFilesGive)
     }
 }
 
-TEST_F(WorkspaceTest, ASaveOpenedForReadingGetsOnlyItsHeaderCopiesAndCannotBeWrittenOrSaved)
+// Opened for reading, no record can be written, and saving writes the save as it is, as saving without edits does.
+TEST_F(WorkspaceTest, ASaveOpenedForReadingGetsOnlyItsHeaderCopiesAndSavesAsItIs)
 {
     ASSERT_TRUE(ws.UnpackSaveGame(savePath, Workspace::OpenFor::Reading).opened());
     EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
@@ -501,11 +502,16 @@ TEST_F(WorkspaceTest, ASaveOpenedForReadingGetsOnlyItsHeaderCopiesAndCannotBeWri
     const auto staff = ws.read<StaffRecord>(0);
     ASSERT_TRUE(staff.has_value());
     EXPECT_FALSE(ws.write(0, *staff));
+    ws.dirtyFlags().ClubsChanged = true;
+    BinaryFile::Identity before, after;
+    ASSERT_TRUE(BinaryFile::pathIdentity(savePath, before));
     const SaveOutcome saved = ws.ReconstructSaveGame();
-    EXPECT_FALSE(saved.written);
-    EXPECT_NE(saved.message.find("it was opened for reading only"), std::string::npos) << saved.message;
+    EXPECT_TRUE(saved.written) << saved.message;
+    ASSERT_TRUE(BinaryFile::pathIdentity(savePath, after));
+    EXPECT_NE(after.inode, before.inode) << "a whole new copy took the save's place";
+    EXPECT_EQ(readFile(ws.backupPath()), original);
     ws.CloseWorkspace();
-    EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
     EXPECT_EQ(readFile(savePath), original);
 }
 
