@@ -219,7 +219,7 @@ int run(int argc, char** argv, std::string& usage)
             form.load(log);
             form.save(log);
             return json::object();
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*search) {
         return withSave(savePath, [&text](Workspace& ws, MessageLog& log) {
