@@ -73,19 +73,27 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "velmora-bench";
-    const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
+    const fs::path given = velmora::bench::saveToTime(argc, argv, dir);
     fs::create_directories(dir);
+    // Saving writes the save it times and keeps backups beside it: never the one given, always a copy of it.
+    const fs::path save = dir / "under-test.sav";
+    if (fs::absolute(given) != fs::absolute(save))
+        fs::copy_file(given, save, fs::copy_options::overwrite_existing);
     const int runs = velmora::bench::runsToTime(argc, argv, 15);
+    // Into a new file, as the old copy is removed before, outside the timing: truncating it would cost a part of cp.
     const std::string copy = "cp '" + save.string() + "' '" + (dir / "copy.sav").string() + "'";
 
     // Every kind of pattern the search language has; each must stay within 2 ms over 47001 names.
-    const char* const patterns[] = {"son", "?a?e?n", "*a*e*", "[a-m]*[!x]", "#", "*"};
+    // "#" and "*" alone are refused as too short to search, so they are not timed.
+    const char* const patterns[] = {"son", "?a?e?n", "*a*e*", "[a-m]*[!x]", "zzqx"};
     std::vector<Figures> searches(std::size(patterns));
+    std::vector<std::int64_t> scanned(std::size(patterns)); // names each search looked at before it ended
     Figures cp, sameBytes, open, saving;
     velmora::PersonResults results;
     velmora::MessageLog log;
     const auto ranges = openedRanges(save);
     for (int i = 0; i < runs; ++i) {
+        fs::remove(dir / "copy.sav");
         cp.runs.push_back(millis([&] {
             if (std::system(copy.c_str()) != 0)
                 std::exit(1);
@@ -110,6 +118,13 @@ int main(int argc, char** argv)
                 searches[p].runs.push_back(millis([&] {
                     people.SearchPeople(patterns[p], ws.FullNameCache(), ws.StaffCount(), results, log);
                 }));
+        // A search ends once its list is full; else it has looked at every name.
+        for (std::size_t p = 0; p < std::size(patterns); ++p) {
+            people.SearchPeople(patterns[p], ws.FullNameCache(), ws.StaffCount(), results, log);
+            scanned[p] = results.resultCount() >= velmora::MaxResultRows
+                             ? std::int64_t(results.staffAt(results.resultCount() - 1).value_or(0)) + 1
+                             : ws.StaffCount();
+        }
         ws.CloseWorkspace();
     }
     fs::remove(dir / "copy.sav");
@@ -175,9 +190,9 @@ int main(int argc, char** argv)
                 velmora::bench::ratios(open, sameBytes).median());
     figure("save", saving, "(a synced new copy; whole process <= 1.8 x cp where syncing is cheap)");
     for (std::size_t p = 0; p < std::size(patterns); ++p)
-        std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms)\n",
+        std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms; %lld names scanned)\n",
                     ("name search \"" + std::string(patterns[p]) + "\"").c_str(), searches[p].min(),
-                    searches[p].median(), "-");
+                    searches[p].median(), "-", static_cast<long long>(scanned[p]));
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 1 ms)\n", "show a person", show.min(), show.median(), "-");
     std::printf("%-28s %9.3f %9.3f %9s   (target <= 2 ms; %d members)\n", "Player Functions item", bulk.min(),
                 bulk.median(), "-", squadMembers);

@@ -1,57 +1,163 @@
 #!/usr/bin/env bash
-# Times whole velmora-cli commands, and the editor's launch to its main window ready, against cp of the same save, in one run, pair by pair (cp, command, cp, command,
-# ...), so that a machine that speeds up or slows down meanwhile affects both alike. Prints min / median / max of
-# each and of the ratio command / cp, and the command's peak memory (GNU time).
-#   benchmarks/whole_commands.sh [SAVE] [RUNS]     (default: a 47 001-person sample made once, 9 runs)
+# Times whole velmora-cli commands against the floor of what they must do at least, measured in the same run:
+#   - a command that only reads the save: cp of the save into a file that does not exist yet (the copy of the round
+#     before is removed in hyperfine's --prepare, outside the timing);
+#   - a command that saves: that cp followed by an fsync of the copy (coreutils' `sync FILE`), the least a crash-safe
+#     save of a new copy costs.
+# Everything runs pinned to one core (taskset) under hyperfine, round by round: each round times the floor and the
+# command (warm-up runs first, the order swapped every other round), so that a machine that speeds up or slows down
+# meanwhile touches both sides of a ratio alike. The ratio of a round is the command's median over the floor's; the
+# table gives min / median / max of that ratio over the rounds, the medians of both in ms, and the peak memory of one
+# run of each (GNU time's %M).
+# A command that exits with any code but 0 fails the whole run instead of being timed (hyperfine's own rule).
+# The editor: exec to its main window mapped and exposed with its lists filled and its first search shown, against a
+# bare Qt Widgets window of the same build, to mapped and exposed, on the same X server ($DISPLAY, else an Xvfb of
+# its own; skipped without either). Both end with _Exit the moment they are ready, so neither counts its teardown.
+# Left out: the cache effects of a cold disk (the save is in the page cache for every run, as it is for a user
+# after the first), and the window manager (Xvfb has none).
+#   benchmarks/whole_commands.sh [SAVE] [ROUNDS] [ONLY]
+#   SAVE: default a 47 001-person sample made once; it is copied and never written. ROUNDS: default 7.
+#   ONLY: a regular expression; only the lines whose name matches it are timed.
+#   VELMORA_BENCH_CORE: the core to pin to (default 14). Needs hyperfine (apt-get install hyperfine) and jq.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$root/build/apps/cli/velmora-cli
 [ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 2; }
+for tool in hyperfine jq taskset /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install hyperfine jq util-linux time" >&2; exit 2; }
+done
+core=${VELMORA_BENCH_CORE:-14}
+rounds=${2:-7}
+only=${3:-.}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-save=${1:-}
-if [ -z "$save" ]; then
-  save=$work/world.sav
-  "$cli" sample "$save" >/dev/null
+if [ -n "${1:-}" ]; then
+  cp -- "$1" "$work/pristine.sav" # the save given is only ever read
+else
+  "$cli" sample "$work/pristine.sav" >/dev/null
 fi
-runs=${2:-9}
+save=$work/under-test.sav
+cp "$work/pristine.sav" "$save"
+# A second save of the same world with a few edits, for diff.
+cp "$work/pristine.sav" "$work/edited.sav"
+"$cli" edit "$work/edited.sav" 4 txtCaps=12 >/dev/null
+"$cli" bulk "$work/edited.sav" 4 mnuAb200 >/dev/null
+rm -f "$work"/edited.sav.*.bak
 
-now() { date +%s%N; }
-# Prints "min median max" of the numbers on standard input.
-stats() { sort -g | awk '{v[NR]=$1} END {printf "%.3f %.3f %.3f", v[1], v[int((NR+1)/2)], v[NR]}'; }
+# What runs before each timed run, outside the timing. A saving command gets the save as it was and no backups, so
+# that every run keeps its backup as a first save does.
+printf 'rm -f %q\n' "$work/copy.sav" >"$work/floor-prepare.sh"
+printf 'rm -f %q %q.*.bak %q\ncp %q %q\n' "$work/out.csv" "$save" "$work/copy.sav" "$work/pristine.sav" "$save" \
+  >"$work/save-prepare.sh"
+printf 'rm -f %q\n' "$work/out.csv" >"$work/read-prepare.sh"
+# The editor ends without its clean-up: what it left beside the save goes before the next run.
+printf 'rm -f %q*.dat\n' "$save" >"$work/editor-prepare.sh"
 
-# bench NAME COMMAND...: the word SAVE in COMMAND stands for the save under test.
-bench() {
-  local name=$1; shift
-  local cmd=()
-  for a in "$@"; do [ "$a" = SAVE ] && cmd+=("$work/under-test.sav") || cmd+=("$a"); done
-  local cps=() cmds=() ratios=()
-  for ((i = 0; i <= runs; i++)); do
-    cp "$save" "$work/under-test.sav"
-    local t0; t0=$(now); cp "$save" "$work/copy.sav"; local t1; t1=$(now)
-    "${cmd[@]}" >/dev/null || true
-    local t2; t2=$(now)
-    ((i == 0)) && continue # a warm-up run
-    cps+=("$(( (t1 - t0) / 1000 ))"); cmds+=("$(( (t2 - t1) / 1000 ))")
-    ratios+=("$(awk -v a=$(( t2 - t1 )) -v b=$(( t1 - t0 )) 'BEGIN {printf "%.4f", a / b}')")
-  done
-  local peak
-  peak=$({ /usr/bin/time -f %M "${cmd[@]}" >/dev/null; } 2>&1 | tail -n 1)
-  printf '%-22s cp ms %-26s command ms %-26s x cp %-22s peak %s KiB\n' "$name" \
-    "$(printf '%s\n' "${cps[@]}" | awk '{print $1/1000}' | stats)" \
-    "$(printf '%s\n' "${cmds[@]}" | awk '{print $1/1000}' | stats)" \
-    "$(printf '%s\n' "${ratios[@]}" | stats)" "$peak"
+staff=$("$cli" info "$save" | jq .staff)
+echo "save: $(stat -c %s "$save") bytes, $staff people; $rounds rounds, pinned to core $core"
+echo "ratio: the command's median over the floor's, round by round; min / median / max over the rounds"
+printf '%-34s %-9s %9s %9s   %-20s %10s %10s\n' "command" "floor" "floor ms" "cmd ms" "ratio min med max" \
+  "peak MB" "floor MB"
+
+# peak CMD...: the command's peak resident memory in MB, one run after the preparation given in $prep.
+peak() {
+  bash "$prep"
+  /usr/bin/time -o "$work/peak.txt" -f %M "$@" >/dev/null 2>&1 || { echo "$*: failed" >&2; exit 1; }
+  awk '{printf "%.1f", $1 / 1024}' "$work/peak.txt"
 }
 
-echo "save: $save ($(stat -c %s "$save") bytes), $runs runs each, min median max"
-bench "info" "$cli" info SAVE
-bench "save" "$cli" save SAVE
-for pattern in son '?a?e?n' '*a*e*' '[a-m]*[!x]'; do
-  bench "search $pattern" "$cli" search SAVE "$pattern"
+# bench NAME KIND COMMAND...   KIND: read (floor: cp), save (floor: cp + fsync of the copy) or window (floor: a bare
+# Qt window to mapped). The command's words
+# are passed on as they are; none may hold a space.
+bench() {
+  local name=$1 kind=$2; shift 2
+  [[ $name =~ $only ]] || return 0
+  local floor shell=(-N) floorName floorPeakCmd=(cp "$save.floor" "$work/copy.sav")
+  if [ "$kind" = window ]; then
+    floor=$bare
+    floorName="bare Qt"
+    floorPeakCmd=("$bare")
+    prep=$work/editor-prepare.sh
+  elif [ "$kind" = save ]; then
+    # Two programs in a row need a shell; hyperfine takes the shell's own start off both sides.
+    floor="cp $save.floor $work/copy.sav && sync $work/copy.sav"
+    floorName="cp+fsync"
+    shell=(--shell=bash)
+    prep=$work/save-prepare.sh
+  else
+    floor="cp $save.floor $work/copy.sav"
+    floorName="cp"
+    prep=$work/read-prepare.sh
+  fi
+  cp "$work/pristine.sav" "$save.floor" # the floor copies a file of its own, not the one the command rewrites
+  local ratios=() floors=() cmds=()
+  for ((r = 0; r < rounds; r++)); do
+    local order=(-n floor --prepare "bash $work/floor-prepare.sh" "$floor" -n cmd --prepare "bash $prep" "$*")
+    ((r % 2)) && order=(-n cmd --prepare "bash $prep" "$*" -n floor --prepare "bash $work/floor-prepare.sh" "$floor")
+    if ! taskset -c "$core" hyperfine "${shell[@]}" --style none --warmup 2 --runs 5 \
+      --export-json "$work/round.json" "${order[@]}" >"$work/hyperfine.log" 2>&1; then
+      echo "$name: a run failed (unexpected exit code?), not timed:" >&2
+      cat "$work/hyperfine.log" >&2
+      "$@" >&2 || true
+      exit 1
+    fi
+    local line
+    line=$(jq -r '(.results | map({(.command): .median}) | add) as $m | "\($m.floor) \($m.cmd)"' "$work/round.json")
+    floors+=("${line% *}"); cmds+=("${line#* }")
+    ratios+=("$(awk -v f="${line% *}" -v c="${line#* }" 'BEGIN {printf "%.3f", c / f}')")
+  done
+  local med='sort -g | awk "{v[NR]=\$1} END {printf \"%.1f\", v[int((NR+1)/2)] * 1000}"'
+  local ratioStats
+  ratioStats=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{v[NR]=$1} END {printf "%.2f %.2f %.2f", v[1], v[int((NR+1)/2)], v[NR]}')
+  local cmdPeak floorPeak
+  cmdPeak=$(peak "$@")
+  prep=$work/floor-prepare.sh
+  floorPeak=$(peak "${floorPeakCmd[@]}")
+  printf '%-34s %-9s %9s %9s   %-20s %10s %10s\n' "$name" "$floorName" \
+    "$(printf '%s\n' "${floors[@]}" | eval "$med")" "$(printf '%s\n' "${cmds[@]}" | eval "$med")" "$ratioStats" \
+    "$cmdPeak" "$floorPeak"
+  rm -f "$save.floor"
+}
+
+# The names a search scanned: all of them, unless its list filled up (500 rows) before the end.
+scanned() {
+  "$cli" search "$save" "$1" | jq --argjson all "$staff" 'if (.rows | length) >= 500 then .rows[-1].staff + 1 else $all end'
+}
+
+bench "info" read "$cli" info "$save"
+# Patterns of every kind the search language has; "#" and "*" alone are refused as too short, so they are not timed.
+for pattern in son '?a?e?n' '*a*e*' '[a-m]*[!x]' zzqx; do
+  bench "search $pattern ($(scanned "$pattern") names)" read "$cli" search "$save" "$pattern"
 done
+bench "search by staff index" read "$cli" search "$save" 4711
+bench "person" read "$cli" person "$save" 4
+bench "squad" read "$cli" squad "$save" 4
+bench "club" read "$cli" club "$save" 5
+bench "clubs" read "$cli" clubs "$save" Spor
+bench "scout" read "$cli" scout "$save" 'txtRating(0)=150'
+bench "diff" read "$cli" diff "$work/pristine.sav" "$work/edited.sav"
+bench "export people --format csv --out" read "$cli" export "$save" people --format csv --out "$work/out.csv"
+bench "save" save "$cli" save "$save"
+bench "edit" save "$cli" edit "$save" 4 txtCaps=12
+bench "bulk" save "$cli" bulk "$save" 4 mnuAb200
+bench "club-edit" save "$cli" club-edit "$save" 5 txtAvgAttendance=30000
+
 launch=$root/build/benchmarks/velmora_editor_launch
-if [ -x "$launch" ]; then
-  # The launch ends by itself once the main window is ready; offscreen unless a display is asked for.
-  mkdir -p -m 700 "$work/runtime"
-  bench "editor launch" env QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" XDG_RUNTIME_DIR="$work/runtime" "$launch" SAVE
+bare=$root/build/benchmarks/velmora_bare_window
+if [[ "editor" =~ $only ]] && [ -x "$launch" ] && [ -x "$bare" ]; then
+  if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    display=:$((200 + RANDOM % 500))
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    for ((i = 0; i < 50; i++)); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+    export DISPLAY=$display
+  fi
+  if [ -n "${DISPLAY:-}" ]; then
+    mkdir -p -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+    bench "editor to its main window ready" window "$launch" --exit-at-ready "$save"
+  else
+    echo "editor: skipped, no X display and no Xvfb (apt-get install xvfb)"
+  fi
 fi

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const ExportKindName& k : ExportKinds) {
-        WorldRecords world([&image](Component c) { return ReadView::borrowing(image->records(c)); });
+        WorldRecords world([&image](Component c) { return image->records(c); });
         Reader reader;
         exportTable(world, k.kind, reader);
     }

@@ -35,7 +35,7 @@ int listBackups(const BackupCommands& c)
         if (now)
             if (const auto then = SaveImage::load(b.path, reason)) {
                 const SaveDifferences d = compareSaves(*then, *now);
-                if (d.mismatch.empty())
+                if (d.mismatch.empty() && d.oldUnreadable.empty() && d.newUnreadable.empty())
                     differences = d.changes.size();
             }
         doc["backups"].push_back({{"path", utf8(b.path)},

@@ -91,6 +91,10 @@ int run(const DiffCommand& c)
     if (!newer)
         return fail("The new save " + c.newPath + " cannot be read: " + reason + ".");
     const SaveDifferences differences = compareSaves(*older, *newer);
+    if (!differences.oldUnreadable.empty())
+        return fail("The old save " + c.oldPath + " cannot be read: " + differences.oldUnreadable + ".");
+    if (!differences.newUnreadable.empty())
+        return fail("The new save " + c.newPath + " cannot be read: " + differences.newUnreadable + ".");
     if (!differences.mismatch.empty())
         return fail(differences.mismatch);
 

@@ -68,12 +68,13 @@ using cli::WrongCommandLine;
 
 // Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote. A command line
 // that the save shows to be wrong goes on to main; anything else that goes wrong ends the run with the general
-// message after the messages so far.
-int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation)
+// message after the messages so far. A command that writes nothing opens the save for reading.
+int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation,
+             Workspace::OpenFor purpose = Workspace::OpenFor::Editing)
 {
     Workspace ws;
     MessageLog log;
-    const OpenOutcome opened = ws.UnpackSaveGame(cli::pathArgument(path));
+    const OpenOutcome opened = ws.UnpackSaveGame(cli::pathArgument(path), purpose);
     if (!opened.opened()) {
         log.show(opened.message);
         return finish(json::object(), log);
@@ -220,7 +221,7 @@ int run(int argc, char** argv, std::string& usage)
             return json{{"clubs", ws.ClubCount()},      {"nations", ws.NationCount()},
                         {"stadiums", ws.StadiumCount()}, {"staff", ws.StaffCount()},
                         {"game_day", ws.GameDay()},     {"game_year", ws.GameYear()}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*save) {
         return withSave(savePath, [](Workspace& ws, MessageLog& log) {
@@ -229,7 +230,7 @@ int run(int argc, char** argv, std::string& usage)
             form.load(log);
             form.save(log);
             return json::object();
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*search) {
         return withSave(savePath, [&text](Workspace& ws, MessageLog& log) {
@@ -237,7 +238,7 @@ int run(int argc, char** argv, std::string& usage)
             form.load(log);
             form.search(cp1252::fromUtf8(text), log);
             return json{{"rows", rowsOf(form.results())}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*person) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
@@ -249,7 +250,7 @@ int run(int argc, char** argv, std::string& usage)
             doc["CurrentClubIndex"] = shown.CurrentClubIndex();
             doc["CurrentSquad"] = shown.CurrentSquad();
             return doc;
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*edit) {
         return withSave(savePath, [staffIndex, &settings](Workspace& ws, MessageLog& log) {
@@ -270,7 +271,7 @@ int run(int argc, char** argv, std::string& usage)
             return json{{"rows", rowsOf(form.results())},
                         {"selected", form.selectedRow()},
                         {"shown", shown ? json(*shown) : json(nullptr)}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (*pref) {
         return withSave(savePath, [&](Workspace& ws, MessageLog& log) {
@@ -313,7 +314,7 @@ int run(int argc, char** argv, std::string& usage)
                 return json{{"rows", json::array()}};
             form.scoutSearch(scoutForm);
             return json{{"rows", rowsOf(form.results())}};
-        });
+        }, Workspace::OpenFor::Reading);
     }
     if (auto doc = cli::controlsListing(controlsCommand))
         return finish(std::move(*doc), MessageLog{});
@@ -326,7 +327,9 @@ int run(int argc, char** argv, std::string& usage)
     if (const auto operation = cli::batchOperation(batchCommand))
         return withSave(batchCommand.savePath, *operation);
     if (const auto operation = cli::clubOperation(clubCommands))
-        return withSave(clubCommands.savePath, *operation);
+        return withSave(clubCommands.savePath, *operation,
+                        *clubCommands.clubs || *clubCommands.club ? Workspace::OpenFor::Reading
+                                                                  : Workspace::OpenFor::Editing);
     MessageLog log;
     SampleFacts facts;
     std::string error;

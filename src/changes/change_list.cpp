@@ -5,6 +5,8 @@
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
@@ -25,9 +27,26 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
     WorldRecords saved([&](Component c) {
         return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c, ws.componentPath(c));
     });
-    for (const Component c : Workspace::WrittenComponents)
-        if (ws.savingWrites(c))
-            compareRecords(*recordTable(c), whole(ws.viewSaved(c), c, ws.SavePath()).bytes(), saved.of(c), changes);
+    // The save's own records a part at a time into one buffer: the tables are large and nearly all alike.
+    constexpr std::size_t Part = 512 * 1024; // bytes, about
+    std::vector<std::uint8_t> before;
+    for (const Component c : Workspace::WrittenComponents) {
+        if (!ws.savingWrites(c))
+            continue;
+        const std::span<const std::uint8_t> after = saved.of(c);
+        const std::size_t length = std::size_t(info(c).recordLength), records = std::size_t(ws.recordCount(c));
+        const std::size_t perPart = std::max<std::size_t>(1, Part / length);
+        for (std::size_t first = 0; first < records; first += perPart) {
+            before.resize(std::min(perPart, records - first) * length);
+            if (!ws.readSaved(c, std::int64_t(first), before)) {
+                if (unread.empty())
+                    unread = ws.SavePath();
+                break;
+            }
+            compareRecords(*recordTable(c), before, after.subspan(std::min(after.size(), first * length)), changes,
+                           std::int64_t(first));
+        }
+    }
     DisplayNames(saved).fill(changes);
     if (!unread.empty()) {
         why = ChangesNotListedMessage + utf8(unread) + " could not be read.";

@@ -80,14 +80,14 @@ std::string fieldLabel(const FieldChange& change)
 }
 
 void compareRecords(const RecordTable& table, std::span<const std::uint8_t> before,
-                    std::span<const std::uint8_t> after, std::vector<FieldChange>& out)
+                    std::span<const std::uint8_t> after, std::vector<FieldChange>& out, std::int64_t firstRecord)
 {
     const std::size_t records = std::min(before.size(), after.size()) / table.length;
     for (std::size_t r = 0; r < records; ++r) {
         const std::uint8_t* b = before.data() + r * table.length;
         const std::uint8_t* a = after.data() + r * table.length;
         if (std::memcmp(b, a, table.length) != 0)
-            compareRecord(table, std::int64_t(r), b, a, out);
+            compareRecord(table, firstRecord + std::int64_t(r), b, a, out);
     }
 }
 

@@ -29,10 +29,10 @@ struct FieldChange {
     friend bool operator==(const FieldChange&, const FieldChange&) = default;
 };
 
-// Appends the changes between two versions of a table's whole records, record 0 first. Records that only one
-// version holds are not compared; the callers check that both hold as many.
+// Appends the changes between two versions of a table's whole records, the first of them record firstRecord.
+// Records that only one version holds are not compared; the callers check that both hold as many.
 void compareRecords(const RecordTable& table, std::span<const std::uint8_t> before,
-                    std::span<const std::uint8_t> after, std::vector<FieldChange>& out);
+                    std::span<const std::uint8_t> after, std::vector<FieldChange>& out, std::int64_t firstRecord = 0);
 
 // The field as a reader knows it: "Club", "PlayingAttributes[27] Pace", "Squad[3]", "reserved bytes at 41".
 std::string fieldLabel(const FieldChange& change);

@@ -19,9 +19,10 @@ const ComponentInfo* componentOfEntry(int entry)
     return nullptr;
 }
 
-// Each run of differing bytes of a and b (of one length), at base + its offset.
+// Each run of differing bytes of a and b (of one length), at base + its offset. Where a and b go on from the bytes
+// of the call before (continues), a run that starts right where the last one ended is that one, longer.
 void addByteRanges(SavePart part, int entry, std::int64_t base, std::span<const std::uint8_t> a,
-                   std::span<const std::uint8_t> b, std::vector<ByteRange>& out)
+                   std::span<const std::uint8_t> b, std::vector<ByteRange>& out, bool continues = false)
 {
     const std::size_t n = std::min(a.size(), b.size());
     const std::uint8_t* p = a.data();
@@ -38,9 +39,47 @@ void addByteRanges(SavePart part, int entry, std::int64_t base, std::span<const 
         const std::size_t start = i;
         while (i < n && p[i] != q[i])
             ++i;
+        if (continues && start == 0 && !out.empty() && out.back().part == part && out.back().entry == entry
+            && out.back().offset + out.back().length == base) {
+            out.back().length += std::int64_t(i);
+            continue;
+        }
         out.push_back({part, entry, base + std::int64_t(start), std::int64_t(i - start)});
     }
 }
+
+// Both saves' bytes of a range a part at a time, so that neither is ever held whole.
+class Parts {
+public:
+    Parts(const SaveImage& older, const SaveImage& newer, SaveDifferences& d) : m_older(older), m_newer(newer), m_d(d)
+    {
+    }
+
+    // Calls f(done, a, b) for each part of `length` bytes from fromOld in the old save and fromNew in the new one,
+    // parts of `part` bytes but the last; false once a save cannot be read, with why in the differences.
+    template <class F>
+    bool each(std::int64_t fromOld, std::int64_t fromNew, std::int64_t length, std::int64_t part, F f)
+    {
+        for (std::int64_t done = 0; done < length; done += part) {
+            const std::size_t n = std::size_t(std::min(part, length - done));
+            m_a.resize(n);
+            m_b.resize(n);
+            if (!m_older.read(fromOld + done, m_a, m_d.oldUnreadable)
+                || !m_newer.read(fromNew + done, m_b, m_d.newUnreadable))
+                return false;
+            f(done, std::span<const std::uint8_t>(m_a), std::span<const std::uint8_t>(m_b));
+        }
+        return true;
+    }
+
+private:
+    const SaveImage& m_older;
+    const SaveImage& m_newer;
+    SaveDifferences& m_d;
+    std::vector<std::uint8_t> m_a, m_b;
+};
+
+constexpr std::int64_t PartBytes = 1 << 20;
 
 std::string mismatchOf(const SaveImage& older, const SaveImage& newer)
 {
@@ -79,11 +118,11 @@ std::string mismatchOf(const SaveImage& older, const SaveImage& newer)
 
 // Bytes in no entry, compared only where both saves put every entry at the same place: where they do not, the
 // directory's ranges show the entries that moved, and position by position would compare unlike bytes.
-void addOutsideRanges(const SaveImage& older, const SaveImage& newer, std::vector<ByteRange>& out)
+bool addOutsideRanges(const SaveImage& older, const SaveImage& newer, Parts& parts, std::vector<ByteRange>& out)
 {
     for (int n = 1; n <= older.entryCount(); ++n)
         if (older.range(n).offset != newer.range(n).offset)
-            return;
+            return true;
     std::vector<std::pair<std::int64_t, std::int64_t>> used; // [start, end) of the header with the directory, and
                                                               // of every entry
     used.reserve(std::size_t(older.entryCount()) + 1);
@@ -92,22 +131,25 @@ void addOutsideRanges(const SaveImage& older, const SaveImage& newer, std::vecto
         used.emplace_back(older.range(n).offset, older.range(n).offset + older.range(n).size);
     std::sort(used.begin(), used.end());
 
-    const std::int64_t common = std::int64_t(std::min(older.bytes().size(), newer.bytes().size()));
+    const std::int64_t common = std::min(older.size(), newer.size());
     const auto compare = [&](std::int64_t from, std::int64_t to) {
-        if (to > from)
-            addByteRanges(SavePart::Outside, 0, from, older.bytes().subspan(std::size_t(from), std::size_t(to - from)),
-                          newer.bytes().subspan(std::size_t(from), std::size_t(to - from)), out);
+        return to <= from || parts.each(from, from, to - from, PartBytes, [&](std::int64_t done, auto a, auto b) {
+            addByteRanges(SavePart::Outside, 0, from + done, a, b, out, done > 0);
+        });
     };
     std::int64_t next = 0;
     for (const auto& [start, end] : used) {
-        compare(next, std::min(start, common));
+        if (!compare(next, std::min(start, common)))
+            return false;
         next = std::max(next, end);
     }
-    compare(next, common);
+    if (!compare(next, common))
+        return false;
     // Every entry lies inside both files, so what one save holds past the other's end is outside every entry.
-    const std::int64_t longer = std::int64_t(std::max(older.bytes().size(), newer.bytes().size()));
+    const std::int64_t longer = std::max(older.size(), newer.size());
     if (longer > common)
         out.push_back({SavePart::Outside, 0, common, longer - common});
+    return true;
 }
 
 } // namespace
@@ -126,21 +168,46 @@ SaveDifferences compareSaves(const SaveImage& older, const SaveImage& newer)
         return d;
     addByteRanges(SavePart::Header, 0, 0, older.header(), newer.header(), d.ranges);
     addByteRanges(SavePart::Directory, 0, 0, older.directory(), newer.directory(), d.ranges);
+    Parts parts(older, newer, d);
+    const auto unreadable = [&d] {
+        d.changes.clear();
+        d.ranges.clear();
+        return d;
+    };
     for (int n = 1; n <= older.entryCount(); ++n) {
-        const std::span<const std::uint8_t> a = older.entry(n), b = newer.entry(n);
+        const std::int64_t fromOld = older.range(n).offset, fromNew = newer.range(n).offset;
+        const std::int64_t size = older.range(n).size;
         const ComponentInfo* c = componentOfEntry(n);
         const RecordTable* table = c ? recordTable(c->id) : nullptr;
-        std::size_t whole = 0;
+        std::int64_t whole = 0;
         if (table) {
-            whole = a.size() / table->length * table->length;
-            compareRecords(*table, a.first(whole), b.first(whole), d.changes);
+            const std::int64_t length = std::int64_t(table->length);
+            whole = size / length * length;
+            if (!parts.each(fromOld, fromNew, whole, std::max<std::int64_t>(1, PartBytes / length) * length,
+                            [&](std::int64_t done, auto a, auto b) {
+                                compareRecords(*table, a, b, d.changes, done / length);
+                            }))
+                return unreadable();
         }
-        addByteRanges(SavePart::Entry, n, std::int64_t(whole), a.subspan(whole), b.subspan(whole), d.ranges);
+        if (!parts.each(fromOld + whole, fromNew + whole, size - whole, PartBytes, [&](std::int64_t done, auto a, auto b) {
+                addByteRanges(SavePart::Entry, n, whole + done, a, b, d.ranges, done > 0);
+            }))
+            return unreadable();
     }
-    addOutsideRanges(older, newer, d.ranges);
+    if (!addOutsideRanges(older, newer, parts, d.ranges))
+        return unreadable();
 
-    WorldRecords world([&newer](Component c) { return ReadView::borrowing(newer.records(c)); });
+    // The names come from the new save; one that cannot be read now would name its changes wrongly.
+    WorldRecords world([&](Component c) {
+        std::string why;
+        ReadView records = newer.records(c, why);
+        if (!why.empty() && d.newUnreadable.empty())
+            d.newUnreadable = why;
+        return records;
+    });
     DisplayNames(world).fill(d.changes);
+    if (!d.newUnreadable.empty())
+        return unreadable();
     return d;
 }
 

@@ -33,6 +33,9 @@ std::string_view entryFileName(int entry);
 struct SaveDifferences {
     // Why the two saves cannot be compared (they are not of one world); nothing else is filled then.
     std::string mismatch;
+    // Why the old or the new save could not be read to the end ("it cannot be read (...)"); nothing else is
+    // filled then.
+    std::string oldUnreadable, newUnreadable;
     // Every entry with a field table, record by record, in directory order, named as the newer save names them.
     std::vector<FieldChange> changes;
     // Every other byte that differs: the header, the directory, entries without a field table, the bytes of a

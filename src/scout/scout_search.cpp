@@ -8,16 +8,70 @@
 namespace velmora {
 namespace {
 
-// Record `index` of a component read whole; nothing for an index outside it.
+// The records of one component as a search goes through them: a part at a time into one buffer, so that a search
+// that stops early reads little and none fills memory with a whole table; the whole table at once, as before, where
+// the records are asked for out of order or a part cannot be read.
 template <class R>
-std::optional<R> recordAt(const std::vector<std::uint8_t>& all, std::int64_t index)
-{
-    if (index < 0 || std::size_t(index) >= all.size() / R::Length)
-        return std::nullopt;
-    R r;
-    std::memcpy(r.bytes.data(), all.data() + std::size_t(index) * R::Length, R::Length);
-    return r;
-}
+class Records {
+public:
+    Records(Workspace& workspace, bool inParts) : m_workspace(workspace), m_count(workspace.recordCount(C))
+    {
+        if (!inParts)
+            readWhole();
+    }
+
+    // Record `index`; nothing for an index outside the component, or when the component cannot be read.
+    std::optional<R> at(std::int64_t index)
+    {
+        if (index < 0 || index >= m_count)
+            return std::nullopt;
+        if (index < m_first || index >= m_first + m_held) {
+            if (m_whole || ++m_parts > MaxParts || !readPart(index))
+                readWhole();
+            if (index < m_first || index >= m_first + m_held)
+                return std::nullopt;
+        }
+        R r;
+        std::memcpy(r.bytes.data(), m_bytes.data() + std::size_t(index - m_first) * R::Length, R::Length);
+        return r;
+    }
+    // Whether a part could not be read, so that the search runs again on the whole tables.
+    bool partFailed() const { return m_partFailed; }
+
+private:
+    static constexpr Component C = ComponentOf<R>::value;
+    static constexpr std::int64_t Part = 4096; // records: under half a megabyte for the staff
+    static constexpr int MaxParts = 24;        // reads of parts before the whole table is cheaper
+
+    bool readPart(std::int64_t index)
+    {
+        const std::int64_t first = index / Part * Part, count = std::min(Part, m_count - first);
+        m_bytes.resize(std::size_t(count) * R::Length);
+        if (!m_workspace.readRecords(C, first, m_bytes)) {
+            m_partFailed = true;
+            return false;
+        }
+        m_first = first;
+        m_held = count;
+        return true;
+    }
+    void readWhole()
+    {
+        m_whole = true;
+        if (m_held == m_count && m_first == 0)
+            return;
+        m_bytes = m_workspace.readAll(C);
+        m_first = 0;
+        m_held = std::int64_t(m_bytes.size()) / R::Length;
+    }
+
+    Workspace& m_workspace;
+    std::int64_t m_count;
+    std::vector<std::uint8_t> m_bytes;
+    std::int64_t m_first = 0, m_held = 0;
+    int m_parts = 0;
+    bool m_whole = false, m_partFailed = false;
+};
 
 struct Person {
     const StaffRecord& staff;
@@ -62,28 +116,26 @@ bool passesFilters(const ScoutCriteria& criteria, const StaffRecord& staff, std:
     return true;
 }
 
-} // namespace
-
-void ScoutSearch(const ScoutCriteria& criteria, Workspace& workspace, PersonResults& results)
+// One pass; false when a part of a table could not be read, with the results left incomplete.
+bool search(const ScoutCriteria& criteria, Workspace& workspace, PersonResults& results, bool inParts)
 {
     results.clear();
-    // One read per file and search, not one per person.
-    const std::vector<std::uint8_t> staffFile = workspace.readAll(Component::Staff);
-    const std::vector<std::uint8_t> playerFile = workspace.readAll(Component::Player);
-    const std::vector<std::uint8_t> nonPlayerFile = workspace.readAll(Component::NonPlayer);
+    Records<StaffRecord> staffFile(workspace, inParts);
+    Records<PlayerRecord> playerFile(workspace, inParts);
+    Records<NonPlayerRecord> nonPlayerFile(workspace, inParts);
     const FullNameCache& names = workspace.FullNameCache();
     const std::int64_t staffCount = std::min<std::int64_t>(workspace.StaffCount(), std::int64_t(names.size()));
 
     for (std::int64_t i = 0; i < staffCount && results.resultCount() < MaxResultRows; ++i) {
-        const std::optional<StaffRecord> staff = recordAt<StaffRecord>(staffFile, i);
+        const std::optional<StaffRecord> staff = staffFile.at(i);
         if (!staff || !passesFilters(criteria, *staff, workspace.GameDay(), workspace.GameYear()))
             continue;
         std::optional<PlayerRecord> player;
         std::optional<NonPlayerRecord> nonPlayer;
         if (staff->isPlayer())
-            player = recordAt<PlayerRecord>(playerFile, staff->get(staff_fields::PlayerIndex));
+            player = playerFile.at(staff->get(staff_fields::PlayerIndex));
         else
-            nonPlayer = recordAt<NonPlayerRecord>(nonPlayerFile, staff->get(staff_fields::NonPlayerIndex));
+            nonPlayer = nonPlayerFile.at(staff->get(staff_fields::NonPlayerIndex));
         const Person person{*staff, player, nonPlayer};
         bool match = true;
         for (std::size_t k = 0; k < ScoutCriteriaTable.size() && match; ++k)
@@ -91,6 +143,16 @@ void ScoutSearch(const ScoutCriteria& criteria, Workspace& workspace, PersonResu
         if (match)
             results.add(names[std::size_t(i)], staff->get(staff_fields::StaffId));
     }
+    return !staffFile.partFailed() && !playerFile.partFailed() && !nonPlayerFile.partFailed();
+}
+
+} // namespace
+
+void ScoutSearch(const ScoutCriteria& criteria, Workspace& workspace, PersonResults& results)
+{
+    // A table that cannot be read is read whole, as it always was, so that it fails the same way.
+    if (!search(criteria, workspace, results, true))
+        search(criteria, workspace, results, false);
     if (results.rows().empty())
         results.addNoMatches();
 }

@@ -208,18 +208,6 @@ void MainForm::showAgain()
     m_club.showAgain();
 }
 
-void MainForm::readClubRows()
-{
-    const std::int32_t clubs = std::max(0, m_workspace.ClubCount());
-    m_clubRows.clear();
-    m_clubRows.reserve(std::size_t(clubs));
-    for (std::int32_t c = 0; c < clubs; ++c) {
-        const auto club = m_workspace.read<ClubRecord>(c);
-        m_clubRows.push_back(club ? club->text(club_fields::LongName) : std::string());
-    }
-    ++m_clubRowsRead;
-}
-
 void MainForm::noteEdit(Edit edit)
 {
     m_editedSinceSave = true;
@@ -254,18 +242,48 @@ bool MainForm::save(MessageSink& messages)
     return true;
 }
 
+namespace {
+
+// The text field of the first `count` records, a part of the table per read rather than one read a record. A record
+// that cannot be read still takes its row, empty, so that row k stays record k.
+template <class R>
+void appendTexts(Workspace& ws, std::int32_t count, const Field& field, std::vector<std::string>& rows)
+{
+    constexpr std::int32_t Part = 256;
+    std::vector<std::uint8_t> part;
+    rows.reserve(std::size_t(std::max(0, count)));
+    for (std::int32_t first = 0; first < count; first += Part) {
+        const std::int32_t n = std::min(Part, count - first);
+        part.resize(std::size_t(n) * R::Length);
+        const bool whole = ws.readRecords(ComponentOf<R>::value, first, part);
+        for (std::int32_t k = 0; k < n; ++k) {
+            std::optional<R> r;
+            if (whole) {
+                r.emplace();
+                std::copy_n(part.begin() + std::ptrdiff_t(k) * R::Length, R::Length, r->bytes.begin());
+            } else {
+                r = ws.read<R>(first + k); // the part failed: each record on its own
+            }
+            rows.push_back(r ? r->text(field) : std::string());
+        }
+    }
+}
+
+} // namespace
+
+void MainForm::readClubRows()
+{
+    m_clubRows.clear();
+    appendTexts<ClubRecord>(m_workspace, m_workspace.ClubCount(), club_fields::LongName, m_clubRows);
+    ++m_clubRowsRead;
+}
+
 bool MainForm::activate()
 {
     if (m_listsFilled)
         return false;
-    // A record that cannot be read still takes its row, so that row k stays record k.
     readClubRows();
-    const std::int32_t nations = std::max(0, m_workspace.NationCount());
-    m_nationRows.reserve(std::size_t(nations));
-    for (std::int32_t n = 0; n < nations; ++n) {
-        const auto nation = m_workspace.read<NationRecord>(n);
-        m_nationRows.push_back(nation ? nation->text(nation_fields::NationName) : std::string());
-    }
+    appendTexts<NationRecord>(m_workspace, m_workspace.NationCount(), nation_fields::NationName, m_nationRows);
     m_listsFilled = true;
     return true;
 }

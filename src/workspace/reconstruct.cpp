@@ -47,17 +47,16 @@ bool Workspace::savingWrites(Component c) const
     }
 }
 
-ReadView Workspace::viewSaved(Component c)
+bool Workspace::readSaved(Component c, std::int64_t first, std::span<std::uint8_t> out)
 {
     const ComponentFile& f = file(c);
+    const std::int64_t length = info(c).recordLength;
     // Read, never mapped: the save is the user's, and another program shortening it meanwhile must not end the run.
     BinaryFile save;
-    if (!m_open || info(c).recordLength <= 0 || !save.open(m_realSavePath, BinaryFile::Mode::Read))
-        return {};
-    std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
-    if (save.readAt(f.entry.get(directory_fields::DataOffset), bytes) != bytes.size())
-        return {};
-    return ReadView::owning(std::move(bytes));
+    if (!m_open || length <= 0 || first < 0 || out.size() % std::size_t(length) != 0
+        || first + std::int64_t(out.size()) / length > f.records || !save.open(m_realSavePath, BinaryFile::Mode::Read))
+        return false;
+    return save.readAt(f.entry.get(directory_fields::DataOffset) + first * length, out) == out.size();
 }
 
 std::vector<Workspace::WrittenRange> Workspace::writtenRanges() const
@@ -155,10 +154,13 @@ SaveOutcome Workspace::writeBack()
     struct Range {
         std::int64_t offset, length;
         BinaryFile* records;
+        std::int64_t from; // where the records lie in it
     };
     std::vector<Range> ranges; // in saving's order
+    // Opened for reading, nothing was edited: the records are the save's own, where they lie in it.
     for (const WrittenRange& w : writtenRanges())
-        ranges.push_back({w.offset, w.length, &file(w.component).file});
+        ranges.push_back(m_reading ? Range{w.offset, w.length, &save, w.offset}
+                                   : Range{w.offset, w.length, &file(w.component).file, 0});
     std::vector<Range> byOffset = ranges;
     std::ranges::sort(byOffset, {}, &Range::offset);
     bool overlapping = false;
@@ -174,13 +176,13 @@ SaveOutcome Workspace::writeBack()
             if (!copy(save, 0, m_saveIdentity.length, 0))
                 return unwritable + out.lastError();
             for (const Range& r : ranges)
-                if (!copy(*r.records, 0, r.length, r.offset))
+                if (!copy(*r.records, r.from, r.length, r.offset))
                     return unwritable + out.lastError();
             return std::string();
         }
         std::int64_t done = 0; // bytes of the new save written, from its start
         for (const Range& r : byOffset) {
-            if (!copy(save, done, r.offset - done, done) || !copy(*r.records, 0, r.length, r.offset))
+            if (!copy(save, done, r.offset - done, done) || !copy(*r.records, r.from, r.length, r.offset))
                 return unwritable + out.lastError();
             done = r.offset + r.length;
         }

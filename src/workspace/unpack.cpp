@@ -41,10 +41,11 @@ void copyChunked(BinaryFile& save, std::int64_t saveSize, std::int64_t start, st
 
 } // namespace
 
-OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath)
+OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath, OpenFor purpose)
 {
     if (m_open)
         return {OpenOutcome::Status::Failed, OpenErrorMessage};
+    m_reading = purpose == OpenFor::Reading;
     try {
         m_savePath = savePath;
         m_realSavePath = std::filesystem::canonical(savePath);
@@ -168,9 +169,23 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
             continue;
         ComponentFile& target = file(c.id);
         const std::int64_t size = target.entry.get(directory_fields::DataSize);
-        require(createComponent(c.id), "component not creatable");
-        record(componentPath(c.id));
-        copyChunked(save, saveSize, target.entry.get(directory_fields::DataOffset), size, target.file);
+        const std::int64_t offset = target.entry.get(directory_fields::DataOffset);
+        if (m_reading) {
+            // Named all the same, so that a file a killed run left under the name goes at the end as it would.
+            record(componentPath(c.id));
+            target.fromSave = true;
+            target.inSave = offset;
+            if (size > 0 && offset < saveSize) {
+                const std::int64_t chunks =
+                    std::min((size + ChunkSize - 1) / ChunkSize, (saveSize - offset + ChunkSize - 1) / ChunkSize);
+                target.length = chunks * ChunkSize;
+                target.savedLength = std::min(target.length, saveSize - offset);
+            }
+        } else {
+            require(createComponent(c.id), "component not creatable");
+            record(componentPath(c.id));
+            copyChunked(save, saveSize, offset, size, target.file);
+        }
         target.records = c.recordLength > 0 ? static_cast<std::int32_t>(size / c.recordLength) : 0;
     }
 
@@ -190,7 +205,7 @@ std::int16_t Workspace::readGameDateValue(std::int64_t offset)
 {
     // The entry's file holds whole chunks, so only an empty entry or a failing read lacks these bytes.
     std::uint8_t value[2] = {};
-    require(file(Component::HumanManager).file.readAt(offset, value) == sizeof value, "game date unreadable");
+    require(readComponent(Component::HumanManager, offset, value) == sizeof value, "game date unreadable");
     return loadLE<std::int16_t>(value);
 }
 
@@ -200,7 +215,7 @@ void Workspace::buildFullNameCache()
     // is ten times the size of the name tables.
     auto look = [this](Component c, std::int64_t first, std::int64_t records) {
         ReadView v;
-        require(file(c).file.view(first * info(c).recordLength, std::size_t(records) * info(c).recordLength, v),
+        require(viewComponent(c, first * info(c).recordLength, std::size_t(records) * info(c).recordLength, v),
                 "component unreadable");
         return v;
     };

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> Workspace::readAll(Component c)
     if (!m_open || info(c).recordLength <= 0)
         return {};
     std::vector<std::uint8_t> bytes(std::size_t(f.records) * std::size_t(info(c).recordLength));
-    if (f.file.readAt(0, bytes) != bytes.size())
+    if (readComponent(c, 0, bytes) != bytes.size())
         return {};
     return bytes;
 }
@@ -46,9 +46,49 @@ ReadView Workspace::viewAll(Component c)
     ComponentFile& f = file(c);
     ReadView view;
     if (!m_open || info(c).recordLength <= 0
-        || !f.file.view(0, std::size_t(f.records) * std::size_t(info(c).recordLength), view))
+        || !viewComponent(c, 0, std::size_t(f.records) * std::size_t(info(c).recordLength), view))
         return {};
     return view;
+}
+
+bool Workspace::readRecords(Component c, std::int64_t first, std::span<std::uint8_t> out)
+{
+    const std::int64_t length = info(c).recordLength;
+    if (!m_open || length <= 0 || first < 0 || out.size() % std::size_t(length) != 0
+        || first + std::int64_t(out.size()) / length > file(c).records)
+        return false;
+    return readComponent(c, first * length, out) == out.size();
+}
+
+std::size_t Workspace::readComponent(Component c, std::int64_t position, std::span<std::uint8_t> out)
+{
+    ComponentFile& f = file(c);
+    if (!f.fromSave)
+        return f.file.readAt(position, out);
+    // What the copy into a file would hold: the save's bytes, then zeros to the end of the last chunk.
+    if (position < 0 || position >= f.length)
+        return 0;
+    const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(out.size()), f.length - position));
+    const std::size_t fromSave = std::size_t(std::clamp<std::int64_t>(f.savedLength - position, 0, std::int64_t(n)));
+    // A save shortened meanwhile gives a short read, never records of zeros.
+    const std::size_t got = fromSave ? m_lock.file().readAt(f.inSave + position, out.first(fromSave)) : 0;
+    if (got != fromSave)
+        return got;
+    std::fill(out.begin() + std::ptrdiff_t(fromSave), out.begin() + std::ptrdiff_t(n), std::uint8_t{0});
+    return n;
+}
+
+bool Workspace::viewComponent(Component c, std::int64_t position, std::size_t length, ReadView& out)
+{
+    ComponentFile& f = file(c);
+    if (!f.fromSave)
+        return f.file.view(position, length, out);
+    // Read, never mapped: the save is the user's, and another program shortening it meanwhile must not end the run.
+    std::vector<std::uint8_t> bytes(length);
+    if (readComponent(c, position, bytes) != length)
+        return false;
+    out = ReadView::owning(std::move(bytes));
+    return true;
 }
 
 bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t> out)
@@ -56,7 +96,7 @@ bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t
     ComponentFile& f = file(c);
     if (!m_open || index < 0 || index >= f.records || out.size() != std::size_t(info(c).recordLength))
         return false;
-    if (f.file.readAt(index * info(c).recordLength, out) != out.size())
+    if (readComponent(c, index * info(c).recordLength, out) != out.size())
         return false;
     if (m_journal.recording())
         m_journal.noteRead(c, index, out);
@@ -66,7 +106,8 @@ bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t
 bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
 {
     ComponentFile& f = file(c);
-    if (!m_open || std::ranges::find(WrittenComponents, c) == WrittenComponents.end() || index < 0 || index >= f.records
+    if (!m_open || f.fromSave || std::ranges::find(WrittenComponents, c) == WrittenComponents.end() || index < 0
+        || index >= f.records
         || bytes.size() != std::size_t(info(c).recordLength))
         return false;
     const std::int64_t at = index * info(c).recordLength;
@@ -122,8 +163,11 @@ void Workspace::closeFiles()
         f.file.close();
         f.records = 0;
         f.entry = {};
+        f.fromSave = false;
+        f.inSave = f.savedLength = f.length = 0;
     }
     m_open = false;
+    m_reading = false;
     m_journal.clear();
 }
 

@@ -67,9 +67,14 @@ public:
     Workspace& operator=(const Workspace&) = delete;
     ~Workspace();
 
+    // Editing: every component file made beside the save. Reading: only the header and directory copies are made
+    // (with the same checks, lock and messages), and the records are read where they lie in the save; no record can
+    // be written then, and saving writes the save as it is, with the same checks and backup.
+    enum class OpenFor { Editing, Reading };
+
     // Copies the header, the directory and the used entries of the save into component files and opens them.
     // Files an attempt wrote stay recorded in CreatedFiles even when it fails, as they stay on disk.
-    OpenOutcome UnpackSaveGame(const std::filesystem::path& savePath);
+    OpenOutcome UnpackSaveGame(const std::filesystem::path& savePath, OpenFor purpose = OpenFor::Editing);
 
     // Copies the whole records of the edited component files back into their entries of the save. The save is
     // written as a whole new file that replaces it at once, so it is either as it was or wholly written; the first
@@ -85,9 +90,9 @@ public:
     };
     // Whether saving now writes this component: the people entries always, clubs and stadiums once changed.
     bool savingWrites(Component c) const;
-    // The whole records of a component as the save itself holds them, without the unsaved changes; empty when
-    // they cannot be read.
-    ReadView viewSaved(Component c);
+    // Whole records of a component from first on, as many as out holds, as the save itself holds them, without the
+    // unsaved changes; false unless the save gives them all.
+    bool readSaved(Component c, std::int64_t first, std::span<std::uint8_t> out);
     // The whole records of a component that saving writes, as the save holds them once saved: its component file,
     // with the records of any entry written later laid over the bytes the two share; empty when they cannot be read.
     ReadView viewWritten(Component c);
@@ -126,6 +131,8 @@ public:
     std::vector<std::uint8_t> readAll(Component c);
     // The same, for looking at only, without a copy where the system can map the file.
     ReadView viewAll(Component c);
+    // Whole records from first on, as many as out holds; false unless the component has and gives them all.
+    bool readRecords(Component c, std::int64_t first, std::span<std::uint8_t> out);
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;
@@ -150,6 +157,9 @@ private:
         BinaryFile file;
         SaveDirectoryEntry entry; // empty for the header and the directory copies
         std::int32_t records = 0;
+        // Opened for reading: no file, the bytes it would hold are at inSave of the save, then zeros to length.
+        bool fromSave = false;
+        std::int64_t inSave = 0, savedLength = 0, length = 0;
     };
 
     // A byte range of the save that saving writes with a component's whole records.
@@ -161,6 +171,9 @@ private:
     std::vector<WrittenRange> writtenRanges() const;
 
     bool readInto(Component c, std::int64_t index, std::span<std::uint8_t> out);
+    // Bytes of a component at a position, from its file or from where they lie in the save.
+    std::size_t readComponent(Component c, std::int64_t position, std::span<std::uint8_t> out);
+    bool viewComponent(Component c, std::int64_t position, std::size_t length, ReadView& out);
     void unpack(BinaryFile& save, std::int64_t saveSize);
     void checkDirectory(BinaryFile& save, std::int64_t saveSize, std::int64_t entryCount);
     void removeStaleCopies();
@@ -177,6 +190,7 @@ private:
     const ComponentFile& file(Component c) const { return m_files[static_cast<std::size_t>(c)]; }
 
     bool m_open = false;
+    bool m_reading = false; // opened for reading only
     std::filesystem::path m_savePath;
     std::filesystem::path m_realSavePath; // the file behind SavePath, links resolved: the one saving replaces
     BinaryFile::Identity m_saveIdentity;   // of the save as opened or as last written

@@ -168,6 +168,36 @@ TEST_F(ChangeListTest, ANonPlayerRecordIsNamedAfterTheNonPlayerWhoUsesIt)
 // The list is read from the save and from every component file it compares or names from: any of those reads
 // failing gives no list and a message naming the file, never a list that is short or names records wrongly. The
 // window's form shows the same.
+// A world whose tables are many times what the list compares at once: each change keeps its own record, at the
+// first and last record, on either side of where one stretch of records meets the next, and in the last stretch.
+TEST(ChangeListOfALargeWorld, NamesEveryChangedRecordWhereverItLies)
+{
+    SampleOptions options = smallWorld();
+    options.staff = 5000;
+    TempDir dir;
+    const auto path = writeSave(dir, MakeSampleSave(options));
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
+    std::set<std::int64_t> changed;
+    for (std::int64_t k : {0, 1, 594, 595, 596, 1190, 2000, 4406, 4999}) {
+        StaffRecord s = *ws.read<StaffRecord>(k);
+        s.set(staff_fields::Caps, (s.get(staff_fields::Caps) + 1) % 256);
+        ASSERT_TRUE(ws.write(k, s));
+        changed.insert(k);
+    }
+    const ChangeList list = listOf(ws);
+    std::set<std::int64_t> listed;
+    for (const FieldChange& c : list.changes()) {
+        EXPECT_EQ(c.component, Component::Staff);
+        EXPECT_EQ(c.field, "Caps");
+        EXPECT_EQ(c.name, std::string(ws.FullNameCache()[std::size_t(c.record)])) << c.record;
+        listed.insert(c.record);
+    }
+    EXPECT_EQ(list.size(), changed.size());
+    EXPECT_EQ(listed, changed);
+    ws.CloseWorkspace();
+}
+
 TEST_F(ChangeListTest, AFileThatCannotBeReadGivesAMessageInsteadOfAList)
 {
     ws.dirtyFlags().ClubsChanged = true;

@@ -161,6 +161,38 @@ TEST_F(MainFormTest, ClubListsNameTheClubsAsTheirRecordsDoAfterABatchIsUndoneAnd
     EXPECT_TRUE(log.messages().empty());
 }
 
+// The club and nation lists of a large world are read a part of a table at a time; where a part cannot be read,
+// each of its records is read on its own, and only one that cannot be read either is left empty.
+TEST(ReferenceLists, EveryClubOfALargeWorldTakesItsRowAndOnlyAnUnreadableOneIsEmpty)
+{
+    SampleOptions options = smallWorld();
+    options.clubs = 700;
+    const Bytes save = MakeSampleSave(options);
+    const EntryRange clubs = entryOf(save, 7);
+    ASSERT_EQ(clubs.size / 581, 700);
+    TempDir dir;
+    const auto path = writeSave(dir, save);
+    for (const auto purpose : {Workspace::OpenFor::Editing, Workspace::OpenFor::Reading}) {
+        SCOPED_TRACE(purpose == Workspace::OpenFor::Reading ? "opened for reading" : "opened for editing");
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(path, purpose).opened());
+        MainForm form{ws, shell::InitialSearchText};
+        MessageLog log;
+        form.load(log);
+        int reads = 0; // the second part of the clubs, then the first of its records read on its own
+        BinaryFile::setFaultHook([&reads](IoCall call) { return call == IoCall::Read && (++reads == 2 || reads == 3); });
+        form.activate();
+        BinaryFile::setFaultHook({});
+        ASSERT_EQ(form.clubRows().size(), 700u);
+        for (int k = 0; k < 700; ++k) {
+            const auto* text = save.data() + clubs.offset + std::int64_t{k} * 581 + 4;
+            EXPECT_EQ(form.clubRows()[std::size_t(k)], k == 256 ? std::string() : std::string(fieldText(text, 51)))
+                << k;
+        }
+        ws.CloseWorkspace();
+    }
+}
+
 TEST_F(MainFormTest, ExitDeletesEveryComponentFileAndLeavesTheSave)
 {
     form.load(log);

@@ -32,24 +32,32 @@ const std::pair<IoCall, const char*> Calls[] = {
 
 using SafeSave = SampleSaveTest;
 
+// Both opens: for editing, and for reading only.
+const std::pair<Workspace::OpenFor, const char*> Purposes[] = {
+    {Workspace::OpenFor::Editing, "for editing"},
+    {Workspace::OpenFor::Reading, "for reading"},
+};
+
 TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
 {
+    for (auto [purpose, purposeName] : Purposes)
     for (auto [kind, name] : Calls) {
         int total = 0;
         {
             InjectedFault count(kind, 0);
             Workspace ws;
-            ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
+            ASSERT_TRUE(ws.UnpackSaveGame(savePath, purpose).opened());
             total = count.calls(kind);
             ws.CloseWorkspace();
         }
         for (int k = 1; k <= total; ++k) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(k) + " of " + std::to_string(total));
+            SCOPED_TRACE(std::string(purposeName) + ", " + name + " " + std::to_string(k) + " of "
+                         + std::to_string(total));
             Workspace ws;
             OpenOutcome outcome;
             {
                 InjectedFault fail(kind, k);
-                outcome = ws.UnpackSaveGame(savePath);
+                outcome = ws.UnpackSaveGame(savePath, purpose);
             }
             // A failing close of a file that was only read changes nothing the editor relies on.
             if (outcome.opened()) {
@@ -80,30 +88,35 @@ void editEverything(Workspace& ws, std::uint8_t fill)
     }
 }
 
+// Opened for reading, a save writes the save as it is: the same checks, the same new copy, the same backup.
 TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
 {
+    for (auto [purpose, purposeName] : Purposes) {
+    const bool edits = purpose == Workspace::OpenFor::Editing;
     // What a good save of the edits gives, for comparison.
     Bytes edited;
     {
         TempDir other;
         const auto copy = writeSave(other, original);
         Workspace ws;
-        ASSERT_TRUE(ws.UnpackSaveGame(copy).opened());
-        editEverything(ws, 0x5C);
+        ASSERT_TRUE(ws.UnpackSaveGame(copy, purpose).opened());
+        if (edits)
+            editEverything(ws, 0x5C);
         ASSERT_TRUE(ws.ReconstructSaveGame().written);
         edited = readFile(copy);
         ws.CloseWorkspace();
     }
-    ASSERT_NE(edited, original);
+    ASSERT_EQ(edited != original, edits);
 
     for (auto [kind, name] : Calls) {
         for (int k = 1;; ++k) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+            SCOPED_TRACE(std::string(purposeName) + ", " + name + " " + std::to_string(k));
             TempDir folder;
             const auto path = writeSave(folder, original);
             Workspace ws;
-            ASSERT_TRUE(ws.UnpackSaveGame(path).opened());
-            editEverything(ws, 0x5C);
+            ASSERT_TRUE(ws.UnpackSaveGame(path, purpose).opened());
+            if (edits)
+                editEverything(ws, 0x5C);
             SaveOutcome outcome;
             int calls = 0;
             {
@@ -132,6 +145,7 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
             ws.CloseWorkspace();
             EXPECT_EQ(folder.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
         }
+    }
     }
 }
 
@@ -181,13 +195,15 @@ TEST_F(SafeSave, ASecondOpenOfTheSameSaveIsRefusedUntilTheFirstCloses)
     TempDir runtime;
     std::optional<InSession> elsewhereSession(runtime.path());
     const auto refusedAt = [&](const fs::path& path) {
-        SCOPED_TRACE(path.filename().string());
-        Workspace second;
-        const OpenOutcome refused = second.UnpackSaveGame(path);
-        EXPECT_EQ(refused.status, OpenOutcome::Status::Failed);
-        EXPECT_EQ(refused.message, "This save game is already open in another copy of the editor. Close it there, "
-                                   "then open it here.");
-        EXPECT_TRUE(second.CreatedFiles().empty());
+        for (auto [purpose, purposeName] : Purposes) {
+            SCOPED_TRACE(path.filename().string() + " " + purposeName);
+            Workspace second;
+            const OpenOutcome refused = second.UnpackSaveGame(path, purpose);
+            EXPECT_EQ(refused.status, OpenOutcome::Status::Failed);
+            EXPECT_EQ(refused.message, "This save game is already open in another copy of the editor. Close it "
+                                       "there, then open it here.");
+            EXPECT_TRUE(second.CreatedFiles().empty());
+        }
     };
     for (const fs::path& path : sameFile)
         refusedAt(path);
@@ -241,12 +257,19 @@ TEST_F(SafeSave, ASaveChangedInPlaceUnderTheSameTimeIsNotWrittenOver)
     }
 }
 
-// The game saving just before the new copy takes the save's place: the game's save stays.
+// The game saving just before the new copy takes the save's place: the game's save stays, also when the save was
+// opened for reading and is written as it is.
 TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
 {
+    for (auto [purpose, purposeName] : Purposes) {
+    SCOPED_TRACE(purposeName);
+    writeFile(savePath, original);
+    for (const auto& backup : backupsOf(savePath))
+        fs::remove(backup);
     Workspace ws;
-    ASSERT_TRUE(ws.UnpackSaveGame(savePath).opened());
-    editEverything(ws, 0x66);
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath, purpose).opened());
+    if (purpose == Workspace::OpenFor::Editing)
+        editEverything(ws, 0x66);
     Bytes games = original;
     games[original.size() - 1] ^= 0x01;
     BinaryFile::setFaultHook([&](IoCall call) {
@@ -266,6 +289,7 @@ TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
     EXPECT_EQ(readFile(savePath), games);
     ws.CloseWorkspace();
     EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
+    }
 }
 
 // chmod 444 is the user's own way of keeping a save as it is: renaming over it would need only the folder.
@@ -376,11 +400,12 @@ const Planted Plants[] = {
 
 TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIsWritten)
 {
+    for (auto [purpose, purposeName] : Purposes)
     for (const char* component : {"Header2.dat", "Staff.dat", "Preferences.dat"}) {
         for (const Planted& p : Plants) {
             if (p.symlink && !symlinksAvailable())
                 continue; // cannot be planted here
-            SCOPED_TRACE(std::string(component) + ", " + p.name);
+            SCOPED_TRACE(std::string(component) + ", " + p.name + ", " + purposeName);
             TempDir folder, elsewhere;
             const auto save = writeSave(folder, original);
             const auto victim = elsewhere.path() / ".profile";
@@ -390,7 +415,7 @@ TEST_F(SafeSave, SomethingPlantedUnderAComponentsNameFailsTheOpenBeforeAnyByteIs
             p.plant(planted, victim, save);
 
             Workspace ws;
-            const OpenOutcome outcome = ws.UnpackSaveGame(save);
+            const OpenOutcome outcome = ws.UnpackSaveGame(save, purpose);
             EXPECT_EQ(outcome.message, OpenErrorMessage);
             EXPECT_EQ(readFile(save), original);
             EXPECT_EQ(readFile(victim), victimBytes);

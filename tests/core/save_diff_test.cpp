@@ -103,12 +103,12 @@ TEST(SaveImage, ShowsEachEntryAndTheWholeRecordsOfAComponent)
     ASSERT_EQ(two.entryCount(), 2);
     EXPECT_EQ(Bytes(two.entry(2).begin(), two.entry(2).end()), (Bytes{5, 6}));
     EXPECT_EQ(two.range(1).offset, 548);
-    EXPECT_TRUE(two.records(Component::Staff).empty()) << "the directory does not reach entry 17";
+    EXPECT_TRUE(two.records(Component::Staff).bytes().empty()) << "the directory does not reach entry 17";
 
     HandMadeSave save;
     save.entryCount = 17;
     save.entries = {{17, Bytes(115, 7)}};
-    EXPECT_EQ(image(save.bytes()).records(Component::Staff).size(), 110u) << "the 5 bytes past the record";
+    EXPECT_EQ(image(save.bytes()).records(Component::Staff).bytes().size(), 110u) << "the 5 bytes past the record";
 }
 
 // Entry 1: 10 opaque bytes at 4568; entries 2 to 16 empty; entry 17: one staff record and 5 bytes more at 4578;
@@ -165,6 +165,69 @@ TEST(CompareSaves, NamesFieldsAndReportsEveryOtherByteByItsPart)
     longer.insert(longer.end(), {1, 2});
     d = compareSaves(image(before), image(longer));
     EXPECT_EQ(d.ranges, (std::vector<ByteRange>{{SavePart::Outside, 0, 4697, 2}}));
+}
+
+// Saves of megabytes are compared a part at a time: a run of bytes or a record on either side of where one part
+// meets the next is what it is in one piece, whether the save is read from a file or given whole.
+TEST(CompareSaves, LargeSavesGiveEachRunAndRecordWhole)
+{
+    HandMadeSave save;
+    save.entryCount = 17;
+    save.entries = {{1, Bytes(2'500'000, 0x11)}, {17, Bytes(20'000 * 110, 0)}};
+    Bytes before = save.bytes();
+    const std::int64_t staffAt = 4568 + 2'500'000, end = staffAt + 20'000 * 110;
+    ASSERT_EQ(std::int64_t(before.size()), end);
+    before.resize(before.size() + 1'500'000, 0x22); // bytes in no entry after the last one
+    Bytes after = before;
+    for (std::int64_t k = 1'048'573; k < 1'048'579; ++k)
+        after[std::size_t(4568 + k)] ^= 1;
+    after[std::size_t(staffAt + 9531 * 110 + 34)] = 7; // Caps of the records either side of 2^20 / 110
+    after[std::size_t(staffAt + 9532 * 110 + 34)] = 8;
+    after[std::size_t(end + 1'048'575)] ^= 1;
+    after[std::size_t(end + 1'048'576)] ^= 1;
+    const std::vector<ByteRange> ranges = {{SavePart::Entry, 1, 1'048'573, 6}, {SavePart::Outside, 0, end + 1'048'575, 2}};
+
+    TempDir dir;
+    const auto oldPath = writeSave(dir, before, "old.sav"), newPath = writeSave(dir, after, "new.sav");
+    std::string reason;
+    for (const bool fromFiles : {false, true}) {
+        SCOPED_TRACE(fromFiles ? "read from files" : "given whole");
+        const auto older = fromFiles ? SaveImage::load(oldPath, reason) : SaveImage::fromBytes(before, reason);
+        const auto newer = fromFiles ? SaveImage::load(newPath, reason) : SaveImage::fromBytes(after, reason);
+        ASSERT_TRUE(older && newer) << reason;
+        const SaveDifferences d = compareSaves(*older, *newer);
+        EXPECT_EQ(d.ranges, ranges);
+        ASSERT_EQ(d.changes.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(d.changes[k].record, std::int64_t(9531 + k));
+            EXPECT_EQ(d.changes[k].field, "Caps");
+            EXPECT_EQ(d.changes[k].after, std::to_string(7 + k));
+        }
+    }
+
+    // A read that fails on the way says which save it was, and gives no differences that would look whole.
+    const auto older = SaveImage::load(oldPath, reason), newer = SaveImage::load(newPath, reason);
+    ASSERT_TRUE(older && newer);
+    int calls = 0;
+    {
+        InjectedFault none(IoCall::Read, 0);
+        compareSaves(*older, *newer);
+        calls = none.calls(IoCall::Read);
+    }
+    ASSERT_GT(calls, 6);
+    for (int k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("read " + std::to_string(k) + " of " + std::to_string(calls));
+        SaveDifferences d;
+        {
+            InjectedFault fail(IoCall::Read, k);
+            d = compareSaves(*older, *newer);
+        }
+        EXPECT_TRUE(d.oldUnreadable.starts_with("it cannot be read (") || d.newUnreadable.starts_with("it cannot be read ("))
+            << d.oldUnreadable << d.newUnreadable;
+        EXPECT_TRUE(d.oldUnreadable.empty() || d.newUnreadable.empty());
+        EXPECT_TRUE(d.changes.empty());
+        EXPECT_TRUE(d.ranges.empty());
+    }
 }
 
 TEST(CompareSaves, EntriesAtOtherPlacesShowInTheDirectoryOnly)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 
 namespace velmora::test {
@@ -221,6 +222,54 @@ TEST_F(ScoutSearchTest, OutOfContractListsPeopleWithAClubWhoseContractEndsThisYe
         return SaveRecords::s32(s, ClubAt) != -1 && SaveRecords::s16(s, ContractEndYearAt) == facts.gameYear
             && facts.gameDay >= SaveRecords::s16(s, ContractEndDayAt);
     }));
+}
+
+// A world of many thousand people, searched to its last person: every row its records give, whether the players'
+// records lie in staff order or against it, and whichever way the save was opened.
+TEST_F(ScoutSearchTest, AWorldOfThousandsIsSearchedToItsLastPerson)
+{
+    SampleOptions world = smallWorld();
+    world.staff = 20000;
+    const ScoutFieldCase& ability = fieldCase("txtRating(0)");
+    for (const bool shuffled : {false, true}) {
+        for (const auto purpose : {Workspace::OpenFor::Editing, Workspace::OpenFor::Reading}) {
+            SCOPED_TRACE(std::string(shuffled ? "player records shuffled" : "player records in staff order")
+                         + (purpose == Workspace::OpenFor::Reading ? ", opened for reading" : ""));
+            Bytes bytes = MakeSampleSave(world);
+            SaveRecords r(bytes);
+            const std::vector<int> players = r.players();
+            ASSERT_GT(players.size(), 9000u);
+            if (shuffled) {
+                // Each next person's record thousands of records away from the last one's.
+                std::vector<std::int32_t> indexes;
+                for (int i : players)
+                    indexes.push_back(SaveRecords::s32(r.staff(i), PlayerIndexAt));
+                std::size_t stride = 4099;
+                while (std::gcd(stride, players.size()) != 1)
+                    ++stride;
+                for (std::size_t k = 0; k < players.size(); ++k)
+                    SaveRecords::setS32(r.staff(players[k]), PlayerIndexAt, indexes[k * stride % players.size()]);
+            }
+            // A minimum that about a hundred people reach, spread over the whole world.
+            std::vector<int> values;
+            for (int i : players)
+                values.push_back(r.value(i, ability));
+            std::ranges::sort(values, std::greater<>());
+            const int minimum = values[100];
+            const std::vector<std::int32_t> expected = r.expected([&](int i) { return r.value(i, ability) >= minimum; });
+            ASSERT_LT(expected.size(), 500u);
+            ASSERT_GT(expected.back(), 19000 - 1000) << "someone near the end is listed";
+
+            TempDir folder;
+            Workspace big;
+            ASSERT_TRUE(big.UnpackSaveGame(writeSave(folder, bytes), purpose).opened());
+            form = ScoutForm();
+            type("txtRating(0)", std::to_string(minimum));
+            EXPECT_TRUE(form.ok(big, results, log));
+            EXPECT_EQ(staffOfRows(results), expected);
+            big.CloseWorkspace();
+        }
+    }
 }
 
 TEST_F(ScoutSearchTest, NobodyMetListsNoMatches)

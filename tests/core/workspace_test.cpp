@@ -397,6 +397,124 @@ TEST(WorkspaceLimits, AWorldOfExactlyTheMostPeopleOpens)
             << "staff " << k;
 }
 
+// Everything an open gives to the code that reads a save.
+struct Opened {
+    OpenOutcome::Status status;
+    std::string message;
+    std::vector<std::int64_t> numbers; // counts and game date
+    std::vector<std::string> names;
+    std::map<std::string, Bytes> records; // readAll, viewAll and the last record of each component
+};
+
+Opened openedAs(const std::filesystem::path& save, Workspace::OpenFor purpose)
+{
+    Workspace ws;
+    const OpenOutcome outcome = ws.UnpackSaveGame(save, purpose);
+    Opened o{outcome.status, outcome.message, {}, {}, {}};
+    if (outcome.opened()) {
+        o.numbers = {ws.StaffCount(), ws.ClubCount(), ws.NationCount(), ws.StadiumCount(), ws.GameDay(), ws.GameYear()};
+        for (std::size_t k = 0; k < ws.FullNameCache().size(); ++k)
+            o.names.emplace_back(ws.FullNameCache()[k]);
+        for (const ComponentInfo& c : Components) {
+            const std::string name(c.fileName);
+            o.numbers.push_back(ws.recordCount(c.id));
+            o.records[name + " all"] = ws.readAll(c.id);
+            const ReadView view = ws.viewAll(c.id);
+            o.records[name + " view"] = Bytes(view.bytes().begin(), view.bytes().end());
+        }
+        // Single records too, as showing a person reads them.
+        const auto bytesOf = [](const auto& record) { return Bytes(record->bytes.begin(), record->bytes.end()); };
+        o.records["last staff"] = bytesOf(ws.read<StaffRecord>(ws.StaffCount() - 1));
+        o.records["last club"] = bytesOf(ws.read<ClubRecord>(ws.ClubCount() - 1));
+        const std::string surname = ws.nameText(Component::Secondnames, ws.recordCount(Component::Secondnames) - 1);
+        o.records["last surname"] = Bytes(surname.begin(), surname.end());
+    }
+    ws.CloseWorkspace();
+    return o;
+}
+
+// A command that only reads takes the records where they lie in the save: it must see exactly what the component
+// files would have given, at every edge of the container.
+TEST(OpenedForReading, GivesWhatTheComponentFilesGive)
+{
+    const auto endingWithHumanManager = [] {
+        SampleOptions options = smallWorld();
+        options.entryCount = HighestUsedEntry;
+        options.fillerBytes = 0;
+        return MakeSampleSave(options);
+    };
+    const struct {
+        const char* name;
+        std::function<Bytes()> save;
+    } cases[] = {
+        {"the small world", [] { return MakeSampleSave(smallWorld()); }},
+        {"the human-manager entry ends the file", endingWithHumanManager},
+        {"a short human-manager entry ends the file, the date past its end",
+         [&] {
+             Bytes save = endingWithHumanManager();
+             save.resize(std::size_t(entryOf(save, HighestUsedEntry).offset + 23));
+             setS32At(save, dataSizeField(HighestUsedEntry), 23);
+             return save;
+         }},
+        {"an empty stadium entry",
+         [] {
+             Bytes save = MakeSampleSave(smallWorld());
+             setS32At(save, dataSizeField(16), 0);
+             return save;
+         }},
+        {"a one-byte nation entry",
+         [] {
+             Bytes save = MakeSampleSave(smallWorld());
+             setS32At(save, dataSizeField(15), 1);
+             return save;
+         }},
+        {"an empty human-manager entry, which fails", [] {
+             Bytes save = MakeSampleSave(smallWorld());
+             setS32At(save, dataSizeField(HighestUsedEntry), 0);
+             return save;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const Bytes bytes = c.save();
+        const auto path = writeSave(dir, bytes);
+        const Opened editing = openedAs(path, Workspace::OpenFor::Editing);
+        const Opened reading = openedAs(path, Workspace::OpenFor::Reading);
+        EXPECT_EQ(reading.status, editing.status);
+        EXPECT_EQ(reading.message, editing.message);
+        EXPECT_EQ(reading.numbers, editing.numbers);
+        EXPECT_TRUE(reading.names == editing.names);
+        EXPECT_EQ(reading.records.size(), editing.records.size());
+        for (const auto& [name, records] : editing.records)
+            EXPECT_TRUE(reading.records.at(name) == records) << name;
+        EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
+        EXPECT_EQ(readFile(path), bytes);
+    }
+}
+
+// Opened for reading, no record can be written, and saving writes the save as it is, as saving without edits does.
+TEST_F(WorkspaceTest, ASaveOpenedForReadingGetsOnlyItsHeaderCopiesAndSavesAsItIs)
+{
+    ASSERT_TRUE(ws.UnpackSaveGame(savePath, Workspace::OpenFor::Reading).opened());
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
+    EXPECT_EQ(ws.CreatedFiles().size(), 13u) << "every name is cleaned up as after an editing open";
+    const auto staff = ws.read<StaffRecord>(0);
+    ASSERT_TRUE(staff.has_value());
+    EXPECT_FALSE(ws.write(0, *staff));
+    ws.dirtyFlags().ClubsChanged = true;
+    BinaryFile::Identity before, after;
+    ASSERT_TRUE(BinaryFile::pathIdentity(savePath, before));
+    const SaveOutcome saved = ws.ReconstructSaveGame();
+    EXPECT_TRUE(saved.written) << saved.message;
+    ASSERT_TRUE(BinaryFile::pathIdentity(savePath, after));
+    EXPECT_NE(after.inode, before.inode) << "a whole new copy took the save's place";
+    EXPECT_EQ(readFile(ws.backupPath()), original);
+    ws.CloseWorkspace();
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
+    EXPECT_EQ(readFile(savePath), original);
+}
+
 class SaveFailure : public WorkspaceTest {};
 
 TEST_F(SaveFailure, AMissingSaveIsReportedAndSavingWorksOnceItIsBack)
