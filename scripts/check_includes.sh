@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 # Lowest first. src/ then apps/; tests, benchmarks and fuzz targets stand above all of it and are not checked.
 order=(
   records workspace sample forms ui
-  person bulk club scout changes export import
+  person bulk club scout changes export
+  batch import
   shell
   cli editor
 )
