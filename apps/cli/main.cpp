@@ -6,6 +6,7 @@
 #include "change_json.h"
 #include "cli_support.h"
 #include "edit_command.h"
+#include "import_command.h"
 #include "person_commands.h"
 #include "club_commands.h"
 #include "console.h"
@@ -146,6 +147,8 @@ int run(int argc, char** argv, std::string& usage)
     cli::addClubCommands(app, clubCommands);
     cli::ExportCommand exportCommand;
     cli::addExportCommand(app, exportCommand);
+    cli::ImportCommand importCommand;
+    cli::addImportCommand(app, importCommand);
     cli::DiffCommand diffCommand;
     cli::addDiffCommand(app, diffCommand);
     cli::BackupCommands backupCommands;
@@ -246,6 +249,8 @@ int run(int argc, char** argv, std::string& usage)
         return withSave(exportCommand.savePath, *operation);
     if (const auto edit = cli::personEdit(personCommands))
         return withSave(personCommands.savePath, cli::savedAfter(*edit));
+    if (const auto edit = cli::importEdit(importCommand))
+        return withSave(importCommand.savePath, cli::savedAfter(*edit));
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation);
     MessageLog log;

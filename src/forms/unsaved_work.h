@@ -12,6 +12,7 @@ enum class Edit {
     PreferenceUpdate,
     ClubUpdate,
     ClubListUpdate,
+    TableImport,
 };
 
 } // namespace velmora

@@ -76,6 +76,16 @@ void MainForm::commitPerson(MessageSink& messages)
     noteEdit(Edit::PersonUpdate);
 }
 
+bool MainForm::importTable(const BatchPreview& preview, MessageSink& messages)
+{
+    if (!preview.ok() || preview.writes().empty())
+        return preview.ok();
+    const bool written = applyImport(m_workspace, preview, messages);
+    noteEdit(Edit::TableImport);
+    showAgain();
+    return written;
+}
+
 void MainForm::listSquad()
 {
     const int row = ListSquad(m_person.CurrentSquad(), m_workspace.FullNameCache(), m_workspace.StaffCount(),
@@ -191,6 +201,7 @@ void MainForm::noteEdit(Edit edit)
     switch (edit) {
     case Edit::PersonUpdate:
     case Edit::BulkFunction:
+    case Edit::TableImport:
         m_saveEnabled = true;
         m_exitWithoutSaving = true;
         break;

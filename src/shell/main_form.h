@@ -4,6 +4,7 @@
 #include "club/club_form.h"
 #include "club/club_search.h"
 #include "forms/unsaved_work.h"
+#include "import/table_import.h"
 #include "person/person_form.h"
 #include "person/person_results.h"
 #include "person/person_search.h"
@@ -46,6 +47,9 @@ public:
 
     // cmdUpdate: commits the person editor's boxes (CommitPerson) and marks the unsaved work.
     void commitPerson(MessageSink& messages);
+    // "&Import Table...", once its preview is checked: every record of it written in one undo step, the unsaved
+    // work marked, and what is shown read again from the files. False when a write failed; that says why.
+    bool importTable(const BatchPreview& preview, MessageSink& messages);
     // cmdListSquad: the result list lists CurrentSquad and its row of the shown person (else row 0) is chosen, which
     // shows that person; an empty squad lists nothing and shows nobody new.
     void listSquad();
