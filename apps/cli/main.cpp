@@ -8,6 +8,7 @@
 #include "edit_command.h"
 #include "import_command.h"
 #include "person_commands.h"
+#include "run_command.h"
 #include "club_commands.h"
 #include "console.h"
 #include "diff_command.h"
@@ -149,6 +150,8 @@ int run(int argc, char** argv, std::string& usage)
     cli::addExportCommand(app, exportCommand);
     cli::ImportCommand importCommand;
     cli::addImportCommand(app, importCommand);
+    cli::RunCommand runCommand;
+    cli::addRunCommand(app, runCommand);
     cli::DiffCommand diffCommand;
     cli::addDiffCommand(app, diffCommand);
     cli::BackupCommands backupCommands;
@@ -251,6 +254,8 @@ int run(int argc, char** argv, std::string& usage)
         return withSave(personCommands.savePath, cli::savedAfter(*edit));
     if (const auto edit = cli::importEdit(importCommand))
         return withSave(importCommand.savePath, cli::savedAfter(*edit));
+    if (const auto operation = cli::runOperation(runCommand))
+        return withSave(runCommand.savePath, *operation);
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation);
     MessageLog log;

@@ -71,6 +71,8 @@ public:
     std::string undoName() const { return m_undo.empty() ? std::string() : m_undo.back().name; }
     std::string redoName() const { return m_redo.empty() ? std::string() : m_redo.back().name; }
     std::size_t undoCount() const { return m_undo.size(); }
+    // The step the next undo takes, for telling what it wrote; nullptr when there is none.
+    const JournalStep* newestStep() const { return m_undo.empty() ? nullptr : &m_undo.back(); }
     std::size_t redoCount() const { return m_redo.size(); }
     std::size_t keptBytes() const { return m_keptBytes; }
 
