@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, every Debian 12 package that building, running and testing the editor needs.
+# Installs, with apt-get, every Debian 12 package that building, running and testing the editor needs; with
+# --tests also what only the tests use (LibreOffice, for the round trip of a table through a spreadsheet).
 # Does nothing when they are all there already.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-dejavu-core xvfb xauth openbox x11-utils
 )
+[ "${1:-}" = --tests ] && packages+=(libreoffice-calc-nogui)
 
 missing=()
 for p in "${packages[@]}"; do
