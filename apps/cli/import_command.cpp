@@ -49,7 +49,7 @@ std::optional<EditOperation> importEdit(const ImportCommand& c)
             log.show(problem);
         if (!preview.ok() || c.dryRun || preview.writes().empty())
             return json{{"changes", changesJson(preview.changes)}};
-        form.importTable(preview, log);
+        form.applyBatch(preview, importStepName(preview), log);
         return json::object();
     });
 }

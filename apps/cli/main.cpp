@@ -2,6 +2,7 @@
 // one whole run of the editor: open, the operation, the save action where it edits, clean-up.
 
 #include "backup_commands.h"
+#include "batch_command.h"
 #include "cli_path.h"
 #include "change_json.h"
 #include "cli_support.h"
@@ -156,6 +157,8 @@ int run(int argc, char** argv, std::string& usage)
     cli::addDiffCommand(app, diffCommand);
     cli::BackupCommands backupCommands;
     cli::addBackupCommands(app, backupCommands);
+    cli::BatchCommand batchCommand;
+    cli::addBatchCommand(app, batchCommand);
     CLI::App* sample = app.add_subcommand("sample", "Write a sample save of a made-up world");
     sample->add_option("OUT", outPath)->required();
     SampleOptions options;
@@ -250,6 +253,8 @@ int run(int argc, char** argv, std::string& usage)
         return *code;
     if (const auto operation = cli::exportOperation(exportCommand))
         return withSave(exportCommand.savePath, *operation);
+    if (const auto operation = cli::batchOperation(batchCommand))
+        return withSave(batchCommand.savePath, *operation);
     if (const auto edit = cli::personEdit(personCommands))
         return withSave(personCommands.savePath, cli::savedAfter(*edit));
     if (const auto edit = cli::importEdit(importCommand))

@@ -2,6 +2,7 @@
 
 #include "change_json.h"
 #include "cli_path.h"
+#include "batch_command.h"
 #include "club_commands.h"
 #include "edit_command.h"
 #include "import/table_import.h"
@@ -22,13 +23,13 @@ namespace {
 
 constexpr const char* Footer =
     "SCRIPT is a file, or - for standard input: one command a line as it is typed after velmora-cli, without the\n"
-    "save (edit 20 txtCaps=77, bulk 20 mnuMorale, pref, club-edit, club-pref, import). Words are separated by blanks;\n"
+    "save (edit 20 txtCaps=77, bulk 20 mnuMorale, pref, club-edit, club-pref, batch, import). Words are separated by blanks;\n"
     "\"...\" or '...' keeps blanks in one word. Blank lines and lines starting with # are skipped. Every line is\n"
     "checked before the save is opened; a wrong one runs nothing. The lines run in order on one open save, which is\n"
     "saved once at the end (not with --dry-run). Output: {\"lines\":[{\"line\",\"messages\",\"changes\"}],\n"
     "\"changes\",\"saved\",\"messages\"}; each message of a line also stands under \"messages\" after \"Line N: \".\n";
 
-constexpr std::string_view ScriptCommands[] = {"edit", "bulk", "pref", "club-edit", "club-pref", "import"};
+constexpr std::string_view ScriptCommands[] = {"edit", "bulk", "pref", "club-edit", "club-pref", "batch", "import"};
 
 // One line of the script, parsed by the same definitions as the command line.
 struct ScriptLine {
@@ -37,6 +38,7 @@ struct ScriptLine {
     CLI::App app;
     PersonCommands person;
     ClubCommands club;
+    BatchCommand batch;
     ImportCommand tableImport;
     EditOperation edit;
 };
@@ -82,9 +84,10 @@ std::unique_ptr<ScriptLine> parseLine(std::int64_t number, std::string_view text
     std::vector<std::string> words = wordsOf(text, number);
     if (std::find(std::begin(ScriptCommands), std::end(ScriptCommands), words.front()) == std::end(ScriptCommands))
         throw WrongCommandLine(where + "\"" + words.front() + "\" is not a command a script runs; it runs edit, bulk, "
-                                       "pref, club-edit, club-pref and import");
+                                       "pref, club-edit, club-pref, batch and import");
     addPersonCommands(line->app, line->person);
     addClubCommands(line->app, line->club);
+    addBatchCommand(line->app, line->batch);
     addImportCommand(line->app, line->tableImport);
     line->app.require_subcommand(1);
     // The save is the run's own: it takes the place of SAVE, and CLI11 wants the words last first.
@@ -99,6 +102,8 @@ std::unique_ptr<ScriptLine> parseLine(std::int64_t number, std::string_view text
         line->edit = std::move(*edit);
     else if (auto clubs = clubEdit(line->club))
         line->edit = std::move(*clubs);
+    else if (auto batch = batchEdit(line->batch))
+        line->edit = std::move(*batch);
     else if (auto imported = importEdit(line->tableImport))
         line->edit = std::move(*imported);
     return line;

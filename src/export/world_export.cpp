@@ -363,6 +363,16 @@ std::optional<ExportKind> exportKindNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<ReferenceTarget> referenceTarget(Component record, std::string_view field)
+{
+    switch (const Names names = namesOf(record, field)) {
+    case Names::None: return std::nullopt;
+    case Names::ClubSpace: return ReferenceTarget{Component::Club, true};
+    case Names::People: return ReferenceTarget{Component::Staff};
+    default: return ReferenceTarget{listComponent(names)};
+    }
+}
+
 std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
 {
     return TableWriter(world, kind).write(out);

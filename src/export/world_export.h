@@ -35,4 +35,13 @@ std::optional<ExportKind> exportKindNamed(std::string_view name);
 // reference to no record (-1, or beyond the table) has an empty name. Returns the number of rows.
 std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out);
 
+// The records a field of a record names by their index (a person's Club: clubs; a club's Manager: people), as the
+// export names them beside it; nothing for a field that names none. thenNations: past the clubs, the index names
+// a national team, ClubCount + nation index.
+struct ReferenceTarget {
+    Component table;
+    bool thenNations = false;
+};
+std::optional<ReferenceTarget> referenceTarget(Component record, std::string_view field);
+
 } // namespace velmora

@@ -12,7 +12,6 @@ enum class Edit {
     PreferenceUpdate,
     ClubUpdate,
     ClubListUpdate,
-    TableImport,
 };
 
 } // namespace velmora

@@ -470,9 +470,4 @@ std::string importStepName(const BatchPreview& preview)
     return "Import of " + std::to_string(n) + (n == 1 ? " change" : " changes");
 }
 
-bool applyImport(Workspace& ws, const BatchPreview& preview, MessageSink& out)
-{
-    return applyPreview(ws, preview, importStepName(preview), out);
-}
-
 } // namespace velmora

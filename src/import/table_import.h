@@ -33,7 +33,4 @@ std::optional<std::string> readTableFile(const std::filesystem::path& path, std:
 // "Import of 12 changes": the undo step of applying an import's preview.
 std::string importStepName(const BatchPreview& preview);
 
-// Writes the preview in one undo step; see applyPreview.
-bool applyImport(Workspace& ws, const BatchPreview& preview, MessageSink& out);
-
 } // namespace velmora

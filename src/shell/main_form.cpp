@@ -76,16 +76,6 @@ void MainForm::commitPerson(MessageSink& messages)
     noteEdit(Edit::PersonUpdate);
 }
 
-bool MainForm::importTable(const BatchPreview& preview, MessageSink& messages)
-{
-    if (!preview.ok() || preview.writes().empty())
-        return preview.ok();
-    const bool written = applyImport(m_workspace, preview, messages);
-    noteEdit(Edit::TableImport);
-    showAgain();
-    return written;
-}
-
 void MainForm::listSquad()
 {
     const int row = ListSquad(m_person.CurrentSquad(), m_workspace.FullNameCache(), m_workspace.StaffCount(),
@@ -110,6 +100,21 @@ void MainForm::runPlayerFunction(PlayerFunction function, MessageSink& messages)
     }
     noteEdit(function == PlayerFunction::AttributesTo127 ? Edit::SetAttributesTo127 : Edit::BulkFunction);
     showPerson(m_selectedRow);
+}
+
+bool MainForm::applyBatch(const BatchPreview& preview, const std::string& stepName, MessageSink& messages)
+{
+    const bool written = applyPreview(m_workspace, preview, stepName, messages);
+    if (preview.writes().empty())
+        return written;
+    noteEdit(Edit::BulkFunction);
+    // A batch of clubs may rename them: row k of the club lists is club k's long name.
+    for (const BatchPreview::Write& w : preview.writes())
+        if (w.component == Component::Club && w.index >= 0 && std::size_t(w.index) < m_clubRows.size())
+            if (const auto club = m_workspace.read<ClubRecord>(w.index))
+                m_clubRows[std::size_t(w.index)] = club->text(club_fields::LongName);
+    showAgain();
+    return written;
 }
 
 void MainForm::scoutSearch(const ScoutForm& scout)
@@ -201,7 +206,6 @@ void MainForm::noteEdit(Edit edit)
     switch (edit) {
     case Edit::PersonUpdate:
     case Edit::BulkFunction:
-    case Edit::TableImport:
         m_saveEnabled = true;
         m_exitWithoutSaving = true;
         break;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "batch/batch_preview.h"
 #include "bulk/player_functions.h"
 #include "club/club_form.h"
 #include "club/club_search.h"
 #include "forms/unsaved_work.h"
-#include "import/table_import.h"
 #include "person/person_form.h"
 #include "person/person_results.h"
 #include "person/person_search.h"
@@ -47,9 +47,6 @@ public:
 
     // cmdUpdate: commits the person editor's boxes (CommitPerson) and marks the unsaved work.
     void commitPerson(MessageSink& messages);
-    // "&Import Table...", once its preview is checked: every record of it written in one undo step, the unsaved
-    // work marked, and what is shown read again from the files. False when a write failed; that says why.
-    bool importTable(const BatchPreview& preview, MessageSink& messages);
     // cmdListSquad: the result list lists CurrentSquad and its row of the shown person (else row 0) is chosen, which
     // shows that person; an empty squad lists nothing and shows nobody new.
     void listSquad();
@@ -61,6 +58,9 @@ public:
     // shown again from the files, as a click on that row shows them. A pass that fails half-way says so; what it
     // wrote is unsaved work all the same.
     void runPlayerFunction(PlayerFunction function, MessageSink& messages);
+    // "Batch Edit...": writes the preview's records as one step named stepName, marks the unsaved work as a Player
+    // Functions item does, and shows the person, the club list and an open club window again from the files.
+    bool applyBatch(const BatchPreview& preview, const std::string& stepName, MessageSink& messages);
     // The scout's pass with the minima its form last read: the result list holds its rows, and no row is chosen.
     void scoutSearch(const ScoutForm& scout);
 

@@ -161,6 +161,7 @@ TEST_F(ImportCli, AScriptSavesWhatTheSameCommandsOneByOneSave)
         "pref 21 lstFavClub 1 3",
         "club-edit 3 \"txtLongName=Real Club\"",
         "club-pref 4 lstDisStaff 2 40",
+        "batch people --where 'Player and Age < 25' --set 'Pace+=3' 'Caps-=1'",
         "import stadiums " + table.string(),
         "edit 20 txtCaps=78",
     };
@@ -184,12 +185,13 @@ TEST_F(ImportCli, AScriptSavesWhatTheSameCommandsOneByOneSave)
     EXPECT_EQ(doc["lines"][0]["line"], 3);
     EXPECT_EQ(doc["saved"], true);
     // Each line lists what it changed itself: the last one Caps again, from 77.
-    const json& last = doc["lines"][6]["changes"];
+    const json& last = doc["lines"][7]["changes"];
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0]["field"], "Caps");
     EXPECT_EQ(last[0]["before"], "77");
     EXPECT_EQ(last[0]["after"], "78");
-    EXPECT_EQ(doc["lines"][5]["changes"][0]["field"], "Capacity");
+    EXPECT_EQ(doc["lines"][6]["changes"][0]["field"], "Capacity");
+    EXPECT_GT(doc["lines"][5]["changes"].size(), 1u);
 }
 
 TEST_F(ImportCli, AScriptWithAWrongLineSavesNothing)

@@ -46,8 +46,9 @@ protected:
     {
         BatchPreview preview = previewImport(ws, kind, csv, TableFormat::Csv);
         MessageLog log;
-        if (preview.ok())
-            EXPECT_TRUE(applyImport(ws, preview, log));
+        if (preview.ok()) {
+            EXPECT_TRUE(applyPreview(ws, preview, importStepName(preview), log));
+        }
         EXPECT_EQ(log.messages(), std::vector<std::string>{});
         return preview;
     }

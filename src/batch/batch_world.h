@@ -1,0 +1,57 @@
+#pragma once
+
+#include "batch/batch_fields.h"
+#include "records/records.h"
+#include "workspace/binary_file.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class Workspace;
+
+// The whole tables of an open save, read once for one filter or one preview the way the scout reads them, and the
+// names by which a filter may name a referenced record. Stale once a record is written: build a new one.
+class BatchWorld {
+public:
+    explicit BatchWorld(Workspace& ws);
+
+    Workspace& workspace() { return m_ws; }
+    std::span<const std::uint8_t> table(Component c) const { return m_tables[std::size_t(c)].bytes(); }
+    std::int64_t rows(ExportKind kind) const;
+    // Record `index` of a component; nullptr outside the table.
+    const std::uint8_t* record(Component c, std::int64_t index) const;
+
+    // The records of row `row` of a kind: for a person their staff record and whichever player, non-player and
+    // preferences records they link to; nullptr where they have none.
+    struct Row {
+        std::array<const std::uint8_t*, 13> of{};
+        const std::uint8_t* operator[](Component c) const { return of[std::size_t(c)]; }
+    };
+    Row row(ExportKind kind, std::int64_t index) const;
+
+    // The name a record is known by: a club's long name, a nation's or stadium's name, a person's full name;
+    // Windows-1252. Empty outside the table.
+    std::string_view nameOf(Component c, std::int64_t index) const;
+    std::int64_t count(Component c) const;
+
+    std::int16_t gameDay() const { return m_gameDay; }
+    std::int16_t gameYear() const { return m_gameYear; }
+
+private:
+    Workspace& m_ws;
+    std::array<ReadView, 13> m_tables;
+    std::array<std::vector<std::string>, 13> m_names; // clubs, nations, stadiums
+    std::int16_t m_gameDay = 0, m_gameYear = 0;
+};
+
+// Value of a numeric field element from the bytes of its record.
+std::int32_t valueAt(const Field& element, const std::uint8_t* record);
+
+} // namespace velmora
