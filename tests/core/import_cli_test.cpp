@@ -155,15 +155,16 @@ TEST_F(ImportCli, AScriptSavesWhatTheSameCommandsOneByOneSave)
 {
     const std::filesystem::path table = dir.path() / "t.csv";
     writeText(table, "Index,Capacity\r\n1,45000\r\n");
+    // The club lines come before lines that write no club, which must not make the save forget them.
     const std::vector<std::string> commands = {
         "edit 20 txtCaps=77 txtIntGoals=3",
-        "bulk 20 mnuMorale",
         "pref 21 lstFavClub 1 3",
         "club-edit 3 \"txtLongName=Real Club\"",
         "club-pref 4 lstDisStaff 2 40",
-        "batch people --where 'Player and Age < 25' --set 'Pace+=3' 'Caps-=1'",
         "import stadiums " + table.string(),
         "edit 20 txtCaps=78",
+        "batch people --where 'Player and Age < 25' --set 'Pace+=3' 'Caps-=1'",
+        "bulk 20 mnuMorale",
     };
     const std::filesystem::path oneByOne = writeSave(dir, original, "one.sav");
     for (const std::string& c : commands) {
@@ -184,14 +185,14 @@ TEST_F(ImportCli, AScriptSavesWhatTheSameCommandsOneByOneSave)
     ASSERT_EQ(doc["lines"].size(), commands.size());
     EXPECT_EQ(doc["lines"][0]["line"], 3);
     EXPECT_EQ(doc["saved"], true);
-    // Each line lists what it changed itself: the last one Caps again, from 77.
-    const json& last = doc["lines"][7]["changes"];
+    // Each line lists what it changed itself: the second edit Caps again, from 77.
+    const json& last = doc["lines"][5]["changes"];
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0]["field"], "Caps");
     EXPECT_EQ(last[0]["before"], "77");
     EXPECT_EQ(last[0]["after"], "78");
-    EXPECT_EQ(doc["lines"][6]["changes"][0]["field"], "Capacity");
-    EXPECT_GT(doc["lines"][5]["changes"].size(), 1u);
+    EXPECT_EQ(doc["lines"][4]["changes"][0]["field"], "Capacity");
+    EXPECT_GT(doc["lines"][6]["changes"].size(), 1u);
 }
 
 TEST_F(ImportCli, AScriptWithAWrongLineSavesNothing)
