@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "batch/batch_window.h"
 #include "changes/changes_window.h"
 #include "club/club_window.h"
 #include "person/input_rules.h"
@@ -80,7 +81,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     connect(m_mnuShowChanges, &QAction::triggered, this, [this, &workspace] { showChanges(workspace); });
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
     editMenu(menuBar);
-    m_mnuPlayer = playerFunctionsMenu(menuBar);
+    m_mnuPlayer = playerFunctionsMenu(menuBar, workspace);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
     connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
 
@@ -90,6 +91,16 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_lstPlayers = ui::named<QListWidget>("lstPlayers", this);
     m_lstPlayers->setUniformItemSizes(true);
     m_lstPlayers->setMinimumWidth(220);
+    // The rows of a search or of the scout, as the filter of a batch edit.
+    m_lstPlayers->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ui::addAction(m_lstPlayers, BatchEditTheseCaption, "mnuBatchThese"), &QAction::triggered, this,
+            [this, &workspace] {
+        std::vector<std::int32_t> staff;
+        for (int r = 0; r < int(m_form.results().rows().size()); ++r)
+            if (const auto k = m_form.results().staffAt(r))
+                staff.push_back(*k);
+        batch(workspace).showFor(staff);
+    });
     auto* resultsLabel = new QLabel(ResultsCaption, this);
     resultsLabel->setBuddy(m_lstPlayers);
     m_cmdUpdate = button(UpdateCaption, "cmdUpdate", this);
@@ -210,7 +221,7 @@ void MainWindow::takeStep(bool undoing)
     ui::showMessages(m_ui, over, log);
 }
 
-QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar)
+QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar, Workspace& workspace)
 {
     QMenu* menu = ui::addMenu(menuBar, PlayerMenuCaption, "mnuPlayer");
     menu->setEnabled(m_form.playerMenuEnabled());
@@ -219,6 +230,9 @@ QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar)
         const PlayerFunction function = item.function;
         connect(action, &QAction::triggered, this, [this, function] { runPlayerFunction(function); });
     }
+    menu->addSeparator();
+    connect(ui::addAction(menu, BatchEditMenuCaption, "mnuBatchEdit"), &QAction::triggered, this,
+            [this, &workspace] { batch(workspace).showBatch(); });
     return menu;
 }
 
@@ -432,6 +446,26 @@ void MainWindow::showIndicators()
     m_mnuRedo->setEnabled(m_form.canRedo());
 }
 
+BatchWindow& MainWindow::batch(Workspace& workspace)
+{
+    if (!m_batch)
+        m_batch = new BatchWindow(workspace, m_ui,
+                                  [this](const BatchPreview& preview, const std::string& step, MessageSink& messages) {
+                                      // Typed and not committed is lost, as after a Player Functions item.
+                                      m_personBinding->collect();
+                                      const bool written = m_form.applyBatch(preview, step, messages);
+                                      m_clubs->setRows(m_form.clubRows());
+                                      showResults();
+                                      showPersonEditor();
+                                      if (m_clubWindow)
+                                          m_clubWindow->showForm();
+                                      showIndicators();
+                                      return written;
+                                  },
+                                  this);
+    return *m_batch;
+}
+
 void MainWindow::showChanges(Workspace& workspace)
 {
     if (!m_changes)
@@ -517,7 +551,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_form.exit(log);
         m_recon->close();
         for (QWidget* w : {static_cast<QWidget*>(m_scout), static_cast<QWidget*>(m_clubWindow),
-                           static_cast<QWidget*>(m_changes)})
+                           static_cast<QWidget*>(m_changes), static_cast<QWidget*>(m_batch)})
             if (w)
                 w->close();
         ui::showMessages(m_ui, this, log);

@@ -20,6 +20,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace velmora {
+class BatchWindow;
 class ChangesWindow;
 class ClubWindow;
 class PersonTabs;
@@ -53,6 +54,8 @@ public:
     ClubWindow* clubWindow() const { return m_clubWindow; }
     // frmChanges, made by the first "Show &Changes..." and then kept; nullptr before.
     ChangesWindow* changesWindow() const { return m_changes; }
+    // frmBatch, made by the first "&Batch Edit..." or "Batch Edit These..." and then kept; nullptr before.
+    BatchWindow* batchWindow() const { return m_batch; }
 
 signals:
     void closed();
@@ -67,7 +70,7 @@ private:
     void editMenu(QMenuBar* menuBar);
     // Edit menu: the newest step undone or redone, and everything shown read again.
     void takeStep(bool undoing);
-    QMenu* playerFunctionsMenu(QMenuBar* menuBar);
+    QMenu* playerFunctionsMenu(QMenuBar* menuBar, Workspace& workspace);
     QWidget* clubColumn();
     void bindPersonEditor();
     void searchPeople();
@@ -97,6 +100,8 @@ private:
     void editClub();
 
     void showChanges(Workspace& workspace);
+    // frmBatch, made when first asked for and then kept.
+    BatchWindow& batch(Workspace& workspace);
 
     MainForm m_form;
     ui::UiAdapter& m_ui;
@@ -104,6 +109,7 @@ private:
     ScoutWindow* m_scout = nullptr;
     ClubWindow* m_clubWindow = nullptr;
     ChangesWindow* m_changes = nullptr;
+    BatchWindow* m_batch = nullptr;
     QAction* m_mnuShowChanges = nullptr;
     QAction* m_mnuUndo = nullptr;
     QAction* m_mnuRedo = nullptr;

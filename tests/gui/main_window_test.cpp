@@ -447,7 +447,8 @@ void MainWindowTest::playerFunctionsRunOverTheSquad()
                                  "mnuEqAb Equalize &Abilities", "mnuAll20 Everything to 20",
                                  "mnuInj Injury Proneness = 1", "mnuTrain Make All Players Train Willing",
                                  "mnuMorale Morale = 20", "mnuEurope Register Whole Team For Europe",
-                                 "mnuAtt127 Set Attributes to 127", "mnuRep Set Reputations To 10000"}));
+                                 "mnuAtt127 Set Attributes to 127", "mnuRep Set Reputations To 10000",
+                                 " ", "mnuBatchEdit &Batch Edit..."}));
     QVERIFY(!menu->isEnabled());
     QVERIFY(!menu->menuAction()->isEnabled());
 
