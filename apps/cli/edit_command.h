@@ -46,7 +46,9 @@ inline Operation savedAfter(EditOperation edit)
         json doc = edit(form, ws, log);
         if (doc.contains("changes"))
             return doc;
-        doc.update(saveWithChanges(form, ws, log));
+        // Moved, not merged: a copy of tens of thousands of changes is a tenth of a batch edit's run.
+        json saved = saveWithChanges(form, ws, log);
+        doc["changes"] = std::move(saved["changes"]);
         return doc;
     };
 }

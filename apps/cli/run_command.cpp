@@ -218,7 +218,8 @@ std::optional<Operation> runOperation(const RunCommand& c)
             return doc;
         }
         bool saved = false;
-        doc.update(saveWithChanges(form, ws, log, &saved));
+        json written = saveWithChanges(form, ws, log, &saved);
+        doc["changes"] = std::move(written["changes"]);
         doc["saved"] = saved;
         return doc;
     });
