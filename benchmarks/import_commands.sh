@@ -2,7 +2,7 @@
 # Times velmora-cli import of an unchanged table against the export that wrote it, and run of a script of 20 edits
 # against one edit, each beside cp of the same save into a new file, interleaved round by round (cp, export,
 # import, edit, run, cp, ...) on one pinned processor, so that a machine that speeds up or slows down meanwhile
-# affects all alike. Prints min / median / max of each and the ratios of the medians of each round.
+# affects all alike. Prints min / median / max of each, and of the ratios taken within each round.
 #   benchmarks/import_commands.sh [SAVE] [RUNS]     (default: a 47 001-person sample made once, 9 runs)
 # Left out of every timing: making the fresh copy of the save each editing command runs on, and deleting what the
 # round wrote. The import's table is the export of the save as it is, so the import finds nothing to write and does
@@ -42,7 +42,8 @@ declare -A took
 for ((i = 0; i <= runs; i++)); do
   fresh
   cp_us=$(timed cp "$save" "$work/copy-$i.sav"); rm -f "$work/copy-$i.sav"
-  export_us=$(timed "$cli" export "$work/under-test.sav" people --out "$work/export-$i.csv"); rm -f "$work/export-$i.csv"
+  export_us=$(timed "$cli" export "$work/under-test.sav" people --out "$work/export-$i.csv")
+  rm -f "$work/export-$i.csv"
   import_us=$(timed "$cli" import "$work/under-test.sav" people "$work/table.csv")
   fresh
   edit_us=$(timed "$cli" edit "$work/under-test.sav" 20 txtCaps=21)
@@ -58,5 +59,6 @@ echo "save: $save ($(stat -c %s "$save") bytes), ${pin[*]:-unpinned}, $runs roun
 for n in cp export import edit run; do
   printf '%-24s ms %s\n' "$n" "$(tr ' ' '\n' <<< "${took[$n]}" | grep . | awk '{print $1 / 1000}' | stats)"
 done
-printf '%-24s    %s   (goal: at most 2)\n' "import / export" "$(tr ' ' '\n' <<< "${took[import/export]}" | grep . | stats)"
-printf '%-24s    %s   (goal: at most 1.5)\n' "run of 20 edits / edit" "$(tr ' ' '\n' <<< "${took[run/edit]}" | grep . | stats)"
+ratio() { tr ' ' '\n' <<< "${took[$1]}" | grep . | stats; }
+printf '%-24s    %s   (goal: at most 2)\n' "import / export" "$(ratio import/export)"
+printf '%-24s    %s   (goal: at most 1.5)\n' "run of 20 edits / edit" "$(ratio run/edit)"

@@ -49,7 +49,8 @@ std::optional<EditOperation> importEdit(const ImportCommand& c)
             log.show(problem);
         if (!preview.ok() || c.dryRun || preview.writes().empty())
             return json{{"changes", changesJson(preview.changes)}};
-        form.applyBatch(preview, importStepName(preview), log);
+        if (!form.applyBatch(preview, importStepName(preview), log))
+            return json{{"changes", json::array()}}; // what it wrote is taken back: nothing to save
         return json::object();
     });
 }

@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* Footer =
     "SCRIPT is a file, or - for standard input: one command a line as it is typed after velmora-cli, without the\n"
-    "save (edit 20 txtCaps=77, bulk 20 mnuMorale, pref, club-edit, club-pref, batch, import). Words are separated by blanks;\n"
-    "\"...\" or '...' keeps blanks in one word. Blank lines and lines starting with # are skipped. Every line is\n"
+    "save (edit 20 txtCaps=77, bulk 20 mnuMorale, pref, club-edit, club-pref, batch, import). Words are separated\n"
+    "by blanks; \"...\" or '...' keeps blanks in one word. Blank lines and lines starting with # are skipped. Every line is\n"
     "checked before the save is opened; a wrong one runs nothing. The lines run in order on one open save, which is\n"
     "saved once at the end (not with --dry-run). Output: {\"lines\":[{\"line\",\"messages\",\"changes\"}],\n"
     "\"changes\",\"saved\",\"messages\"}; each message of a line also stands under \"messages\" after \"Line N: \".\n";
@@ -120,27 +120,31 @@ std::string readScript(const std::string& path)
     return *text;
 }
 
-// What the records of one journal step hold differently after it, field by field.
-std::vector<FieldChange> changesOf(const JournalStep& step, Workspace& ws)
+// What the records that journal steps wrote hold differently after the last of them than before the first, field by
+// field, in the order they were first written.
+std::vector<FieldChange> changesOf(const std::vector<const JournalStep*>& steps, Workspace& ws)
 {
-    std::map<std::pair<Component, std::int64_t>, std::pair<std::size_t, std::size_t>> firstAndLast;
-    std::vector<std::pair<Component, std::int64_t>> order;
-    for (std::size_t k = 0; k < step.writes.size(); ++k) {
-        const JournalStep::Write& w = step.writes[k];
-        const auto [at, added] = firstAndLast.try_emplace({w.component, w.index}, k, k);
-        if (added)
-            order.push_back({w.component, w.index});
-        else
-            at->second.second = k;
-    }
+    using Key = std::pair<Component, std::int64_t>;
+    using At = std::pair<const JournalStep*, const JournalStep::Write*>;
+    std::map<Key, std::pair<At, At>> firstAndLast;
+    std::vector<Key> order;
+    for (const JournalStep* step : steps)
+        for (const JournalStep::Write& w : step->writes) {
+            const At at{step, &w};
+            const auto [found, added] = firstAndLast.try_emplace({w.component, w.index}, at, at);
+            if (added)
+                order.push_back({w.component, w.index});
+            else
+                found->second.second = at;
+        }
     std::vector<FieldChange> changes;
-    for (const auto& key : order) {
-        const auto [first, last] = firstAndLast[key];
+    for (const Key& key : order) {
+        const auto& [first, last] = firstAndLast[key];
         const RecordTable* table = recordTable(key.first);
         if (!table)
             continue;
         const std::size_t from = changes.size();
-        compareRecords(*table, step.before(step.writes[first]), step.after(step.writes[last]), changes);
+        compareRecords(*table, first.first->before(*first.second), last.first->after(*last.second), changes);
         for (std::size_t k = from; k < changes.size(); ++k)
             changes[k].record = key.second;
     }
@@ -187,19 +191,22 @@ std::optional<Operation> runOperation(const RunCommand& c)
         json done = json::array();
         for (const std::unique_ptr<ScriptLine>& line : *lines) {
             const std::string where = "Line " + std::to_string(line->number) + ": ";
-            // The line's writes are one step of its own, whose before and after bytes say what the line changed.
-            const std::string stepName = "velmora-cli run, " + where;
+            // The steps the line's actions leave on the journal say what it changed. Each action keeps a step of its
+            // own, as on its own, so that one whose write fails still takes back what it wrote.
+            const JournalStep* before = ws.journal().stepFromNewest(0);
             MessageLog lineLog;
             try {
-                JournalScope step(ws.journal(), stepName);
                 line->edit(form, ws, lineLog);
             } catch (const WrongCommandLine& e) {
                 throw WrongCommandLine("line " + std::to_string(line->number) + ": " + e.what());
             }
-            json changes = json::array();
-            const JournalStep* step = ws.journal().newestStep();
-            if (step && step->name == stepName)
-                changes = changesJson(changesOf(*step, ws));
+            std::vector<const JournalStep*> steps;
+            for (std::size_t k = 0; const JournalStep* step = ws.journal().stepFromNewest(k); ++k) {
+                if (step == before)
+                    break;
+                steps.insert(steps.begin(), step);
+            }
+            const json changes = changesJson(changesOf(steps, ws));
             json messages = json::array();
             for (const std::string& m : lineLog.messages()) {
                 messages.push_back(m);

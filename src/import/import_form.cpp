@@ -5,6 +5,11 @@
 namespace velmora {
 namespace {
 
+std::filesystem::path pathOf(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string plural(std::int64_t n, std::string_view one, std::string_view many)
 {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -46,7 +51,7 @@ TableFormat ImportForm::format() const
 bool ImportForm::open(const std::string& path, MessageSink& messages)
 {
     std::string why;
-    std::optional<std::string> text = readTableFile(std::filesystem::path(std::u8string(path.begin(), path.end())), why);
+    std::optional<std::string> text = readTableFile(pathOf(path), why);
     if (!text) {
         messages.show(why);
         return false;
@@ -88,7 +93,7 @@ void ImportForm::preview()
 bool ImportForm::apply(MessageSink& messages)
 {
     std::string why;
-    std::optional<std::string> text = readTableFile(std::filesystem::path(std::u8string(m_path.begin(), m_path.end())), why);
+    std::optional<std::string> text = readTableFile(pathOf(m_path), why);
     if (!text) {
         messages.show(why);
         return false;

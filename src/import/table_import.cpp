@@ -284,8 +284,8 @@ private:
         if (!r.held) {
             if (!cell.empty())
                 problem(line, column.header,
-                        "this " + std::string(recordNoun(m_kind)) + " has no " + std::string(recordTable(value.component)->label)
-                            + " record, so the cell stays empty.");
+                        "this " + std::string(recordNoun(m_kind)) + " has no "
+                            + std::string(recordTable(value.component)->label) + " record, so the cell stays empty.");
             return;
         }
         const Field& f = value.field;
@@ -303,8 +303,9 @@ private:
                 return;
             }
             if (std::int64_t(text.size()) > column.rule.range.hi) {
-                problem(line, column.header, "the text is " + std::to_string(text.size()) + " characters long; it holds "
-                                                 + std::to_string(column.rule.range.hi) + " at most.");
+                problem(line, column.header,
+                        "the text is " + std::to_string(text.size()) + " characters long; it holds "
+                            + std::to_string(column.rule.range.hi) + " at most.");
                 return;
             }
             std::uint8_t* p = r.after.data() + f.offset;

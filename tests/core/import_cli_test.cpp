@@ -42,7 +42,8 @@ protected:
     std::filesystem::path exported(const std::string& kind, const std::string& format)
     {
         const std::filesystem::path out = dir.path() / (kind + "." + format);
-        const CliRun run = runCli("export " + quoted(save) + " " + kind + " --format " + format + " --out " + quoted(out));
+        const CliRun run =
+            runCli("export " + quoted(save) + " " + kind + " --format " + format + " --out " + quoted(out));
         EXPECT_EQ(run.exitCode, 0) << run.out;
         return out;
     }

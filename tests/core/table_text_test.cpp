@@ -80,7 +80,8 @@ TEST(CsvReading, RefusesWhatIsNoTableWithItsLine)
 
 TEST(JsonTableReading, ReadsTheExportsShape)
 {
-    const std::string text = "[\n{\"Index\":0,\"Name\":\"A \\\"b\\\" \\u00e9\\ud83d\\ude00\",\"Club\":null,\"X\":-1.5e2},"
+    const std::string text = "[\n{\"Index\":0,\"Name\":\"A \\\"b\\\" \\u00e9\\ud83d\\ude00\","
+                             "\"Club\":null,\"X\":-1.5e2},"
                              "\n{\"Club\":3,\"X\":2,\"Name\":\"\",\"Index\":1}\n]\n";
     Collected got;
     EXPECT_FALSE(readJsonTable(text, got));
@@ -104,7 +105,8 @@ TEST(JsonTableReading, RefusesWhatIsNoTableWithItsLine)
     const std::vector<Case> cases = {
         {"{\"a\":1}", 1, "The table does not start with [, as an array of rows does."},
         {"[\n{\"a\":1},\n{\"a\":1,\"b\":2}\n]", 3, "The key \"b\" is not a key of the first row."},
-        {"[\n{\"a\":1,\"b\":2},\n{\"b\":2}\n]", 3, "The row that starts on this line lacks the key \"a\" of the first row."},
+        {"[\n{\"a\":1,\"b\":2},\n{\"b\":2}\n]", 3,
+         "The row that starts on this line lacks the key \"a\" of the first row."},
         {"[{\"a\":1,\"a\":2}]", 1, "The key \"a\" stands twice in one row."},
         {"[{\"a\":[1]}]", 1, "A value is no number, no text in quotes and not null."},
         {"[{\"a\":true}]", 1, "A value is no number, no text in quotes and not null."},

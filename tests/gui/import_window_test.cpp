@@ -50,9 +50,9 @@ void ImportWindowTest::importATableFromTheFileMenu()
         return file.fileName();
     };
     const QString bad = table(QStringLiteral("bad.csv"), "Index,Capacity,NearbyStadium\r\n2,lots,-1\r\n");
-    const QString good = table(QStringLiteral("good.csv"), "\xEF\xBB\xBFIndex,StadiumName,Capacity\n2,"
-                                                               + textAt(readAll(stadiums), 2 * 78 + StadiumNameAt).toUtf8()
-                                                               + "," + QByteArray::number(capacity) + "\n");
+    const QByteArray name = textAt(readAll(stadiums), 2 * 78 + StadiumNameAt).toUtf8();
+    const QString good = table(QStringLiteral("good.csv"), "\xEF\xBB\xBFIndex,StadiumName,Capacity\n2," + name + ","
+                                                               + QByteArray::number(capacity) + "\n");
 
     // The item stands under "&File"; a cancelled dialog opens nothing.
     auto* item = control<QAction>(main, "mnuImportTable");
