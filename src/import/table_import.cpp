@@ -44,6 +44,16 @@ struct Column {
 // A whole number as a spreadsheet writes one: digits with an optional minus, blanks around allowed.
 std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
+    // Most cells are a few digits: read those at once.
+    if (!text.empty() && text.size() <= 9) {
+        const bool negative = text.front() == '-';
+        std::int64_t value = 0;
+        std::size_t k = negative ? 1 : 0;
+        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+            value = value * 10 + (text[k] - '0');
+        if (k == text.size() && k > (negative ? 1u : 0u))
+            return negative ? -value : value;
+    }
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')

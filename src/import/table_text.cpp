@@ -108,7 +108,10 @@ std::optional<TableTextFault> readCsv(std::string_view text, TableRows& out)
                     break;
                 }
             } else {
-                const std::size_t end = std::min(text.find_first_of(",\r\n\"", p), n);
+                // By hand: find_first_of looks each character up in the set with a call of its own.
+                std::size_t end = p;
+                while (end < n && text[end] != ',' && text[end] != '\n' && text[end] != '\r' && text[end] != '"')
+                    ++end;
                 if (end < n && text[end] == '"')
                     return TableTextFault{line, "A quote stands inside a field that does not start with one; a "
                                                 "field that holds quotes is written in quotes, each quote doubled."};
