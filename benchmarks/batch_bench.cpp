@@ -92,7 +92,8 @@ int main(int argc, char** argv)
             changes = std::int64_t(p.changes.size());
             velmora::MessageLog log;
             apply.runs.push_back(millis([&] {
-                if (!velmora::applyPreview(ws, p, velmora::batchEditStepName(velmora::ExportKind::People, matched), log))
+                const std::string step = velmora::batchEditStepName(velmora::ExportKind::People, matched);
+                if (!velmora::applyPreview(ws, p, step, log))
                     std::exit(1);
             }));
             ws.journal().undo(ws);

@@ -15,7 +15,9 @@ void addBatchCommand(CLI::App& app, BatchCommand& c)
     std::vector<std::string> kinds;
     for (const ExportKindName& k : ExportKinds)
         kinds.emplace_back(k.name);
-    c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")->required()->check(CLI::IsMember(kinds));
+    c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")
+        ->required()
+        ->check(CLI::IsMember(kinds));
     c.command->add_option("--where", c.filter, "The filter, such as 'Player and Age < 21'")->required();
     c.command->add_option("--set", c.assignments, "FIELD=VALUE, FIELD+=N or FIELD-=N, one or more")
         ->required()

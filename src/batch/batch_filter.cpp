@@ -4,6 +4,8 @@
 #include "records/cp1252.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <map>
 
@@ -135,7 +137,8 @@ std::string listed(const std::vector<std::string>& names)
 
 bool BatchTerm::text() const
 {
-    return kind == Kind::FullName || kind == Kind::NameOf || (kind == Kind::Value && column->field.kind == FieldKind::Text);
+    return kind == Kind::FullName || kind == Kind::NameOf ||
+           (kind == Kind::Value && column->field.kind == FieldKind::Text);
 }
 
 std::vector<std::string> nearestNames(std::string_view typed, const std::vector<std::string>& known)
@@ -258,7 +261,8 @@ private:
                 m_tokens.push_back({Tok::Bracket, std::string(m_text.substr(i, close - i + 1)), column});
                 i = close + 1;
             } else if (c == '(' || c == ')' || c == ',') {
-                m_tokens.push_back({c == '(' ? Tok::Open : c == ')' ? Tok::Close : Tok::Comma, std::string(1, c), column});
+                const Tok kind = c == '(' ? Tok::Open : c == ')' ? Tok::Close : Tok::Comma;
+                m_tokens.push_back({kind, std::string(1, c), column});
                 ++i;
             } else if (c == '=' || c == '~' || c == '<' || c == '>' || c == '!') {
                 std::string op(1, c);
@@ -283,6 +287,8 @@ private:
                     ++j;
                 m_tokens.push_back({Tok::Word, std::string(m_text.substr(i, j - i)), column});
                 i = j;
+            } else if (c == cp1252::Unmappable) {
+                return fail(column, "a character the game's code page lacks");
             } else {
                 return fail(column, "unexpected " + quotedText(std::string_view(&m_text[i], 1)));
             }
@@ -430,7 +436,8 @@ private:
             if (node.compare == C::Like) {
                 node.pattern = WildcardPattern::compile(value.text);
                 if (!node.pattern) {
-                    fail(value.column, "the pattern " + quotedText(value.text) + " has an unclosed [ or a range that runs backwards");
+                    fail(value.column, "the pattern " + quotedText(value.text) +
+                                           " has an unclosed [ or a range that runs backwards");
                     return -1;
                 }
             }
@@ -440,7 +447,10 @@ private:
             return add(std::move(node));
         }
         if (value.kind != Tok::Number) {
-            fail(value.column, std::string("expected ") + (term->text() ? "a text in double quotes" : "a whole number") +
+            fail(value.column, std::string("expected ") +
+                                   (term->text() ? "a text in double quotes"
+                                    : reference  ? "a whole number or a name in double quotes"
+                                                 : "a whole number") +
                                    " after " + op.text + ", found " + shown(value));
             return -1;
         }

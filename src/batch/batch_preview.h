@@ -44,7 +44,10 @@ public:
                   std::span<const std::uint8_t> after);
     ColumnTally& tally(std::string_view column);
     const std::vector<Write>& writes() const { return m_writes; }
-    std::span<const std::uint8_t> bytesOf(const Write& w) const { return std::span(m_bytes).subspan(w.offset, w.length); }
+    std::span<const std::uint8_t> bytesOf(const Write& w) const
+    {
+        return std::span(m_bytes).subspan(w.offset, w.length);
+    }
     // The records of the kind that change.
     std::int64_t changedRecords() const { return m_changedRecords; }
     void countChangedRecord() { ++m_changedRecords; }

@@ -82,7 +82,8 @@ TEST_F(BatchEditTest, AssignmentsWriteTheirOwnBytesOnly)
 
 TEST_F(BatchEditTest, TextsAreWrittenPaddedWithNul)
 {
-    const BatchPreview preview = previewBatchEdit(ws, ExportKind::Clubs, "LongName = \"Rovers\"", {"ShortName=\"Rov\""});
+    const BatchPreview preview =
+        previewBatchEdit(ws, ExportKind::Clubs, "LongName = \"Rovers\"", {"ShortName=\"Rov\""});
     ASSERT_TRUE(preview.ok());
     MessageLog log;
     ASSERT_TRUE(applyPreview(ws, preview, "step", log));

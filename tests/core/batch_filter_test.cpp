@@ -104,6 +104,10 @@ TEST_F(BatchFilterTest, MistakesNameTheirColumnAndWhatWasExpected)
         {P, "Player = 1", 8, "Column 8: Player is true or false: use it alone or after not."},
         {P, "Caps in 3", 9, "Column 9: expected ( after in, found \"3\"."},
         {P, "Caps in (1 2)", 12, "Column 12: expected , or ) in the list, found \"2\"."},
+        {P, "Caps in (x)", 10, "Column 10: expected a whole number in the list, found \"x\"."},
+        {P, "FullName in (1)", 10, "Column 10: in takes numbers; FullName holds text."},
+        {P, "Club = Rovers", 8,
+         "Column 8: expected a whole number or a name in double quotes after =, found \"Rovers\"."},
         {P, "FullName ~ \"*son", 12, "Column 12: the text that starts here has no closing \"."},
         {P, "FullName ~ \"[a\"", 12,
          "Column 12: the pattern \"[a\" has an unclosed [ or a range that runs backwards."},
@@ -115,6 +119,7 @@ TEST_F(BatchFilterTest, MistakesNameTheirColumnAndWhatWasExpected)
          "Column 1: \"Marking\" is more than one field: write Player PlayingAttributes[23] Marking or NonPlayer "
          "StaffAttributes[12] Marking."},
         {P, "MentalAttributes[3 > 1", 17, "Column 17: the [ here has no closing ]."},
+        {P, "Caps > 2 or Ħ", 13, "Column 13: a character the game's code page lacks."},
         {ExportKind::Clubs, "Caps > 1", 1,
          "Column 1: there is no field \"Caps\" of clubs; the nearest are Status, Plc or ClubId."},
     };

@@ -47,7 +47,8 @@ HandMadeSave batchWorld()
     }
     save.entries[17] = staff;
     Bytes players;
-    const int ability[] = {120, 90, 150}, reputation[] = {1000, 2000, 3000}, pace[] = {15, 18, 5}, goalie[] = {20, 1, 0};
+    const int ability[] = {120, 90, 150}, reputation[] = {1000, 2000, 3000};
+    const int pace[] = {15, 18, 5}, goalie[] = {20, 1, 0};
     for (int k = 0; k < 3; ++k) {
         Bytes r(70, 0);
         putLE(r, 5, std::uint32_t(ability[k]), 2);
