@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 order=(
   records workspace sample forms ui
   person bulk club scout changes export
-  batch
+  batch import
   shell
   cli editor
 )

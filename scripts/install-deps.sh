@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, every Debian 12 package that building, running and testing the editor needs.
+# Installs, with apt-get, every Debian 12 package that building, running and testing the editor needs; with
+# --tests also what only the tests use (LibreOffice, for the round trip of a table through a spreadsheet).
 # Does nothing when they are all there already.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   dpkg-dev lintian appstream desktop-file-utils help2man
   shared-mime-info xdg-utils libglib2.0-bin libfile-mimeinfo-perl
 )
+[ "${1:-}" = --tests ] && packages+=(libreoffice-calc-nogui)
 
 missing=()
 for p in "${packages[@]}"; do

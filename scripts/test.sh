@@ -5,7 +5,7 @@
 set -euo pipefail
 jobs=${VELMORA_JOBS:-$(nproc)}
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/check_includes.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen

@@ -2,6 +2,7 @@
 
 #include "batch/batch_edit.h"
 #include "change_json.h"
+#include "edit_command.h"
 #include "shell/main_form.h"
 #include "shell/shell_texts.h"
 
@@ -24,16 +25,12 @@ void addBatchCommand(CLI::App& app, BatchCommand& c)
     c.command->add_flag("--dry-run", c.dryRun, "Only say what would change; write nothing");
 }
 
-std::optional<Operation> batchOperation(const BatchCommand& command)
+std::optional<EditOperation> batchEdit(const BatchCommand& command)
 {
     if (!command.command || !*command.command)
         return std::nullopt;
-    return [&command](Workspace& ws, MessageLog& log) {
+    return [&command](MainForm& form, Workspace& ws, MessageLog& log) {
         const ExportKind kind = *exportKindNamed(command.kind);
-        MainForm form(ws, shell::InitialSearchText);
-        form.setEditsKeptAfterFailedSave(false); // the run ends right after
-        form.load(log);
-        form.activate();
         const BatchPreview preview = previewBatchEdit(ws, kind, command.filter, command.assignments);
         for (const std::string& problem : preview.problems)
             log.show(problem);
@@ -52,11 +49,15 @@ std::optional<Operation> batchOperation(const BatchCommand& command)
             doc["changes"] = json::array();
             return doc;
         }
-        // Moved, not merged: a copy of tens of thousands of changes is a tenth of the run.
-        json saved = saveWithChanges(form, ws, log);
-        doc["changes"] = std::move(saved["changes"]);
         return doc;
     };
+}
+
+std::optional<Operation> batchOperation(const BatchCommand& command)
+{
+    if (const auto edit = batchEdit(command))
+        return savedAfter(*edit);
+    return std::nullopt;
 }
 
 } // namespace velmora::cli

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli_support.h"
+#include "edit_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,5 +24,7 @@ void addBatchCommand(CLI::App& app, BatchCommand& command);
 
 // The batch the parsed line asks for, for running on command.savePath; nothing when it chose another command.
 std::optional<Operation> batchOperation(const BatchCommand& command);
+// The same short of saving, for a line of a script.
+std::optional<EditOperation> batchEdit(const BatchCommand& command);
 
 } // namespace velmora::cli

@@ -43,12 +43,16 @@ inline nlohmann::json changesJson(std::span<const FieldChange> changes)
 
 // The save action of an editing command, reported with what it wrote: {"changes": [...]}, the fields that the
 // save now holds differently from before; none when the save was not written. Changes that could not be listed
-// are null, with the message why, rather than a list that may be short.
-inline nlohmann::json saveWithChanges(MainForm& form, Workspace& ws, MessageLog& log)
+// are null, with the message why, rather than a list that may be short. saved, when given, says whether the save
+// was written.
+inline nlohmann::json saveWithChanges(MainForm& form, Workspace& ws, MessageLog& log, bool* saved = nullptr)
 {
     std::string why;
     const std::optional<ChangeList> changes = ChangeList::of(ws, why);
-    if (!form.save(log))
+    const bool written = form.save(log);
+    if (saved)
+        *saved = written;
+    if (!written)
         return {{"changes", nlohmann::json::array()}};
     if (!changes) {
         log.show(why);

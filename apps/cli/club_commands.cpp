@@ -1,6 +1,5 @@
 #include "club_commands.h"
 
-#include "change_json.h"
 #include "club/club_form.h"
 #include "club/club_search.h"
 #include "shell/main_form.h"
@@ -8,13 +7,6 @@
 
 namespace velmora::cli {
 namespace {
-
-// The main window as a run has it once the save is open: loaded, and activated, which fills the club list.
-void start(MainForm& form, MessageLog& log)
-{
-    form.load(log);
-    form.activate();
-}
 
 // As if the club's row had been chosen in the club search results: the club window finds it by its long name, so
 // of two clubs with one name the lower index opens.
@@ -70,7 +62,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
     if (*c.clubs) {
         return Operation([&c](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            start(form, log);
+            startForm(form, log);
             ClubSearch search;
             search.SearchClubs(cp1252::fromUtf8(c.text), form.clubRows(), log);
             return json{{"rows", rowsOf(search)}};
@@ -79,7 +71,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
     if (*c.club) {
         return Operation([&c](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            start(form, log);
+            startForm(form, log);
             ClubForm club(ws, form.clubRows(), form.nationRows());
             openClub(club, form, c.clubIndex);
             json doc = controlValues(club);
@@ -87,24 +79,25 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
             return doc;
         });
     }
+    if (const auto edit = clubEdit(c))
+        return savedAfter(*edit);
+    return std::nullopt;
+}
+
+std::optional<EditOperation> clubEdit(const ClubCommands& c)
+{
     if (*c.clubEdit) {
-        return Operation([&c](Workspace& ws, MessageLog& log) {
-            MainForm form(ws, shell::InitialSearchText);
-            form.setEditsKeptAfterFailedSave(false); // the run ends right after
-            start(form, log);
+        return EditOperation([&c](MainForm& form, Workspace& ws, MessageLog& log) {
             ClubForm club(ws, form.clubRows(), form.nationRows());
             openClub(club, form, c.clubIndex);
             applySettings(club, c.settings);
             if (const auto edit = club.CommitClubEdit(log))
                 form.noteEdit(*edit);
-            return saveWithChanges(form, ws, log);
+            return json::object();
         });
     }
     if (*c.clubPref) {
-        return Operation([&c](Workspace& ws, MessageLog& log) {
-            MainForm form(ws, shell::InitialSearchText);
-            form.setEditsKeptAfterFailedSave(false);
-            start(form, log);
+        return EditOperation([&c](MainForm& form, Workspace& ws, MessageLog& log) {
             ClubForm club(ws, form.clubRows(), form.nationRows());
             openClub(club, form, c.clubIndex);
             if (!listShown(club, c.list, log))
@@ -114,7 +107,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
             applySettings(club, {c.list + "=" + std::to_string(c.row),
                                  std::string(rival ? "cmbClubs" : "cmbPlayers") + "=" + std::to_string(c.index)});
             form.noteEdit(rival ? club.UpdateRivalClub(log) : club.UpdateClubStaffPreference(log));
-            return saveWithChanges(form, ws, log);
+            return json::object();
         });
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli_support.h"
+#include "edit_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -33,5 +33,7 @@ void addClubCommands(CLI::App& app, ClubCommands& commands);
 // The work of the club command the parsed line chose, for running on its save (commands.savePath); nothing when
 // the line chose another command.
 std::optional<Operation> clubOperation(const ClubCommands& commands);
+// The edit of club-edit or club-pref, when the line chose one of them.
+std::optional<EditOperation> clubEdit(const ClubCommands& commands);
 
 } // namespace velmora::cli

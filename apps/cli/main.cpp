@@ -6,6 +6,10 @@
 #include "cli_path.h"
 #include "change_json.h"
 #include "cli_support.h"
+#include "edit_command.h"
+#include "import_command.h"
+#include "person_commands.h"
+#include "run_command.h"
 #include "club_commands.h"
 #include "console.h"
 #include "controls_command.h"
@@ -101,19 +105,8 @@ int withSave(const std::string& path, const std::function<json(Workspace&, Messa
     return finish(std::move(doc), log);
 }
 
-// Loads and shows a person as on screen: a search for the number lists the person, a click on the row shows them.
-void showStaff(MainForm& form, Workspace& ws, std::int32_t staffIndex, MessageLog& log)
-{
-    // The people a search can list; nobody else can be shown.
-    const auto listable = std::min<std::int64_t>(ws.StaffCount(), std::int64_t(ws.FullNameCache().size()));
-    if (staffIndex < 0 || staffIndex >= listable)
-        throw WrongCommandLine("STAFF must be a staff index from 0 to " + std::to_string(listable - 1));
-    form.load(log);
-    form.activate();
-    form.search(staffSearchText(staffIndex), log);
-    form.showPerson(0);
-}
-
+using cli::showStaff;
+using cli::startForm;
 using cli::applySettings;
 
 json rowsOf(const PersonResults& results)
@@ -148,41 +141,23 @@ int run(int argc, char** argv, std::string& usage)
     std::int32_t staffIndex = 0;
     person->add_option("SAVE", savePath)->required();
     person->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
-    CLI::App* edit = app.add_subcommand("edit", "Show a person, apply CONTROL=VALUE settings, commit and save");
     std::vector<std::string> settings;
-    edit->add_option("SAVE", savePath)->required();
-    edit->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
-    edit->add_option("SETTINGS", settings, "CONTROL=VALUE as typed, CONTROL:=VALUE as the editor sets it");
     CLI::App* squad = app.add_subcommand("squad", "Show a person, then list the squad of their club");
     squad->add_option("SAVE", savePath)->required();
     squad->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
-    CLI::App* pref = app.add_subcommand("pref", "Change one preference slot of a person and save");
-    std::string list;
-    int listRow = 0, choice = 0;
-    pref->add_option("SAVE", savePath)->required();
-    pref->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
-    pref->add_option("LIST", list, "The preference list")
-        ->required()
-        ->check(CLI::IsMember({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
-    pref->add_option("ROW", listRow, "The row of the list clicked")->required()->check(cli::PlainInteger);
-    pref->add_option("INDEX", choice, "The row of the selector chosen, -1 none")->required()->check(cli::PlainInteger);
-    CLI::App* bulk = app.add_subcommand("bulk", "Show a person and run a Player Functions item over their squad");
-    std::string menuItem;
-    bulk->add_option("SAVE", savePath)->required();
-    bulk->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
-    std::vector<std::string> menuItems;
-    for (const PlayerFunctionItem& item : PlayerFunctionItems)
-        menuItems.emplace_back(item.control);
-    bulk->add_option("MENUITEM", menuItem, "The item's control, e.g. mnuAb200")
-        ->required()
-        ->check(CLI::IsMember(menuItems));
     CLI::App* scout = app.add_subcommand("scout", "Apply CONTROL=VALUE settings to the scout and press O&k");
     scout->add_option("SAVE", savePath)->required();
     scout->add_option("SETTINGS", settings, "txtRating(k), txtVis(k), txtMental(k), txtPositions(k); the check boxes");
+    cli::PersonCommands personCommands;
+    cli::addPersonCommands(app, personCommands);
     cli::ClubCommands clubCommands;
     cli::addClubCommands(app, clubCommands);
     cli::ExportCommand exportCommand;
     cli::addExportCommand(app, exportCommand);
+    cli::ImportCommand importCommand;
+    cli::addImportCommand(app, importCommand);
+    cli::RunCommand runCommand;
+    cli::addRunCommand(app, runCommand);
     cli::DiffCommand diffCommand;
     cli::addDiffCommand(app, diffCommand);
     cli::BackupCommands backupCommands;
@@ -243,6 +218,7 @@ int run(int argc, char** argv, std::string& usage)
     if (*person) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
+            startForm(form, log);
             showStaff(form, ws, staffIndex, log);
             const PersonForm& shown = form.person();
             json doc = controlValues(shown);
@@ -252,19 +228,10 @@ int run(int argc, char** argv, std::string& usage)
             return doc;
         }, Workspace::OpenFor::Reading);
     }
-    if (*edit) {
-        return withSave(savePath, [staffIndex, &settings](Workspace& ws, MessageLog& log) {
-            MainForm form(ws, shell::InitialSearchText);
-            form.setEditsKeptAfterFailedSave(false); // the run ends right after
-            showStaff(form, ws, staffIndex, log);
-            applySettings(form.person(), settings);
-            form.commitPerson(log);
-            return cli::saveWithChanges(form, ws, log);
-        });
-    }
     if (*squad) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
+            startForm(form, log);
             showStaff(form, ws, staffIndex, log);
             form.listSquad();
             const auto shown = form.person().shownStaff();
@@ -272,33 +239,6 @@ int run(int argc, char** argv, std::string& usage)
                         {"selected", form.selectedRow()},
                         {"shown", shown ? json(*shown) : json(nullptr)}};
         }, Workspace::OpenFor::Reading);
-    }
-    if (*pref) {
-        return withSave(savePath, [&](Workspace& ws, MessageLog& log) {
-            MainForm form(ws, shell::InitialSearchText);
-            form.setEditsKeptAfterFailedSave(false);
-            showStaff(form, ws, staffIndex, log);
-            if (!cli::listShown(form.person(), list, log))
-                return json{{"changes", json::array()}};
-            const bool clubs = list == "lstFavClub" || list == "lstDisClub";
-            const std::string selector = clubs ? "cmbClubs" : "cmbPlayers";
-            // The click on the row, the choice in the selector it brings up, its update button.
-            applySettings(form.person(),
-                          {list + "=" + std::to_string(listRow), selector + "=" + std::to_string(choice)});
-            form.press(clubs ? "cmdSet2" : "cmdSet", log);
-            return cli::saveWithChanges(form, ws, log);
-        });
-    }
-    if (*bulk) {
-        return withSave(savePath, [&](Workspace& ws, MessageLog& log) {
-            MainForm form(ws, shell::InitialSearchText);
-            form.setEditsKeptAfterFailedSave(false);
-            showStaff(form, ws, staffIndex, log);
-            for (const PlayerFunctionItem& item : PlayerFunctionItems)
-                if (item.control == menuItem)
-                    form.runPlayerFunction(item.function, log);
-            return cli::saveWithChanges(form, ws, log);
-        });
     }
     if (*scout) {
         return withSave(savePath, [&settings](Workspace& ws, MessageLog& log) {
@@ -326,6 +266,12 @@ int run(int argc, char** argv, std::string& usage)
         return withSave(exportCommand.savePath, *operation);
     if (const auto operation = cli::batchOperation(batchCommand))
         return withSave(batchCommand.savePath, *operation);
+    if (const auto edit = cli::personEdit(personCommands))
+        return withSave(personCommands.savePath, cli::savedAfter(*edit));
+    if (const auto edit = cli::importEdit(importCommand))
+        return withSave(importCommand.savePath, cli::savedAfter(*edit));
+    if (const auto operation = cli::runOperation(runCommand))
+        return withSave(runCommand.savePath, *operation);
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation,
                         *clubCommands.clubs || *clubCommands.club ? Workspace::OpenFor::Reading

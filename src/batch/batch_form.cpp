@@ -13,6 +13,23 @@ std::string plural(std::int64_t n, std::string_view one, std::string_view many)
 
 } // namespace
 
+std::vector<std::string> previewRows(const BatchPreview& p)
+{
+    std::vector<std::string> rows;
+    for (const FieldChange& c : p.changes) {
+        if (rows.size() == BatchPreviewRows) {
+            rows.push_back("... and " + plural(std::int64_t(p.changes.size() - BatchPreviewRows), "more change",
+                                               "more changes"));
+            break;
+        }
+        const std::string who = c.name.empty() ? std::string(recordTable(c.component)->label) + " " +
+                                                     std::to_string(c.record)
+                                               : c.name;
+        rows.push_back(who + ": " + fieldLabel(c) + " " + c.before + " -> " + c.after);
+    }
+    return rows;
+}
+
 ExportKind BatchForm::kind() const
 {
     const int row = m_controls.cmbKind.row;
@@ -87,17 +104,7 @@ void BatchForm::showPreview()
         m_controls.lblCount.text.clear();
         return;
     }
-    for (const FieldChange& c : p.changes) {
-        if (list.rows.size() == BatchPreviewRows) {
-            list.rows.push_back("... and " + plural(std::int64_t(p.changes.size() - BatchPreviewRows), "more change",
-                                                    "more changes"));
-            break;
-        }
-        const std::string who = c.name.empty() ? std::string(recordTable(c.component)->label) + " " +
-                                                     std::to_string(c.record)
-                                               : c.name;
-        list.rows.push_back(who + ": " + fieldLabel(c) + " " + c.before + " -> " + c.after);
-    }
+    list.rows = previewRows(p);
     std::string count = plural(p.matched, recordNoun(kind()), kindName(kind())) + " match; " +
                         plural(std::int64_t(p.changes.size()), "value changes", "values change") + " in " +
                         plural(p.changedRecords(), recordNoun(kind()), kindName(kind()));

@@ -29,6 +29,10 @@ inline constexpr int BatchSetRows = 6;
 // The preview lists this many changes, then how many more there are.
 inline constexpr std::size_t BatchPreviewRows = 2000;
 
+// The rows of a preview list, the same for a batch edit and an import: one a change ("Name: Field 12 -> 15"), the
+// first BatchPreviewRows of them, then how many more.
+std::vector<std::string> previewRows(const BatchPreview& preview);
+
 struct BatchControls {
     Selector cmbKind{.row = 0};
     TextBox txtFilter;

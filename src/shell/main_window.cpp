@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "batch/batch_window.h"
+#include "import/import_window.h"
 #include "changes/changes_window.h"
 #include "club/club_window.h"
 #include "person/input_rules.h"
@@ -79,6 +80,8 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     QAction* save = ui::addAction(file, SaveMenuCaption, "mnuSave");
     m_mnuShowChanges = ui::addAction(file, ShowChangesMenuCaption, "mnuShowChanges", false);
     connect(m_mnuShowChanges, &QAction::triggered, this, [this, &workspace] { showChanges(workspace); });
+    QAction* importTable = ui::addAction(file, ImportTableMenuCaption, "mnuImportTable");
+    connect(importTable, &QAction::triggered, this, [this, &workspace] { this->importTable(workspace); });
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
     editMenu(menuBar);
     m_mnuPlayer = playerFunctionsMenu(menuBar, workspace);
@@ -452,21 +455,44 @@ void MainWindow::showIndicators()
 BatchWindow& MainWindow::batch(Workspace& workspace)
 {
     if (!m_batch)
-        m_batch = new BatchWindow(workspace, m_ui,
-                                  [this](const BatchPreview& preview, const std::string& step, MessageSink& messages) {
-                                      // Typed and not committed is lost, as after a Player Functions item.
-                                      m_personBinding->collect();
-                                      const bool written = m_form.applyBatch(preview, step, messages);
-                                      m_clubs->setRows(m_form.clubRows());
-                                      showResults();
-                                      showPersonEditor();
-                                      if (m_clubWindow)
-                                          m_clubWindow->showForm();
-                                      showIndicators();
-                                      return written;
-                                  },
-                                  this);
+        m_batch = new BatchWindow(
+            workspace, m_ui,
+            [this](const BatchPreview& preview, const std::string& step, MessageSink& messages) {
+                return applyPreview(preview, step, messages);
+            },
+            this);
     return *m_batch;
+}
+
+bool MainWindow::applyPreview(const BatchPreview& preview, const std::string& step, MessageSink& messages)
+{
+    // Typed and not committed is lost, as after a Player Functions item.
+    m_personBinding->collect();
+    const bool written = m_form.applyBatch(preview, step, messages);
+    m_clubs->setRows(m_form.clubRows());
+    showResults();
+    showPersonEditor();
+    if (m_clubWindow)
+        m_clubWindow->showForm();
+    showIndicators();
+    return written;
+}
+
+void MainWindow::importTable(Workspace& workspace)
+{
+    const ui::FileOpenRequest dialog{QString::fromLatin1(ImportDialogTitle), QString::fromLatin1(ImportDialogFilter),
+                                     ui::fromPath(workspace.SavePath().parent_path())};
+    const std::optional<QString> path = m_ui.openFileName(this, dialog);
+    if (!path)
+        return;
+    if (!m_import)
+        m_import = new ImportWindow(
+            workspace, m_ui,
+            [this](const BatchPreview& preview, const std::string& step, MessageSink& messages) {
+                return applyPreview(preview, step, messages);
+            },
+            this);
+    m_import->showTable(*path);
 }
 
 void MainWindow::showChanges(Workspace& workspace)
@@ -554,7 +580,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_form.exit(log);
         m_recon->close();
         for (QWidget* w : {static_cast<QWidget*>(m_scout), static_cast<QWidget*>(m_clubWindow),
-                           static_cast<QWidget*>(m_changes), static_cast<QWidget*>(m_batch)})
+                           static_cast<QWidget*>(m_changes), static_cast<QWidget*>(m_batch),
+                           static_cast<QWidget*>(m_import)})
             if (w)
                 w->close();
         ui::showMessages(m_ui, this, log);

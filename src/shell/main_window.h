@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace velmora {
 class BatchWindow;
+class ImportWindow;
 class ChangesWindow;
 class ClubWindow;
 class PersonTabs;
@@ -56,6 +57,8 @@ public:
     ChangesWindow* changesWindow() const { return m_changes; }
     // frmBatch, made by the first "&Batch Edit..." or "Batch Edit These..." and then kept; nullptr before.
     BatchWindow* batchWindow() const { return m_batch; }
+    // frmImport, made by the first table chosen under "&Import Table..." and then kept; nullptr before.
+    ImportWindow* importWindow() const { return m_import; }
 
 signals:
     void closed();
@@ -102,6 +105,10 @@ private:
     void showChanges(Workspace& workspace);
     // frmBatch, made when first asked for and then kept.
     BatchWindow& batch(Workspace& workspace);
+    // A batch edit's or an import's preview written as one step, and the windows shown again from the files.
+    bool applyPreview(const BatchPreview& preview, const std::string& step, MessageSink& messages);
+    // "&Import Table...": a table asked for, then previewed in frmImport.
+    void importTable(Workspace& workspace);
 
     MainForm m_form;
     ui::UiAdapter& m_ui;
@@ -110,6 +117,7 @@ private:
     ClubWindow* m_clubWindow = nullptr;
     ChangesWindow* m_changes = nullptr;
     BatchWindow* m_batch = nullptr;
+    ImportWindow* m_import = nullptr;
     QAction* m_mnuShowChanges = nullptr;
     QAction* m_mnuUndo = nullptr;
     QAction* m_mnuRedo = nullptr;

@@ -97,6 +97,12 @@ public:
     std::string undoName() const { return m_undo.empty() ? std::string() : std::string(m_undo.back().name()); }
     std::string redoName() const { return m_redo.empty() ? std::string() : std::string(m_redo.back().name()); }
     std::size_t undoCount() const { return m_undo.size(); }
+    // The k-th newest step that can be undone (0: the one the next undo takes), for telling what it wrote; nullptr
+    // when there is none. A step stays where it is in memory until it is undone, dropped or cleared.
+    const JournalStep* stepFromNewest(std::size_t k) const
+    {
+        return k < m_undo.size() ? &m_undo[m_undo.size() - 1 - k] : nullptr;
+    }
     std::size_t redoCount() const { return m_redo.size(); }
     std::size_t keptBytes() const { return m_keptBytes; }
     // The serial of the newest step that can be undone; 0 when there is none.

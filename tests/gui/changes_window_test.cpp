@@ -142,7 +142,7 @@ void ChangesWindowTest::listsTheUnsavedEditsAndLeavesSavingAndExitAsTheyWere()
     QStringList fileItems;
     for (const QAction* a : mainControl<QMenu>("mnuFile")->actions())
         fileItems.append(a->objectName());
-    QCOMPARE(fileItems, (QStringList{"mnuSave", "mnuShowChanges", "mnuExit"}));
+    QCOMPARE(fileItems, (QStringList{"mnuSave", "mnuShowChanges", "mnuImportTable", "mnuExit"}));
     QVERIFY(!item->isEnabled());
     QVERIFY(!m_main->changesWindow());
 
