@@ -56,7 +56,7 @@ int finish(json doc, const MessageLog& log)
     }
     doc["messages"] = messagesOf(log);
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
-    std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    cli::writeOut(doc.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
     return log.messages().empty() ? 0 : 1;
 }
 
@@ -127,7 +127,7 @@ using cli::controlValues;
 // Parses the command line and runs its command; the usage text of the command goes to `usage` once it is known.
 int run(int argc, char** argv, std::string& usage)
 {
-    CLI::App app{"Velmora save-game editor, command line"};
+    CLI::App app{"Velmora save-game editor, command line", "velmora-cli"};
     app.require_subcommand(1);
     std::string savePath, text, outPath;
 
@@ -157,7 +157,7 @@ int run(int argc, char** argv, std::string& usage)
     pref->add_option("STAFF", staffIndex, "Staff index")->required()->check(cli::PlainInteger);
     pref->add_option("LIST", list, "The preference list")
         ->required()
-        ->check(CLI::IsMember({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
+        ->check(cli::oneOf({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
     pref->add_option("ROW", listRow, "The row of the list clicked")->required()->check(cli::PlainInteger);
     pref->add_option("INDEX", choice, "The row of the selector chosen, -1 none")->required()->check(cli::PlainInteger);
     CLI::App* bulk = app.add_subcommand("bulk", "Show a person and run a Player Functions item over their squad");
@@ -169,7 +169,7 @@ int run(int argc, char** argv, std::string& usage)
         menuItems.emplace_back(item.control);
     bulk->add_option("MENUITEM", menuItem, "The item's control, e.g. mnuAb200")
         ->required()
-        ->check(CLI::IsMember(menuItems));
+        ->check(cli::oneOf(menuItems));
     CLI::App* scout = app.add_subcommand("scout", "Apply CONTROL=VALUE settings to the scout and press O&k");
     scout->add_option("SAVE", savePath)->required();
     scout->add_option("SETTINGS", settings, "txtRating(k), txtVis(k), txtMental(k), txtPositions(k); the check boxes");
@@ -194,6 +194,17 @@ int run(int argc, char** argv, std::string& usage)
     sample->add_option("--seed", options.seed, "Seed of the made-up world");
 
     signal_cleanup::install();
+    if (argc > 1 && argv[1][0] != '-') {
+        std::vector<std::string> commands;
+        for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+            commands.push_back(command->get_name());
+        if (std::find(commands.begin(), commands.end(), argv[1]) == commands.end()) {
+            const auto nearest = nearestName(argv[1], commands);
+            std::cerr << argv[1] << " is no command" << (nearest ? "; did you mean " + *nearest + "?" : "") << "\n\n"
+                      << app.help();
+            return 2;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -331,7 +342,10 @@ int main(int argc, char** argv)
     std::string usage;
     try {
         cli::Console console(argc, argv);
-        return run(console.argc(), console.argv(), usage);
+        const int code = run(console.argc(), console.argv(), usage);
+        if (cli::readerGone())
+            cli::endForGoneReader();
+        return code;
     } catch (const WrongCommandLine& e) {
         std::cerr << e.what() << "\n\n" << usage;
         return 2;
