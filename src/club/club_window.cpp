@@ -187,6 +187,7 @@ QWidget* ClubWindow::preferenceColumn(QWidget* parent, const char* list, const c
 {
     auto* column = new QWidget(parent);
     auto* l = ui::named<QListWidget>(list, column);
+    l->setAccessibleName(QString::fromLatin1(caption));
     l->setUniformItemSizes(true);
     const int rowHeight = l->fontMetrics().height() + 4;
     l->setFixedHeight(PreferenceSlots * rowHeight + 2 * l->frameWidth() + 4);

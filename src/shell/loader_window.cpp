@@ -37,6 +37,8 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* open = ui::addAction(file, OpenMenuCaption, "mnuOpen");
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
+    open->setShortcut(QKeySequence::Open);
+    exit->setShortcut(ui::QuitShortcut);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
     connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
 

@@ -79,6 +79,8 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_mnuShowChanges = ui::addAction(file, ShowChangesMenuCaption, "mnuShowChanges", false);
     connect(m_mnuShowChanges, &QAction::triggered, this, [this, &workspace] { showChanges(workspace); });
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
+    save->setShortcut(QKeySequence::Save);
+    exit->setShortcut(ui::QuitShortcut);
     editMenu(menuBar);
     m_mnuPlayer = playerFunctionsMenu(menuBar);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
@@ -88,6 +90,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_cmbSearch->setEditText(ui::fromCodePage(m_form.searchText()));
     m_cmdSearch = button(SearchCaption, "cmdSearch", this);
     m_lstPlayers = ui::named<QListWidget>("lstPlayers", this);
+    m_lstPlayers->setAccessibleName(ResultsCaption);
     m_lstPlayers->setUniformItemSizes(true);
     m_lstPlayers->setMinimumWidth(220);
     auto* resultsLabel = new QLabel(ResultsCaption, this);
@@ -143,6 +146,15 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     whole->addLayout(bottom);
     whole->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Ctrl+F, as in any program that searches, goes to the search box with its text chosen for typing over.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("actFind"));
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        m_cmbSearch->setFocus(Qt::ShortcutFocusReason);
+        m_cmbSearch->lineEdit()->selectAll();
+    });
     connect(m_cmdSearch, &QPushButton::clicked, this, &MainWindow::searchPeople);
     // Typing a search text makes Enter start the search; leaving the button makes it ordinary again.
     connect(m_cmbSearch, &QComboBox::editTextChanged, this, [this] { m_cmdSearch->setDefault(true); });

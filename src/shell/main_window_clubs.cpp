@@ -34,6 +34,7 @@ QWidget* MainWindow::clubColumn()
     m_cmdFindClub = button(FindClubCaption, "cmdFindClub", this);
     m_lstClubs = ui::named<QListWidget>("lstClubs", this);
     m_lstClubs->setToolTip(QString::fromLatin1(ClubResultsToolTip));
+    m_lstClubs->setAccessibleName(QString::fromLatin1(ClubResultsToolTip));
     m_lstClubs->setUniformItemSizes(true);
     m_cmdEditClub = button(EditClubCaption, "cmdEditClub", this);
     // Its caption names the chosen club; a long name is cut rather than widening the window.
