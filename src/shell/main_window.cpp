@@ -9,6 +9,7 @@
 #include "shell/main_window_widgets.h"
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
+#include "ui/dropped_file.h"
 #include "ui/form_binding.h"
 #include "ui/link_widgets.h"
 #include "ui/named_controls.h"
@@ -16,8 +17,13 @@
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
 #include "ui/window_frame.h"
+#include "ui/window_title.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QTimer>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -71,6 +77,9 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     setObjectName("frmMain");
     ui::keepFrame(this, {.movable = true, .closeBox = true}); // closing it ends the run
     setWindowTitle(MainCaption);
+    m_savePath = ui::fromPath(workspace.SavePath());
+    ui::nameSaveInTitle(this, m_savePath);
+    setAcceptDrops(true);
     m_recon = new ReconWindow(this);
 
     auto* menuBar = new QMenuBar(this);
@@ -448,6 +457,7 @@ void MainWindow::showChanges(Workspace& workspace)
 {
     if (!m_changes)
         m_changes = new ChangesWindow(workspace, m_ui, this);
+        ui::nameSaveInTitle(m_changes, m_savePath);
     m_changes->showChanges();
 }
 
@@ -517,6 +527,31 @@ void MainWindow::saveGame()
         activateWindow();
     showIndicators();
     ui::showMessages(m_ui, this, log);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ui::droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const auto path = ui::droppedFile(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    // Asked once the drop is over, so that the program the file came from is not kept waiting for the answer.
+    QTimer::singleShot(0, this, [this, path = *path] { saveDroppedOnce(path); });
+}
+
+void MainWindow::saveDroppedOnce(const QString& path)
+{
+    if (m_form.editedSinceSave()
+        && !m_ui.ask(this, QString::fromUtf8(DroppedSaveQuestion)
+                               .arg(QFileInfo(m_savePath).fileName(), QFileInfo(path).fileName())))
+        return;
+    emit saveDropped(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,14 +1,21 @@
 // The editor as a desktop program: the standard shortcuts beside the mnemonics, the names a screen reader gives the
-// lists.
+// lists, the open dialog's file types and the folder it starts in, the save named in the titles, a save dropped on
+// a window.
 #include "club/club_window.h"
+#include "scout/scout_window.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
+#include "ui/qt_ui.h"
 #include "window_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSettings>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,11 +40,22 @@ private slots:
     void startWindowShortcuts();
     void mainWindowShortcuts();
     void listsHaveAccessibleNames();
+    void theDialogListsSavesInAnyLetterCase();
+    void theDialogStartsWhereTheLastSaveWas();
+    void theFolderIsKeptBetweenRuns();
+    void titlesNameTheOpenSave();
+    void aDroppedSaveOpensFromTheStartWindow();
+    void aDroppedSaveTakesTheMainWindowsPlace();
+    void aDropAsksFirstWhenChangesAreUnsaved();
 
 private:
     QString writeSave(const QString& name);
     std::unique_ptr<Shell> makeShell() { return std::make_unique<Shell>(m_ui, m_dir->filePath("editor.lock")); }
     QStringList componentFiles() const { return QDir(m_dir->path()).entryList({"*.dat"}, QDir::Files); }
+    // A drag of the files from a file manager, entering the window and dropped there; whether the window took it.
+    static bool drop(QWidget* window, const QStringList& paths);
+    // The start window, shown and active.
+    QWidget* startWindow();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_save;
@@ -164,6 +182,186 @@ void DesktopTest::listsHaveAccessibleNames()
     };
     for (const auto& l : lists)
         QCOMPARE(control<QWidget>(l.window, QLatin1String(l.control))->accessibleName(), QLatin1String(l.name));
+}
+
+bool DesktopTest::drop(QWidget* window, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(p.contains(QLatin1String("://")) ? QUrl(p) : QUrl::fromLocalFile(p));
+    data.setUrls(urls);
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &dropped);
+    return dropped.isAccepted();
+}
+
+QWidget* DesktopTest::startWindow()
+{
+    m_shell = makeShell();
+    m_shell->start();
+    QWidget* loader = &m_shell->loaderWindow();
+    if (!QTest::qWaitForWindowActive(loader))
+        qWarning("the start window is not active");
+    return loader;
+}
+
+// Which files each entry shows is the core's test; here, that the dialog gets every entry and pattern.
+void DesktopTest::theDialogListsSavesInAnyLetterCase()
+{
+    startWindow();
+    m_ui.setNextCancel();
+    control<QPushButton>(&m_shell->loaderWindow(), "cmdOpen")->click();
+    QCOMPARE(m_ui.dialogs().size(), 1);
+    QCOMPARE(m_ui.dialogs().front().filter,
+             QStringLiteral("Velmora Save Games(*.sav *.[sS][aA][vV]);;All files(*)"));
+}
+
+void DesktopTest::theDialogStartsWhereTheLastSaveWas()
+{
+    QWidget* loader = startWindow();
+    m_ui.setNextFileName(m_save);
+    control<QPushButton>(loader, "cmdOpen")->click();
+    QVERIFY(m_shell->mainWindow());
+    QCOMPARE(m_ui.rememberedFolder(), QFileInfo(m_save).absolutePath());
+    m_shell->mainWindow()->close();
+    QVERIFY(m_shell->finished());
+
+    // The next run's dialog starts there; once the folder is gone, in the game's folder again.
+    QString remembered = m_ui.rememberedFolder();
+    const auto nextDialogFolder = [this, &remembered] {
+        m_ui = {};
+        m_ui.rememberFolder(remembered);
+        m_ui.setNextCancel();
+        m_shell = makeShell();
+        m_shell->start();
+        control<QPushButton>(&m_shell->loaderWindow(), "cmdOpen")->click();
+        return m_ui.dialogs().value(0).initialFolder;
+    };
+    QCOMPARE(nextDialogFolder(), QFileInfo(m_save).absolutePath());
+    QTemporaryDir gone;
+    const QString goneFolder = gone.path();
+    gone.remove();
+    remembered = goneFolder;
+    const QString game = nextDialogFolder();
+    QVERIFY(game != goneFolder);
+    QVERIFY2(!game.isEmpty() && !game.startsWith(u'~'), qPrintable(game));
+}
+
+// The real desktop keeps the folder in the editor's settings file, read again by the next run.
+void DesktopTest::theFolderIsKeptBetweenRuns()
+{
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    velmora::ui::QtUi().rememberFolder(m_dir->path());
+    QCOMPARE(velmora::ui::QtUi().rememberedFolder(), m_dir->path());
+    QVERIFY(QFile::exists(config.filePath(QStringLiteral("velmora/velmora-editor.ini"))));
+}
+
+void DesktopTest::titlesNameTheOpenSave()
+{
+    MainWindow* main = nullptr;
+    openInEditor(m_save, readAll(m_save), m_ui, m_shell, main);
+    QVERIFY(main);
+    QCOMPARE(m_shell->loaderWindow().windowTitle(), QStringLiteral("Torvin's Velmora Save Game Editor"));
+    QCOMPARE(main->windowTitle(), QStringLiteral("league.sav \u2014 Torvin's Velmora SaveGame Editor"));
+    QCOMPARE(main->scoutWindow()->windowTitle(), QStringLiteral("league.sav \u2014 Scout For Players/Staff"));
+    control<QComboBox>(main, "cmbSearClub")->setEditText(SaveBytes(readAll(m_save)).clubName(0));
+    control<QPushButton>(main, "cmdFindClub")->click();
+    clickRow(control<QListWidget>(main, "lstClubs"), 0);
+    control<QPushButton>(main, "cmdEditClub")->click();
+    QVERIFY(main->clubWindow());
+    QCOMPARE(main->clubWindow()->windowTitle(), QStringLiteral("league.sav \u2014 Edit Club"));
+
+    // A message box keeps the window's own caption.
+    control<QComboBox>(main, "cmbSearch")->setEditText(QStringLiteral("x"));
+    control<QPushButton>(main, "cmdSearch")->click();
+    QCOMPARE(m_ui.messages().size(), 1);
+    QCOMPARE(m_ui.messageTitles(), QStringList{"Torvin's Velmora SaveGame Editor"});
+}
+
+void DesktopTest::aDroppedSaveOpensFromTheStartWindow()
+{
+    QWidget* loader = startWindow();
+    // Only one local file is a save to open.
+    QVERIFY(!drop(loader, {m_save, writeSave(QStringLiteral("other.sav"))}));
+    QVERIFY(!drop(loader, {QStringLiteral("https://example.org/league.sav")}));
+    QVERIFY(!m_shell->mainWindow());
+
+    QVERIFY(drop(loader, {m_save}));
+    QTRY_VERIFY(m_shell->mainWindow() && m_shell->mainWindow()->isVisible());
+    QVERIFY(!loader->isVisible());
+    QVERIFY(m_ui.dialogs().isEmpty());
+    QCOMPARE(m_ui.rememberedFolder(), QFileInfo(m_save).absolutePath());
+    QVERIFY(m_ui.messages().isEmpty());
+}
+
+void DesktopTest::aDroppedSaveTakesTheMainWindowsPlace()
+{
+    const QString other = writeSave(QStringLiteral("other.sav"));
+    MainWindow* main = nullptr;
+    openInEditor(m_save, readAll(m_save), m_ui, m_shell, main);
+    QVERIFY(main);
+    const QByteArray original = readAll(m_save);
+    QVERIFY(drop(main, {other}));
+    QTRY_VERIFY(m_shell->mainWindow() && m_shell->mainWindow()->isVisible()
+                && m_shell->mainWindow()->windowTitle().startsWith(QLatin1String("other.sav ")));
+    QVERIFY(m_ui.questions().isEmpty()); // nothing was unsaved
+    QVERIFY(!m_shell->finished());
+    QCOMPARE(componentFiles().filter(QStringLiteral("league.sav")), QStringList());
+    QVERIFY(!componentFiles().filter(QStringLiteral("other.sav")).isEmpty());
+    QCOMPARE(readAll(m_save), original);
+
+    // One that cannot be opened leaves the user at the start window with the reason, as the dialog would.
+    const QString broken = m_dir->filePath(QStringLiteral("broken.sav"));
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("not a save") > 0);
+    f.close();
+    QVERIFY(drop(m_shell->mainWindow(), {broken}));
+    QTRY_VERIFY(m_shell->loaderWindow().isVisible());
+    QVERIFY(!m_shell->mainWindow());
+    QCOMPARE(m_ui.messages().size(), 1);
+    QCOMPARE(m_ui.messageOwners(), QStringList{"frmLoader"});
+    QCOMPARE(componentFiles().filter(QStringLiteral("other.sav")), QStringList());
+    QVERIFY(!m_shell->finished());
+}
+
+void DesktopTest::aDropAsksFirstWhenChangesAreUnsaved()
+{
+    const QString other = writeSave(QStringLiteral("other.sav"));
+    MainWindow* main = nullptr;
+    openInEditor(m_save, readAll(m_save), m_ui, m_shell, main);
+    QVERIFY(main);
+    const QByteArray original = readAll(m_save);
+    control<QComboBox>(main, "cmbSearch")->setEditText(QStringLiteral("112"));
+    control<QPushButton>(main, "cmdSearch")->click();
+    clickRow(control<QListWidget>(main, "lstPlayers"), 0);
+    control<QPushButton>(main, "cmdUpdate")->click();
+    QVERIFY(main->form().editedSinceSave());
+
+    const QString question = QStringLiteral("The changes to league.sav have not been saved. Close it without saving "
+                                            "them and open other.sav?");
+    m_ui.setNextAnswer(false);
+    QVERIFY(drop(main, {other}));
+    QTRY_COMPARE(m_ui.questions(), QStringList{question});
+    QTest::qWait(20);
+    QCOMPARE(m_shell->mainWindow(), main);
+    QVERIFY(main->form().editedSinceSave());
+    QVERIFY(!componentFiles().filter(QStringLiteral("league.sav")).isEmpty());
+
+    m_ui.setNextAnswer(true);
+    QVERIFY(drop(main, {other}));
+    // The new window may well take the old one's place in memory: its title tells them apart.
+    QTRY_VERIFY(m_shell->mainWindow() && m_shell->mainWindow()->windowTitle().startsWith(QLatin1String("other.sav ")));
+    QCOMPARE(m_ui.questions(), (QStringList{question, question}));
+    QCOMPARE(readAll(m_save), original);
+    QCOMPARE(componentFiles().filter(QStringLiteral("league.sav")), QStringList());
+    QVERIFY(m_ui.messages().isEmpty());
 }
 
 QTEST_MAIN(DesktopTest)
