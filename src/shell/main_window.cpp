@@ -14,6 +14,7 @@
 #include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
+#include "ui/screen_fit.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
 #include "ui/window_frame.h"
@@ -149,11 +150,12 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     columns->addLayout(left);
     columns->addWidget(m_tabs, 1);
     columns->addWidget(right);
-    auto* whole = new QVBoxLayout(this);
-    whole->setMenuBar(menuBar);
-    whole->addLayout(columns);
-    whole->addLayout(bottom);
-    whole->setSizeConstraint(QLayout::SetFixedSize);
+    auto* content = new QWidget(this);
+    auto* page = new QVBoxLayout(content);
+    page->addLayout(columns);
+    page->addLayout(bottom);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    m_fit = new ui::ScreenFit(this, content, menuBar);
 
     // Ctrl+F, as in any program that searches, goes to the search box with its text chosen for typing over.
     auto* find = new QAction(this);
@@ -286,9 +288,7 @@ void MainWindow::bindPersonEditor()
 
 void MainWindow::centreOnScreen()
 {
-    adjustSize();
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - frameGeometry().center() + pos());
+    m_fit->centreOnScreen();
 }
 
 void MainWindow::noteEdit(Edit edit)

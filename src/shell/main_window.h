@@ -28,6 +28,7 @@ class ScoutWindow;
 
 namespace velmora::ui {
 class FormBinding;
+class ScreenFit;
 class ReferenceListModel;
 } // namespace velmora::ui
 
@@ -107,6 +108,7 @@ private:
     MainForm m_form;
     ui::UiAdapter& m_ui;
     QString m_savePath; // as opened, for the windows' titles
+    ui::ScreenFit* m_fit = nullptr;
     ReconWindow* m_recon = nullptr;
     ScoutWindow* m_scout = nullptr;
     ClubWindow* m_clubWindow = nullptr;

@@ -1,12 +1,14 @@
 // The editor as a desktop program: the standard shortcuts beside the mnemonics, the names a screen reader gives the
 // lists, the open dialog's file types and the folder it starts in, the save named in the titles, a save dropped on
-// a window.
+// a window, every window on a small laptop screen.
 #include "club/club_window.h"
 #include "scout/scout_window.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
+#include "shell/about_window.h"
 #include "ui/qt_ui.h"
+#include "ui/screen_fit.h"
 #include "window_test_support.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +51,8 @@ private slots:
     void aDroppedSaveOpensFromTheStartWindow();
     void aDroppedSaveTakesTheMainWindowsPlace();
     void aDropAsksFirstWhenChangesAreUnsaved();
+    void everyWindowFitsASmallScreen_data();
+    void everyWindowFitsASmallScreen();
 
 private:
     QString writeSave(const QString& name);
@@ -362,6 +368,74 @@ void DesktopTest::aDropAsksFirstWhenChangesAreUnsaved()
     QCOMPARE(readAll(m_save), original);
     QCOMPARE(componentFiles().filter(QStringLiteral("league.sav")), QStringList());
     QVERIFY(m_ui.messages().isEmpty());
+}
+
+// The room a screen leaves a window, in the units the windows are laid out in: 1280x720 at scale 1.0 and 1366x768
+// at 1.25, and the screen the editor was laid out for, where the windows keep their look.
+void DesktopTest::everyWindowFitsASmallScreen_data()
+{
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<bool>("roomy");
+    QTest::newRow("1280x720 at 1.0") << QRect(0, 0, 1280, 720) << false;
+    QTest::newRow("1366x768 at 1.25") << QRect(0, 0, 1093, 614) << false;
+    QTest::newRow("1280x900 at 1.0") << QRect(0, 0, 1280, 900) << true;
+}
+
+void DesktopTest::everyWindowFitsASmallScreen()
+{
+    QFETCH(QRect, room);
+    QFETCH(bool, roomy);
+    MainWindow* main = nullptr;
+    openInEditor(m_save, readAll(m_save), m_ui, m_shell, main);
+    QVERIFY(main);
+    control<QComboBox>(main, "cmbSearClub")->setEditText(SaveBytes(readAll(m_save)).clubName(0));
+    control<QPushButton>(main, "cmdFindClub")->click();
+    clickRow(control<QListWidget>(main, "lstClubs"), 0);
+    control<QPushButton>(main, "cmdEditClub")->click();
+    main->findChild<QPushButton*>(QStringLiteral("cmdScout"))->click();
+    main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    QWidget* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAbout"))
+            about = w;
+    QVERIFY(about && main->clubWindow() && main->scoutWindow());
+
+    // For a window not fitted to the room: a title bar and a border besides, as much as a window manager adds.
+    const QSize space = room.size() - QSize(8, 40);
+    // The main and the club window are larger than the small screens: they scroll, all of them within reach, and
+    // with room to spare they look as before, without a scroll bar.
+    for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(main->clubWindow())}) {
+        auto* fit = window->findChild<velmora::ui::ScreenFit*>();
+        QVERIFY(fit);
+        window->show();
+        QApplication::processEvents();
+        fit->fit(room);
+        QApplication::processEvents();
+        const QString name = window->objectName();
+        const QSize framed = window->frameGeometry().size();
+        QVERIFY2(framed.width() <= room.width() && framed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3").arg(name).arg(framed.width()).arg(framed.height())));
+        QScrollArea* area = fit->scrollArea();
+        QWidget* content = area->widget();
+        QCOMPARE(content->size(), content->sizeHint()); // nothing squeezed
+        QScrollBar* across = area->horizontalScrollBar();
+        QScrollBar* down = area->verticalScrollBar();
+        QVERIFY2(across->maximum() + area->viewport()->width() >= content->width(), qPrintable(name));
+        QVERIFY2(down->maximum() + area->viewport()->height() >= content->height(), qPrintable(name));
+        if (roomy) {
+            QCOMPARE(across->maximum(), 0);
+            QCOMPARE(down->maximum(), 0);
+            QCOMPARE(area->viewport()->size(), content->size());
+        }
+    }
+    // The others fit as they are.
+    for (QWidget* window : {static_cast<QWidget*>(&m_shell->loaderWindow()), static_cast<QWidget*>(main->scoutWindow()),
+                            about}) {
+        window->adjustSize();
+        QVERIFY2(window->width() <= space.width() && window->height() <= space.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3").arg(window->objectName()).arg(window->width())
+                                .arg(window->height())));
+    }
 }
 
 QTEST_MAIN(DesktopTest)
