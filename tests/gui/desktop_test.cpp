@@ -247,7 +247,8 @@ void DesktopTest::theDialogStartsWhereTheLastSaveWas()
         m_shell = makeShell();
         m_shell->start();
         control<QPushButton>(&m_shell->loaderWindow(), "cmdOpen")->click();
-        return m_ui.dialogs().value(0).initialFolder;
+        // Shown with the system's own separators.
+        return QDir::fromNativeSeparators(m_ui.dialogs().value(0).initialFolder);
     };
     QCOMPARE(nextDialogFolder(), QFileInfo(m_save).absolutePath());
     QTemporaryDir gone;
