@@ -11,10 +11,9 @@
 #include "ui/window_frame.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora::shell {
@@ -126,8 +126,8 @@ void LoaderWindow::onLoad(bool anotherInstanceRunning)
 void LoaderWindow::openFromDialog()
 {
     const QString last = m_ui.rememberedFolder();
-    const OpenDialogRequest request =
-        LoaderForm::openDialog(ui::toPath(QDir::homePath()), last.isEmpty() ? std::filesystem::path() : ui::toPath(last));
+    const std::filesystem::path lastFolder = last.isEmpty() ? std::filesystem::path() : ui::toPath(last);
+    const OpenDialogRequest request = LoaderForm::openDialog(ui::toPath(QDir::homePath()), lastFolder);
     QStringList filters;
     for (const FileFilter& f : request.filters) {
         QStringList patterns;
