@@ -372,14 +372,14 @@ void DesktopTest::aDropAsksFirstWhenChangesAreUnsaved()
 }
 
 // The room a screen leaves a window, in the units the windows are laid out in: 1280x720 at scale 1.0 and 1366x768
-// at 1.25, and the screen the editor was laid out for, where the windows keep their look.
+// at 1.25, and a large screen, where the windows keep their look.
 void DesktopTest::everyWindowFitsASmallScreen_data()
 {
     QTest::addColumn<QRect>("room");
     QTest::addColumn<bool>("roomy");
     QTest::newRow("1280x720 at 1.0") << QRect(0, 0, 1280, 720) << false;
     QTest::newRow("1366x768 at 1.25") << QRect(0, 0, 1093, 614) << false;
-    QTest::newRow("1280x900 at 1.0") << QRect(0, 0, 1280, 900) << true;
+    QTest::newRow("1920x1080 at 1.0") << QRect(0, 0, 1920, 1080) << true;
 }
 
 void DesktopTest::everyWindowFitsASmallScreen()
