@@ -60,8 +60,16 @@ void ScreenFit::fit(const QRect& available)
     m_content->adjustSize();
     const QSize room = available.size() - frameMargins();
     const int bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
-    const int menu = m_menuBar ? m_menuBar->sizeHint().height() : 0;
-    int width = m_content->width(), height = m_content->height() + menu;
+    int width = m_content->width();
+    // As the window's layout gives the menu bar its height: for the width, but never below its least height, which
+    // on some systems is the larger.
+    int menu = 0;
+    if (m_menuBar) {
+        const int forWidth = m_menuBar->heightForWidth(std::max(width, m_menuBar->minimumWidth()));
+        menu = std::max({forWidth < 0 ? m_menuBar->sizeHint().height() : forWidth,
+                         m_menuBar->minimumSizeHint().height(), m_menuBar->minimumHeight()});
+    }
+    int height = m_content->height() + menu;
     // A scroll bar for one direction takes room of the other, which may then need its own.
     bool wide = false, tall = false;
     for (int pass = 0; pass < 2; ++pass) {
