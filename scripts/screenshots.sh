@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the editor's windows on a real X server (Xvfb) under a window manager (openbox), for checking the
 # layout by eye:   scripts/screenshots.sh OUTDIR [BUILD_DIR]
-# Writes into OUTDIR, each window as it draws itself:
+# Writes into OUTDIR (a screen of 1280x900, and the same again in OUTDIR/1280x720 and OUTDIR/1366x768-1.25 for
+# small screens, where every window must fit), each window as it draws itself:
 #   start-window.png, main-window.png (after a search),
 #   player-tab-0.png to -2.png and nonplayer-tab-0.png to -2.png (the editor's three tabs for a player, a non-player),
 #   preference-selectors.png (the third tab with both preference selectors up and a club search in the match list),
@@ -83,10 +84,17 @@ session=$(mktemp -d)
 trap 'rm -rf "$work" "$session"' EXIT
 "$build/apps/cli/velmora-cli" sample "$work/league.sav" --staff 2000 --seed 3 >/dev/null
 
-# Under xcb, the real platform, not offscreen; a fixed screen size keeps the pictures comparable.
-xvfb-run -a -s "-screen 0 1280x900x24" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-    "$root/scripts/screenshots.sh" --session "$session/wm-ready" \
-    "$build/apps/editor/velmora-screenshots" "$out" "$work/league.sav" tor
-ls "$work" | grep -v '^league.sav$' && { echo "component files left behind" >&2; exit 1; }
-check_frames "$out" || { echo "a window's frame allows what the window must not" >&2; exit 1; }
-echo "pictures in $out"
+# Under xcb, the real platform, not offscreen; a fixed screen size keeps the pictures comparable. Then the same on
+# two small laptop screens, into subfolders: 1280x720 at scale 1.0 and 1366x768 at scale 1.25, where a window
+# larger than the screen scrolls (taken once more scrolled to its far corner, NAME-scrolled.png).
+for screen in "1280x900 1 ." "1280x720 1 1280x720" "1366x768 1.25 1366x768-1.25"; do
+  read -r size scale sub <<<"$screen"
+  mkdir -p "$out/$sub"
+  rm -f "$session/wm-ready"
+  xvfb-run -a -s "-screen 0 ${size}x24" env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
+      "$root/scripts/screenshots.sh" --session "$session/wm-ready" \
+      "$build/apps/editor/velmora-screenshots" "$out/$sub" "$work/league.sav" tor
+  ls "$work" | grep -v '^league.sav$' && { echo "component files left behind" >&2; exit 1; }
+  check_frames "$out/$sub" || { echo "a window's frame allows what the window must not ($size)" >&2; exit 1; }
+done
+echo "pictures in $out, $out/1280x720 and $out/1366x768-1.25"

@@ -1,5 +1,6 @@
 #include "backup_commands.h"
 #include "cli_path.h"
+#include "console.h"
 
 #include "changes/save_diff.h"
 #include "workspace/backups.h"
@@ -18,7 +19,7 @@ int print(json doc)
 {
     const int code = doc["messages"].empty() ? 0 : 1;
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
-    std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    writeOut(doc.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
     return code;
 }
 

@@ -1,4 +1,5 @@
 #include "batch_command.h"
+#include "cli_support.h"
 
 #include "batch/batch_edit.h"
 #include "change_json.h"
@@ -17,7 +18,7 @@ void addBatchCommand(CLI::App& app, BatchCommand& c)
         kinds.emplace_back(k.name);
     c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")
         ->required()
-        ->check(CLI::IsMember(kinds));
+        ->check(cli::oneOf(kinds));
     c.command->add_option("--where", c.filter, "The filter, such as 'Player and Age < 21'")->required();
     c.command->add_option("--set", c.assignments, "FIELD=VALUE, FIELD+=N or FIELD-=N, one or more")
         ->required()

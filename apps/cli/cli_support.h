@@ -5,6 +5,7 @@
 
 #include "forms/control_settings.h"
 #include "forms/controls.h"
+#include "forms/nearest_name.h"
 #include "records/cp1252.h"
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
@@ -12,6 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +42,29 @@ inline const CLI::Validator PlainInteger(
                                              + "\"";
     },
     "");
+
+// A value that must be one of a few names (a list's or a menu item's control, a kind): a mistyped one is answered with
+// the name it most likely meant.
+inline CLI::Validator oneOf(std::vector<std::string> names)
+{
+    // Shown in the help as CLI11 shows a set, "{a,b,c}": the shell's completion reads the choices from there.
+    std::string shown = "{";
+    for (std::size_t k = 0; k < names.size(); ++k)
+        shown += (k == 0 ? "" : ",") + names[k];
+    shown += "}";
+    return CLI::Validator(
+        [names](std::string& text) {
+            if (std::find(names.begin(), names.end(), text) != names.end())
+                return std::string();
+            std::string why = "\"" + text + "\" is none of";
+            for (std::size_t k = 0; k < names.size(); ++k)
+                why += (k == 0 ? " " : ", ") + names[k];
+            if (const auto nearest = nearestName(text, names))
+                why += "; did you mean " + *nearest + "?";
+            return why;
+        },
+        shown);
+}
 
 inline json controlValue(const TextBox& c) { return cp1252::toUtf8(c.text); }
 inline json controlValue(const Selector& c) { return c.row; }

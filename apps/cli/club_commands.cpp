@@ -50,7 +50,7 @@ void addClubCommands(CLI::App& app, ClubCommands& c)
     c.clubPref->add_option("CLUB", c.clubIndex, "Club index")->required()->check(PlainInteger);
     c.clubPref->add_option("LIST", c.list, "The preference list")
         ->required()
-        ->check(CLI::IsMember({"lstRivalClub", "lstFavStaff", "lstDisStaff"}));
+        ->check(cli::oneOf({"lstRivalClub", "lstFavStaff", "lstDisStaff"}));
     c.clubPref->add_option("ROW", c.row, "The row of the list clicked")->required()->check(PlainInteger);
     c.clubPref->add_option("INDEX", c.index, "The row of the selector chosen, -1 none")
         ->required()

@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <io.h>
@@ -40,6 +41,12 @@ Console::Console(int argc, char** argv)
     m_pointers.push_back(nullptr);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+void endForGoneReader()
+{
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 } // namespace velmora::cli

@@ -1,4 +1,5 @@
 #include "controls_command.h"
+#include "cli_support.h"
 
 #include "club/club_form.h"
 #include "forms/control_settings.h"
@@ -68,7 +69,7 @@ void addControlsCommand(CLI::App& app, ControlsCommand& c)
     c.controls = app.add_subcommand("controls", "List the controls of a window with their kinds and typing rules");
     c.controls->add_option("WINDOW", c.window, "frmMain (edit), frmClub (club-edit) or frmScout (scout)")
         ->required()
-        ->check(CLI::IsMember({"frmMain", "frmClub", "frmScout"}));
+        ->check(cli::oneOf({"frmMain", "frmClub", "frmScout"}));
     c.controls->footer(ControlsFooter);
 }
 

@@ -1,5 +1,6 @@
 #include "diff_command.h"
 #include "cli_path.h"
+#include "console.h"
 
 #include "change_json.h"
 #include "changes/save_diff.h"
@@ -80,7 +81,7 @@ int run(const DiffCommand& c)
         doc["ranges"] = nullptr;
         doc["messages"].push_back(message);
         // A path given on the command line need not be valid UTF-8; replace rather than fail.
-        std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+        writeOut(doc.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
         return 1;
     };
     std::string reason;
@@ -102,9 +103,9 @@ int run(const DiffCommand& c)
     for (const ByteRange& r : differences.ranges)
         doc["ranges"].push_back(rangeJson(r));
     if (c.csv)
-        std::cout << csvOf(doc);
+        writeOut(csvOf(doc));
     else
-        std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+        writeOut(doc.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "export_command.h"
 #include "cli_path.h"
+#include "console.h"
 
 #include "export/csv.h"
 #include "export/world_export.h"
@@ -77,7 +78,7 @@ public:
 protected:
     bool put(std::string_view text) override
     {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        if (writeOut(text))
             return true;
         m_why = std::strerror(errno);
         return false;
@@ -332,12 +333,8 @@ std::string whyUnreadable(Workspace& ws, WorldRecords& world)
 
 json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, MessageLog& log)
 {
-#ifdef SIGPIPE
-    // A reader that stops early (| head) must not end the run before it deletes the component files.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
     StandardOutput out;
-    if (!writeTable(world, kind, asJson, out))
+    if (!writeTable(world, kind, asJson, out) && !readerGone())
         log.show("The export was not written in full to the standard output: " + out.why() + ".");
     return json(json::value_t::discarded);
 }
@@ -377,8 +374,8 @@ void addExportCommand(CLI::App& app, ExportCommand& c)
     for (const ExportKindName& k : ExportKinds)
         kinds.emplace_back(k.name);
     c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")->required()->check(
-        CLI::IsMember(kinds));
-    c.command->add_option("--format", c.format, "csv or json")->check(CLI::IsMember({"csv", "json"}))
+        oneOf(kinds));
+    c.command->add_option("--format", c.format, "csv or json")->check(oneOf({"csv", "json"}))
         ->capture_default_str();
     c.command->add_option("--out", c.outPath, "The file to write, in place of standard output");
 }

@@ -1,4 +1,5 @@
 #include "import_command.h"
+#include "cli_support.h"
 
 #include "cli_path.h"
 #include "import/table_import.h"
@@ -25,9 +26,9 @@ void addImportCommand(CLI::App& app, ImportCommand& c)
     for (const ExportKindName& k : ExportKinds)
         kinds.emplace_back(k.name);
     c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")->required()->check(
-        CLI::IsMember(kinds));
+        cli::oneOf(kinds));
     c.command->add_option("FILE", c.file, "The table")->required();
-    c.formatOption = c.command->add_option("--format", c.format, "csv or json")->check(CLI::IsMember({"csv", "json"}));
+    c.formatOption = c.command->add_option("--format", c.format, "csv or json")->check(cli::oneOf({"csv", "json"}));
     c.command->add_flag("--dry-run", c.dryRun, "List the changes and write nothing");
 }
 

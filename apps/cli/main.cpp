@@ -64,7 +64,7 @@ int finish(json doc, const MessageLog& log)
     }
     doc["messages"] = messagesOf(log);
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
-    std::cout << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    cli::writeOut(doc.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
     return log.messages().empty() ? 0 : 1;
 }
 
@@ -179,6 +179,17 @@ int run(int argc, char** argv, std::string& usage)
     sample->add_option("--seed", options.seed, "Seed of the made-up world");
 
     signal_cleanup::install();
+    if (argc > 1 && argv[1][0] != '-') {
+        std::vector<std::string> commands;
+        for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+            commands.push_back(command->get_name());
+        if (std::find(commands.begin(), commands.end(), argv[1]) == commands.end()) {
+            const auto nearest = nearestName(argv[1], commands);
+            std::cerr << argv[1] << " is no command" << (nearest ? "; did you mean " + *nearest + "?" : "") << "\n\n"
+                      << app.help();
+            return 2;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -295,7 +306,10 @@ int main(int argc, char** argv)
     std::string usage;
     try {
         cli::Console console(argc, argv);
-        return run(console.argc(), console.argv(), usage);
+        const int code = run(console.argc(), console.argv(), usage);
+        if (cli::readerGone())
+            cli::endForGoneReader();
+        return code;
     } catch (const WrongCommandLine& e) {
         std::cerr << e.what() << "\n\n" << usage;
         return 2;

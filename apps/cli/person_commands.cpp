@@ -1,4 +1,5 @@
 #include "person_commands.h"
+#include "cli_support.h"
 
 #include "bulk/player_functions.h"
 
@@ -15,7 +16,7 @@ void addPersonCommands(CLI::App& app, PersonCommands& c)
     c.pref->add_option("STAFF", c.staffIndex, "Staff index")->required()->check(PlainInteger);
     c.pref->add_option("LIST", c.list, "The preference list")
         ->required()
-        ->check(CLI::IsMember({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
+        ->check(cli::oneOf({"lstFavClub", "lstDisClub", "lstFavStaff", "lstDisStaff"}));
     c.pref->add_option("ROW", c.row, "The row of the list clicked")->required()->check(PlainInteger);
     c.pref->add_option("INDEX", c.index, "The row of the selector chosen, -1 none")->required()->check(PlainInteger);
     c.bulk = app.add_subcommand("bulk", "Show a person and run a Player Functions item over their squad");
@@ -26,7 +27,7 @@ void addPersonCommands(CLI::App& app, PersonCommands& c)
         menuItems.emplace_back(item.control);
     c.bulk->add_option("MENUITEM", c.menuItem, "The item's control, e.g. mnuAb200")
         ->required()
-        ->check(CLI::IsMember(menuItems));
+        ->check(cli::oneOf(menuItems));
 }
 
 std::optional<EditOperation> personEdit(const PersonCommands& c)

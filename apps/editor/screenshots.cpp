@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -54,6 +56,18 @@ void settle()
         QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// The window with its frame inside the room the screen leaves it, or why not.
+bool fitsTheScreen(QWidget* w)
+{
+    const QRect room = w->screen()->availableGeometry();
+    if (room.contains(w->frameGeometry()))
+        return true;
+    std::fprintf(stderr, "%s does not fit the screen: %dx%d%+d%+d in %dx%d%+d%+d\n", qPrintable(w->objectName()),
+                 w->frameGeometry().width(), w->frameGeometry().height(), w->frameGeometry().x(),
+                 w->frameGeometry().y(), room.width(), room.height(), room.x(), room.y());
+    return false;
+}
+
 bool save(QWidget* w, const QDir& out, const char* name)
 {
     const QString path = out.filePath(QString::fromLatin1(name));
@@ -62,7 +76,24 @@ bool save(QWidget* w, const QDir& out, const char* name)
         return false;
     }
     std::printf("%s\n", qPrintable(path));
-    return true;
+    bool ok = fitsTheScreen(w);
+    // A window that scrolls on a small screen is also taken scrolled to its far corner, the rest of it.
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("screenFit"), Qt::FindDirectChildrenOnly);
+    if (area && (area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0)) {
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        settle();
+        const QString scrolled = QString(path).replace(QLatin1String(".png"), QLatin1String("-scrolled.png"));
+        if (w->grab().save(scrolled)) {
+            std::printf("%s\n", qPrintable(scrolled));
+        } else {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(scrolled));
+            ok = false;
+        }
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+    }
+    return ok;
 }
 
 // What the window manager was told about the window's frame and what it lets the user do with it, read back from the

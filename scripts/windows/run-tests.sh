@@ -11,7 +11,7 @@ jobs=${VELMORA_JOBS:-$(nproc)}
 wineserver -k 2>/dev/null
 wineserver -p
 wineboot --init >/dev/null 2>&1
-windows='editor_windows|person_editor|main_window|end_to_end|form_binding|scout_window|club_window|changes_window|batch_window|import_window'
+windows='editor_windows|person_editor|main_window|end_to_end|form_binding|scout_window|club_window|changes_window|batch_window|import_window|desktop'
 status=0
 ctest --test-dir build-win64 --output-on-failure -j "$jobs" --timeout 300 -E "^($windows)\$" || status=$?
 # The window tests one at a time: they share one X server, and so its keyboard focus. Two are left out: under Wine on

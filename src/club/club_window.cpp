@@ -3,6 +3,7 @@
 #include "ui/form_binding.h"
 #include "ui/form_widgets.h"
 #include "ui/link_widgets.h"
+#include "ui/screen_fit.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -120,11 +122,13 @@ ClubWindow::ClubWindow(ClubForm& form, const ReferenceModels& models, ui::UiAdap
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdOK);
 
-    auto* page = new QVBoxLayout(this);
+    auto* content = new QWidget(this);
+    auto* page = new QVBoxLayout(content);
     page->addLayout(frames);
     page->addWidget(preferencesFrame());
     page->addLayout(buttons);
     page->setSizeConstraint(QLayout::SetFixedSize);
+    m_fit = new ui::ScreenFit(this, content);
 
     m_stadiums = new ui::ReferenceListModel(this);
     m_stadiums->setRows(m_form.stadiumRows());
@@ -187,6 +191,7 @@ QWidget* ClubWindow::preferenceColumn(QWidget* parent, const char* list, const c
 {
     auto* column = new QWidget(parent);
     auto* l = ui::named<QListWidget>(list, column);
+    l->setAccessibleName(QString::fromLatin1(caption));
     l->setUniformItemSizes(true);
     const int rowHeight = l->fontMetrics().height() + 4;
     l->setFixedHeight(PreferenceSlots * rowHeight + 2 * l->frameWidth() + 4);
@@ -253,9 +258,11 @@ bool ClubWindow::openClub(std::string_view rowText)
     if (!m_form.OpenClubEditor(rowText))
         return false;
     m_binding->show();
-    adjustSize();
-    if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
+    if (const QScreen* s = screen()) {
+        m_fit->fit(s->availableGeometry());
+        if (QWidget* owner = parentWidget())
+            m_fit->place(s->availableGeometry(), owner->frameGeometry().center());
+    }
     show();
     activateWindow();
     return true;

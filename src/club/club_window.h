@@ -15,6 +15,7 @@ class QListWidget;
 namespace velmora::ui {
 class FormBinding;
 class ReferenceListModel;
+class ScreenFit;
 } // namespace velmora::ui
 
 namespace velmora {
@@ -60,6 +61,7 @@ private:
     ui::UiAdapter& m_ui;
     ui::ReferenceListModel* m_stadiums = nullptr;
     std::unique_ptr<ui::FormBinding> m_binding;
+    ui::ScreenFit* m_fit = nullptr;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/controls.h"
+#include "forms/nearest_name.h"
 #include "records/cp1252.h"
 
 #include <cstddef>
@@ -170,7 +171,13 @@ std::string applySetting(Form& form, std::string_view setting)
     std::string error;
     const bool found = visitControl(form, parsed->name,
                                     [&](auto& control) { error = detail::setControl(form, *parsed, control); });
-    return found ? error : detail::settingError(parsed->name, "is no control of this window");
+    if (found)
+        return error;
+    std::vector<std::string> names; // a group's element names last only for the call
+    form.forEachControl([&names](std::string_view name, const auto&) { names.emplace_back(name); });
+    const auto nearest = nearestName(parsed->name, names);
+    return detail::settingError(parsed->name, nearest ? "is no control of this window; did you mean " + *nearest + "?"
+                                                      : std::string("is no control of this window"));
 }
 
 // applySetting for a setting in UTF-8, as the command line takes it: a text box set also keeps the characters of

@@ -206,7 +206,9 @@ QWidget* PersonTabs::detailsTab()
     QComboBox* cmbClub = selector("cmbClub", fraClub, ClubChars);
     club->addRow(label(QStringLiteral("Club"), cmbClub), cmbClub);
     // The club window's current club, never visible.
-    selector("cmbClubs2", tab, ClubChars)->hide();
+    QComboBox* cmbClubs2 = selector("cmbClubs2", tab, ClubChars);
+    cmbClubs2->setAccessibleName(QStringLiteral("Club in the club window"));
+    cmbClubs2->hide();
 
     QGroupBox* fraInt = frame("fraInt", "Nation Details", tab);
     QFormLayout* nations = formColumn();
@@ -324,6 +326,7 @@ QWidget* PersonTabs::attributes2Tab()
     right->addWidget(preferenceFrame(tab, false));
     auto* lstMatches = ui::named<QListWidget>("lstMatches", tab);
     lstMatches->setToolTip(QStringLiteral("Search Results"));
+    lstMatches->setAccessibleName(QStringLiteral("Search Results"));
     lstMatches->setUniformItemSizes(true);
     right->addWidget(lstMatches, 1);
 
@@ -370,6 +373,10 @@ QWidget* PersonTabs::preferenceFrame(QWidget* parent, bool clubs)
         const char* name = clubs ? (column == 0 ? "lstFavClub" : "lstDisClub")
                                  : (column == 0 ? "lstFavStaff" : "lstDisStaff");
         auto* l = ui::named<QListWidget>(name, f);
+        // The frame's caption names both lists at once; a screen reader names each by its half.
+        l->setAccessibleName((column == 0 ? caption.left(caption.indexOf(QLatin1String("Disliked")))
+                                          : caption.mid(caption.indexOf(QLatin1String("Disliked"))))
+                                 .trimmed());
         l->setUniformItemSizes(true);
         const int rowHeight = l->fontMetrics().height() + 4;
         l->setFixedSize(half - grid->horizontalSpacing() - grid->contentsMargins().left(),

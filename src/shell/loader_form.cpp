@@ -14,10 +14,31 @@ std::filesystem::path expandHome(const std::string& folder, const std::filesyste
     return folder;
 }
 
-OpenDialogRequest LoaderForm::openDialog(const std::filesystem::path& home)
+std::string anyLetterCase(std::string_view pattern)
 {
-    return {shell::OpenDialogTitle, shell::OpenDialogFilterName, shell::OpenDialogFilterPattern,
-            expandHome(settings::GameFolder, home)};
+    std::string out;
+    for (const char c : pattern) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter) {
+            out += c;
+            continue;
+        }
+        const char lower = char(c | 0x20);
+        out += {'[', lower, char(lower - 'a' + 'A'), ']'};
+    }
+    return out;
+}
+
+OpenDialogRequest LoaderForm::openDialog(const std::filesystem::path& home, const std::filesystem::path& lastFolder)
+{
+    std::error_code error;
+    const bool lastThere = !lastFolder.empty() && std::filesystem::is_directory(lastFolder, error);
+    // The plain pattern first: a Windows dialog matches it in any case and takes the other for a literal name.
+    return {shell::OpenDialogTitle,
+            {{shell::OpenDialogFilterName,
+              {shell::OpenDialogFilterPattern, anyLetterCase(shell::OpenDialogFilterPattern)}},
+             {shell::OpenDialogAllFilesName, {"*"}}},
+            lastThere ? lastFolder : expandHome(settings::GameFolder, home)};
 }
 
 void LoaderForm::onLoad(bool anotherInstanceRunning, MessageSink& messages)

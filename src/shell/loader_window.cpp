@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "shell/about_window.h"
 #include "shell/shell_texts.h"
+#include "ui/dropped_file.h"
 #include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/pictures.h"
@@ -11,12 +12,16 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora::shell {
@@ -32,11 +37,14 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     setObjectName("frmLoader");
     ui::keepFrame(this, {.movable = false});
     setWindowTitle(LoaderCaption);
+    setAcceptDrops(true);
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* open = ui::addAction(file, OpenMenuCaption, "mnuOpen");
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
+    open->setShortcut(QKeySequence::Open);
+    exit->setShortcut(ui::QuitShortcut);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
     connect(about, &QAction::triggered, this, [this] { showAbout(m_ui, this); });
 
@@ -117,12 +125,18 @@ void LoaderWindow::onLoad(bool anotherInstanceRunning)
 
 void LoaderWindow::openFromDialog()
 {
-    const OpenDialogRequest request = LoaderForm::openDialog(ui::toPath(QDir::homePath()));
-    const ui::FileOpenRequest dialog{
-        QString::fromStdString(request.title),
-        QStringLiteral("%1(%2)").arg(QString::fromStdString(request.filterName),
-                                     QString::fromStdString(request.filterPattern)),
-        ui::fromPath(request.initialFolder)};
+    const QString last = m_ui.rememberedFolder();
+    const std::filesystem::path lastFolder = last.isEmpty() ? std::filesystem::path() : ui::toPath(last);
+    const OpenDialogRequest request = LoaderForm::openDialog(ui::toPath(QDir::homePath()), lastFolder);
+    QStringList filters;
+    for (const FileFilter& f : request.filters) {
+        QStringList patterns;
+        for (const std::string& p : f.patterns)
+            patterns.append(QString::fromStdString(p));
+        filters.append(QStringLiteral("%1(%2)").arg(QString::fromStdString(f.name), patterns.join(u' ')));
+    }
+    const ui::FileOpenRequest dialog{QString::fromStdString(request.title), filters.join(QStringLiteral(";;")),
+                                     ui::fromPath(request.initialFolder)};
     openChosen(m_ui.openFileName(this, dialog));
 }
 
@@ -140,9 +154,27 @@ bool LoaderWindow::openChosen(const std::optional<QString>& path)
         ok = m_form.open(ui::toPath(*path), log);
     }
     ui::showMessages(m_ui, this, log);
-    if (ok)
+    if (ok) {
+        m_ui.rememberFolder(QFileInfo(*path).absolutePath());
         emit opened();
+    }
     return ok;
+}
+
+void LoaderWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ui::droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void LoaderWindow::dropEvent(QDropEvent* event)
+{
+    const auto path = ui::droppedFile(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    // Once the drop is over: the program the file came from is not kept waiting while the save opens.
+    QTimer::singleShot(0, this, [this, path] { openChosen(path); });
 }
 
 void LoaderWindow::closeEvent(QCloseEvent* event)

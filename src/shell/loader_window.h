@@ -32,6 +32,9 @@ signals:
 protected:
     void reject() override {} // Esc must not hide the only window and leave the program running unseen
     void closeEvent(QCloseEvent* event) override;
+    // A save dropped on the window opens as if chosen in the dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     LoaderForm m_form;

@@ -11,15 +11,22 @@
 #include "shell/main_window_widgets.h"
 #include "shell/recon_window.h"
 #include "shell/shell_texts.h"
+#include "ui/dropped_file.h"
 #include "ui/form_binding.h"
 #include "ui/link_widgets.h"
 #include "ui/named_controls.h"
 #include "ui/reference_list_model.h"
+#include "ui/screen_fit.h"
 #include "ui/text_codec.h"
 #include "ui/typing_filter.h"
 #include "ui/window_frame.h"
+#include "ui/window_title.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QTimer>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -73,6 +80,9 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     setObjectName("frmMain");
     ui::keepFrame(this, {.movable = true, .closeBox = true}); // closing it ends the run
     setWindowTitle(MainCaption);
+    m_savePath = ui::fromPath(workspace.SavePath());
+    ui::nameSaveInTitle(this, m_savePath);
+    setAcceptDrops(true);
     m_recon = new ReconWindow(this);
 
     auto* menuBar = new QMenuBar(this);
@@ -83,6 +93,8 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     QAction* importTable = ui::addAction(file, ImportTableMenuCaption, "mnuImportTable");
     connect(importTable, &QAction::triggered, this, [this, &workspace] { this->importTable(workspace); });
     QAction* exit = ui::addAction(file, ExitMenuCaption, "mnuExit");
+    save->setShortcut(QKeySequence::Save);
+    exit->setShortcut(ui::QuitShortcut);
     editMenu(menuBar);
     m_mnuPlayer = playerFunctionsMenu(menuBar, workspace);
     QAction* about = ui::addAction(menuBar, AboutMenuCaption, "mnuAbout");
@@ -92,6 +104,7 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_cmbSearch->setEditText(ui::fromCodePage(m_form.searchText()));
     m_cmdSearch = button(SearchCaption, "cmdSearch", this);
     m_lstPlayers = ui::named<QListWidget>("lstPlayers", this);
+    m_lstPlayers->setAccessibleName(ResultsCaption);
     m_lstPlayers->setUniformItemSizes(true);
     m_lstPlayers->setMinimumWidth(220);
     // The rows of a search or of the scout, as the filter of a batch edit.
@@ -151,12 +164,22 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     columns->addLayout(left);
     columns->addWidget(m_tabs, 1);
     columns->addWidget(right);
-    auto* whole = new QVBoxLayout(this);
-    whole->setMenuBar(menuBar);
-    whole->addLayout(columns);
-    whole->addLayout(bottom);
-    whole->setSizeConstraint(QLayout::SetFixedSize);
+    auto* content = new QWidget(this);
+    auto* page = new QVBoxLayout(content);
+    page->addLayout(columns);
+    page->addLayout(bottom);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    m_fit = new ui::ScreenFit(this, content, menuBar);
 
+    // Ctrl+F, as in any program that searches, goes to the search box with its text chosen for typing over.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("actFind"));
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        m_cmbSearch->setFocus(Qt::ShortcutFocusReason);
+        m_cmbSearch->lineEdit()->selectAll();
+    });
     connect(m_cmdSearch, &QPushButton::clicked, this, &MainWindow::searchPeople);
     // Typing a search text makes Enter start the search; leaving the button makes it ordinary again.
     connect(m_cmbSearch, &QComboBox::editTextChanged, this, [this] { m_cmdSearch->setDefault(true); });
@@ -285,9 +308,7 @@ void MainWindow::bindPersonEditor()
 
 void MainWindow::centreOnScreen()
 {
-    adjustSize();
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - frameGeometry().center() + pos());
+    m_fit->centreOnScreen();
 }
 
 void MainWindow::noteEdit(Edit edit)
@@ -499,6 +520,7 @@ void MainWindow::showChanges(Workspace& workspace)
 {
     if (!m_changes)
         m_changes = new ChangesWindow(workspace, m_ui, this);
+        ui::nameSaveInTitle(m_changes, m_savePath);
     m_changes->showChanges();
 }
 
@@ -568,6 +590,31 @@ void MainWindow::saveGame()
         activateWindow();
     showIndicators();
     ui::showMessages(m_ui, this, log);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ui::droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const auto path = ui::droppedFile(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    // Asked once the drop is over, so that the program the file came from is not kept waiting for the answer.
+    QTimer::singleShot(0, this, [this, path = *path] { saveDroppedOnce(path); });
+}
+
+void MainWindow::saveDroppedOnce(const QString& path)
+{
+    if (m_form.editedSinceSave()
+        && !m_ui.ask(this, QString::fromUtf8(DroppedSaveQuestion)
+                               .arg(QFileInfo(m_savePath).fileName(), QFileInfo(path).fileName())))
+        return;
+    emit saveDropped(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

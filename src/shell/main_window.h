@@ -30,6 +30,7 @@ class ScoutWindow;
 
 namespace velmora::ui {
 class FormBinding;
+class ScreenFit;
 class ReferenceListModel;
 } // namespace velmora::ui
 
@@ -62,14 +63,20 @@ public:
 
 signals:
     void closed();
+    // A save was dropped on the window to be opened in place of this one, with leave to drop unsaved changes.
+    void saveDropped(const QString& path);
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override {} // Esc is no way out: leaving deletes the component files
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // The dropped save, once the user agrees to lose what was not saved.
+    void saveDroppedOnce(const QString& path);
     void editMenu(QMenuBar* menuBar);
     // Edit menu: the newest step undone or redone, and everything shown read again.
     void takeStep(bool undoing);
@@ -112,6 +119,8 @@ private:
 
     MainForm m_form;
     ui::UiAdapter& m_ui;
+    QString m_savePath; // as opened, for the windows' titles
+    ui::ScreenFit* m_fit = nullptr;
     ReconWindow* m_recon = nullptr;
     ScoutWindow* m_scout = nullptr;
     ClubWindow* m_clubWindow = nullptr;

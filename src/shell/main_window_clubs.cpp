@@ -9,6 +9,7 @@
 #include "ui/form_binding.h"
 #include "ui/reference_list_model.h"
 #include "ui/text_codec.h"
+#include "ui/window_title.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@ QWidget* MainWindow::clubColumn()
     m_cmdFindClub = button(FindClubCaption, "cmdFindClub", this);
     m_lstClubs = ui::named<QListWidget>("lstClubs", this);
     m_lstClubs->setToolTip(QString::fromLatin1(ClubResultsToolTip));
+    m_lstClubs->setAccessibleName(QString::fromLatin1(ClubResultsToolTip));
     m_lstClubs->setUniformItemSizes(true);
     m_cmdEditClub = button(EditClubCaption, "cmdEditClub", this);
     // Its caption names the chosen club; a long name is cut rather than widening the window.
@@ -71,6 +73,7 @@ ScoutWindow& MainWindow::scout()
     if (!m_scout) {
         m_scout = new ScoutWindow([this](const ScoutForm& scout) { m_form.scoutSearch(scout); },
                                   m_form.person().controls(), m_ui, this);
+        ui::nameSaveInTitle(m_scout, m_savePath);
         connect(m_scout, &ScoutWindow::searched, this, &MainWindow::scoutSearched);
         // " Free Transfer" clears the club of the person shown: what was typed into the tabs stays.
         connect(m_scout, &ScoutWindow::personControlsChanging, this, [this] { m_personBinding->collect(); });
@@ -113,6 +116,7 @@ void MainWindow::editClub()
     if (!m_clubWindow) {
         const ui::BusyPointer busy(m_ui);
         m_clubWindow = new ClubWindow(m_form.club(), {m_clubs, m_nations, m_people}, m_ui, this);
+        ui::nameSaveInTitle(m_clubWindow, m_savePath);
         connect(m_clubWindow, &ClubWindow::edited, this, &MainWindow::noteEdit);
         connect(m_clubWindow, &ClubWindow::closedWithOk, this, [this] { m_form.clubEditorClosed(); });
         // Its edits are steps of the main window's Edit menu; the same keys take them back from here.

@@ -58,13 +58,29 @@ void Shell::showMainWindow()
     m_loader->hide();
     m_main = std::make_unique<MainWindow>(m_workspace, m_ui);
     connect(m_main.get(), &MainWindow::closed, this, &Shell::mainWindowClosed);
+    // Queued: the main window goes away here, which it cannot while its own handler runs.
+    connect(m_main.get(), &MainWindow::saveDropped, this, &Shell::openInstead, Qt::QueuedConnection);
     m_main->centreOnScreen();
     m_main->show();
     m_main->activateWindow();
 }
 
+void Shell::openInstead(const QString& savePath)
+{
+    if (!m_main || m_finished)
+        return;
+    m_replacing = true;
+    m_main->close();
+    m_replacing = false;
+    m_main.reset();
+    if (!m_loader->openChosen(savePath))
+        showLoader();
+}
+
 void Shell::mainWindowClosed()
 {
+    if (m_replacing)
+        return;
     m_loader->close();
     finish();
 }

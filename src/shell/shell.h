@@ -47,6 +47,8 @@ private:
     void showLoader();
     void showMainWindow();
     void mainWindowClosed();
+    // The run goes on with another save: the main window closes, then the save opens as if chosen at the start.
+    void openInstead(const QString& savePath);
     void finish();
 
     ui::UiAdapter& m_ui;
@@ -58,6 +60,7 @@ private:
     bool m_finished = false;
     bool m_abandoned = false;
     bool m_abandoning = false;
+    bool m_replacing = false;
 };
 
 } // namespace velmora::shell

@@ -21,8 +21,12 @@ inline constexpr const char* EmailToolTip = "Email Me";
 inline constexpr const char* OpenDialogTitle = "Open Save Game";
 inline constexpr const char* OpenDialogFilterName = "Velmora Save Games";
 inline constexpr const char* OpenDialogFilterPattern = "*.sav";
+inline constexpr const char* OpenDialogAllFilesName = "All files";
 
 inline constexpr const char* MainCaption = "Torvin's Velmora SaveGame Editor";
+// A save dropped on the main window while it has unsaved changes: %1 the open save, %2 the dropped one.
+inline constexpr const char* DroppedSaveQuestion =
+    "The changes to %1 have not been saved. Close it without saving them and open %2?";
 inline constexpr const char* SearchCaption = "&Search for Player/Staff";
 inline constexpr const char* ResultsCaption = "Player/Staff Search Results";
 inline constexpr const char* UpdateCaption = "&Update";

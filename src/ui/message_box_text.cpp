@@ -1,5 +1,7 @@
 #include "ui/message_box_text.h"
 
+#include "ui/window_title.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -7,8 +9,8 @@ namespace velmora::ui {
 
 QString messageTitle(const QWidget* owner)
 {
-    if (owner && !owner->window()->windowTitle().isEmpty())
-        return owner->window()->windowTitle();
+    if (owner && !captionOf(owner->window()).isEmpty())
+        return captionOf(owner->window());
     return QGuiApplication::applicationDisplayName();
 }
 

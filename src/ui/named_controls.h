@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
@@ -15,6 +16,9 @@ inline QString latin1(std::string_view s)
 {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
+
+// Ctrl+Q leaves as the Exit item does, on every system (Qt's standard Quit key is none on Windows).
+inline const QKeySequence QuitShortcut(Qt::CTRL | Qt::Key_Q);
 
 // Every control carries its name as objectName, so that tests find it by the name the editor gives it.
 template <class T, class... Args>

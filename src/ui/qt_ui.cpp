@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWidget>
 
 namespace velmora::ui {
@@ -17,6 +18,15 @@ void QtUi::showMessage(QWidget* owner, const QString& text)
     QMessageBox box(QMessageBox::NoIcon, messageTitle(owner), messageBoxText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool QtUi::ask(QWidget* owner, const QString& question)
+{
+    QWidget* parent = owner && owner->isVisible() ? owner : nullptr;
+    QMessageBox box(QMessageBox::Question, messageTitle(owner), question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtUi::beginBusy()
@@ -31,10 +41,36 @@ void QtUi::endBusy()
 
 std::optional<QString> QtUi::openFileName(QWidget* owner, const FileOpenRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(owner, request.title, request.initialFolder, request.filter);
+    // The entries are named by their names alone: the pattern that matches any letter case is no sight for a user.
+    const QString path = QFileDialog::getOpenFileName(owner, request.title, request.initialFolder, request.filter,
+                                                      nullptr, QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+namespace {
+
+// In a file of the editor's own, in the same place on every system, rather than Windows' registry.
+struct EditorSettings : QSettings {
+    EditorSettings()
+        : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"),
+                    QStringLiteral("velmora-editor"))
+    {
+    }
+};
+const QString FolderKey = QStringLiteral("open/folder");
+
+} // namespace
+
+QString QtUi::rememberedFolder()
+{
+    return EditorSettings().value(FolderKey).toString();
+}
+
+void QtUi::rememberFolder(const QString& folder)
+{
+    EditorSettings().setValue(FolderKey, folder);
 }
 
 void QtUi::openUrl(const QUrl& url)

@@ -17,6 +17,12 @@ void ScriptedUi::showMessage(QWidget* owner, const QString& text)
         m_onMessage(text);
 }
 
+bool ScriptedUi::ask(QWidget*, const QString& question)
+{
+    m_questions.append(question);
+    return std::exchange(m_nextAnswer, std::nullopt).value_or(false);
+}
+
 void ScriptedUi::clearMessages()
 {
     m_messages.clear();

@@ -17,10 +17,17 @@ public:
     void setNextCancel() { m_nextFile.reset(); m_answerSet = true; }
 
     void showMessage(QWidget* owner, const QString& text) override;
+    // Answered as set beforehand, once; a question nobody scripted is answered No.
+    void setNextAnswer(bool yes) { m_nextAnswer = yes; }
+    bool ask(QWidget* owner, const QString& question) override;
+    const QStringList& questions() const { return m_questions; }
     void beginBusy() override;
     void endBusy() override;
     std::optional<QString> openFileName(QWidget* owner, const FileOpenRequest& request) override;
     void openUrl(const QUrl& url) override { m_urls.append(url); }
+    // Kept for the run of the test only.
+    QString rememberedFolder() override { return m_folder; }
+    void rememberFolder(const QString& folder) override { m_folder = folder; }
 
     const QStringList& messages() const { return m_messages; }
     // objectName of the window each message was shown over, and the caption its box carries, in the same order.
@@ -47,6 +54,9 @@ private:
     QList<FileOpenRequest> m_dialogs;
     int m_unscripted = 0;
     QList<QUrl> m_urls;
+    QString m_folder;
+    std::optional<bool> m_nextAnswer;
+    QStringList m_questions;
 };
 
 } // namespace velmora::ui

@@ -11,7 +11,7 @@ namespace velmora::ui {
 
 struct FileOpenRequest {
     QString title;
-    QString filter; // Qt form: "name(pattern)"
+    QString filter; // Qt form: "name(pattern pattern)" entries apart by ";;"
     QString initialFolder;
 };
 
@@ -23,11 +23,16 @@ public:
 
     // A message box with an OK button only.
     virtual void showMessage(QWidget* owner, const QString& text) = 0;
+    // A question with Yes and No buttons, No the default; true for Yes.
+    virtual bool ask(QWidget* owner, const QString& question) = 0;
     // Nested: the pointer is busy while any caller holds it.
     virtual void beginBusy() = 0;
     virtual void endBusy() = 0;
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFileName(QWidget* owner, const FileOpenRequest& request) = 0;
+    // The folder of the save opened last, kept between runs; empty when none was.
+    virtual QString rememberedFolder() = 0;
+    virtual void rememberFolder(const QString& folder) = 0;
     // The desktop shell's "open" verb; its result is not examined.
     virtual void openUrl(const QUrl& url) = 0;
 };

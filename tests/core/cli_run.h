@@ -12,7 +12,8 @@ struct CliRun {
 };
 
 // Runs velmora-cli with the arguments as a shell would split them; environment is put before the command as a
-// shell takes it ("NAME=value ..."). In test_platform_*.cpp.
+// shell takes it ("NAME=value ..."). Arguments may end in "| head -c N", a reader that stops early: the exit code
+// and standard error are still velmora-cli's own. In cli_run_*.cpp.
 CliRun runCli(const std::string& arguments, const std::string& environment = "");
 
 // velmora-cli holding the save open: an export to a pipe nobody reads stops once the pipe is full.

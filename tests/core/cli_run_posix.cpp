@@ -21,13 +21,23 @@ CliRun runCli(const std::string& arguments, const std::string& environment)
     if (errFile < 0)
         return run;
     ::close(errFile);
-    FILE* pipe = ::popen((environment + " " + VELMORA_CLI + " " + arguments + " 2>'" + errPath + "'").c_str(), "r");
+    // Behind "| head -c N" the status is the command's own, as the shell reports it ($?, 128 + a signal's number).
+    std::string command = environment + " " + VELMORA_CLI + " " + arguments + " 2>'" + errPath + "'";
+    const std::string statusPath = std::string(errPath) + ".status";
+    const auto pipeAt = arguments.rfind(" | head -c ");
+    if (pipeAt != std::string::npos)
+        command = "{ " + environment + " " + VELMORA_CLI + " " + arguments.substr(0, pipeAt) + " 2>'" + errPath
+            + "'; echo $? >'" + statusPath + "'; }" + arguments.substr(pipeAt);
+    FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             run.out.append(buffer, n);
         const int status = ::pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (pipeAt != std::string::npos && !(std::ifstream(statusPath) >> run.exitCode))
+            run.exitCode = -1;
+        std::filesystem::remove(statusPath);
         std::ostringstream err;
         err << std::ifstream(errPath).rdbuf();
         run.err = err.str();

@@ -441,6 +441,50 @@ TEST_F(CliEdit, ScoutListsWhoReachesTheMinimaOrSaysWhichFieldIsWrong)
     EXPECT_EQ(readFile(save), original);
 }
 
+// A mistyped command or control name is a wrong command line whose first line names what it most likely meant; a
+// name too far from any is only refused. The usage of the command follows.
+TEST_F(CliEdit, AMistypedNameSuggestsTheNearestOne)
+{
+    const struct {
+        std::string arguments;
+        std::string firstLine;
+        std::string usage;
+    } cases[] = {
+        {"infp SAVE", "infp is no command; did you mean info?", "Usage: velmora-cli [OPTIONS] SUBCOMMAND"},
+        {"club-edti SAVE 3", "club-edti is no command; did you mean club-edit?", "Usage: velmora-cli [OPTIONS]"},
+        {"frobnicate SAVE", "frobnicate is no command", "Usage: velmora-cli [OPTIONS] SUBCOMMAND"},
+        {"edit SAVE 10 txtCap=4", "txtCap is no control of this window; did you mean txtCaps?",
+         "Usage: velmora-cli edit"},
+        {"edit SAVE 10 TXTCAPS=4", "TXTCAPS is no control of this window; did you mean txtCaps?",
+         "Usage: velmora-cli edit"},
+        {"edit SAVE 10 txtCpas=4", "txtCpas is no control of this window; did you mean txtCaps?",
+         "Usage: velmora-cli edit"},
+        {"edit SAVE 10 'txtAt(5)=4'", "txtAt(5) is no control of this window; did you mean txtAtt(5)?",
+         "Usage: velmora-cli edit"},
+        {"edit SAVE 10 txtWhatever=4", "txtWhatever is no control of this window", "Usage: velmora-cli edit"},
+        {"club-edit SAVE 3 txtAvgAtendance=1", "txtAvgAtendance is no control of this window; did you mean "
+                                               "txtAvgAttendance?", "Usage: velmora-cli club-edit"},
+        {"scout SAVE 'txtRatng(0)=5'", "txtRatng(0) is no control of this window; did you mean txtRating(0)?",
+         "Usage: velmora-cli scout"},
+        {"bulk SAVE 10 mnuMoral", "MENUITEM: \"mnuMoral\" is none of mnuAb200, mnuCons, mnuEqAb, mnuAll20, mnuInj, "
+                                  "mnuTrain, mnuMorale, mnuEurope, mnuAtt127, mnuRep; did you mean mnuMorale?",
+         "Usage: velmora-cli bulk"},
+        {"pref SAVE 5 lstFavClb 0 1", "LIST: \"lstFavClb\" is none of lstFavClub, lstDisClub, lstFavStaff, "
+                                      "lstDisStaff; did you mean lstFavClub?", "Usage: velmora-cli pref"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments = c.arguments;
+        arguments.replace(arguments.find("SAVE"), 4, quoted(save));
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+        EXPECT_NE(run.err.find(c.usage), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(readFile(save), original);
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+}
+
 // A number on the command line or in a setting is plain decimal digits: an empty or odd one is a wrong command
 // line, whichever number it is, and nothing is written.
 TEST_F(CliEdit, ANumberThatIsNotPlainDecimalDigitsIsAWrongCommandLine)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <set>
 
 namespace velmora::test {
@@ -272,11 +273,22 @@ TEST_F(ExportCli, AComponentFileLeftBesideTheSaveIsNamedOnStandardError)
 #endif
 }
 
-TEST_F(ExportCli, AReaderThatStopsEarlyStillLeavesNothingBesideTheSave)
+// The table is larger than a pipe holds, so the reader is gone before it is all written.
+TEST_F(ExportCli, AReaderThatStopsEarlyEndsTheCommandQuietlyAndLeavesNothingBesideTheSave)
 {
-    const CliRun run = runCli(exportOf("people") + " | head -c 5");
-    EXPECT_EQ(run.out, "Index");
-    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+#ifdef _WIN32
+    const int expectedCode = 1;
+#else
+    const int expectedCode = 128 + SIGPIPE; // as the shell reports a program ended by the closed pipe
+#endif
+    for (const std::string format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const CliRun run = runCli(exportOf("people --format " + format) + " | head -c 5");
+        EXPECT_EQ(run.out, format == "csv" ? "Index" : "[\n{\"I");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitCode, expectedCode);
+        EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+    }
 }
 
 } // namespace

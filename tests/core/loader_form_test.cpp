@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#if __has_include(<fnmatch.h>)
+#include <fnmatch.h>
+#endif
+
 namespace velmora::test {
 namespace {
 
@@ -25,13 +30,53 @@ TEST(LoaderFormTest, GameFolderTakesTildeAsHome)
         EXPECT_EQ(expandHome(c.folder, home), c.expected) << c.folder;
 }
 
-TEST(LoaderFormTest, DialogAsksForSaveGames)
+TEST(LoaderFormTest, DialogAsksForSaveGamesInAnyLetterCaseOrAnyFile)
 {
     const OpenDialogRequest r = LoaderForm::openDialog("/home/ann");
     EXPECT_EQ(r.title, "Open Save Game");
-    EXPECT_EQ(r.filterName, "Velmora Save Games");
-    EXPECT_EQ(r.filterPattern, "*.sav");
-    EXPECT_EQ(r.initialFolder, expandHome(settings::GameFolder, "/home/ann"));
+    EXPECT_EQ(r.filters, (std::vector<FileFilter>{{"Velmora Save Games", {"*.sav", "*.[sS][aA][vV]"}},
+                                                  {"All files", {"*"}}}));
+    EXPECT_EQ(anyLetterCase("*.Sav1?"), "*.[sS][aA][vV]1?");
+}
+
+#if __has_include(<fnmatch.h>)
+// The dialogs of Linux desktops match a pattern as fnmatch does, in the letter case of the file's name: each entry
+// shows what its name says, whatever the case.
+TEST(LoaderFormTest, EachDialogEntryShowsItsFiles)
+{
+    const std::vector<std::string> names = {"league.sav", "CAREER1.SAV", "Cup.Sav", "notes.txt", "league.sav.bak"};
+    const auto shown = [&names](const FileFilter& filter) {
+        std::vector<std::string> out;
+        for (const std::string& name : names)
+            if (std::any_of(filter.patterns.begin(), filter.patterns.end(),
+                            [&name](const std::string& p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; }))
+                out.push_back(name);
+        return out;
+    };
+    const OpenDialogRequest r = LoaderForm::openDialog("/home/ann");
+    ASSERT_EQ(r.filters.size(), 2u);
+    EXPECT_EQ(shown(r.filters[0]), (std::vector<std::string>{"league.sav", "CAREER1.SAV", "Cup.Sav"}));
+    EXPECT_EQ(shown(r.filters[1]), names);
+}
+#endif
+
+// The folder of the save opened last, while it is still there; else the game's folder.
+TEST(LoaderFormTest, DialogStartsWhereTheLastSaveWas)
+{
+    TempDir dir;
+    const std::filesystem::path game = expandHome(settings::GameFolder, "/home/ann");
+    const struct {
+        std::filesystem::path last;
+        std::filesystem::path expected;
+    } cases[] = {
+        {{}, game},
+        {dir.path(), dir.path()},
+        {dir.path() / "gone", game},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoaderForm::openDialog("/home/ann", c.last).initialFolder, c.expected) << c.last;
+    writeFile(dir.path() / "a.sav", Bytes{1});
+    EXPECT_EQ(LoaderForm::openDialog("/home/ann", dir.path() / "a.sav").initialFolder, game) << "a file is no folder";
 }
 
 TEST(LoaderFormTest, SecondCopyIsToldTheAuthorsAddress)

@@ -152,7 +152,7 @@ void ChangesWindowTest::listsTheUnsavedEditsAndLeavesSavingAndExitAsTheyWere()
     openChanges();
     velmora::ChangesWindow* window = m_main->changesWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Unsaved Changes"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("league.sav \u2014 Unsaved Changes")); // the save it belongs to
     QVERIFY(!window->isModal());
     QCOMPARE(window->parentWidget(), m_main);
     auto* tree = control<QTreeWidget>(window, "lstChanges");

@@ -130,6 +130,10 @@ private:
 void EditorWindowsTest::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // The editors run here remember their folder in a configuration of their own, not the user's.
+    static QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 }
 
 void EditorWindowsTest::init()
@@ -217,7 +221,7 @@ void EditorWindowsTest::wholeRun()
     QCOMPARE(m_ui.dialogs().size(), 1);
     const auto& dialog = m_ui.dialogs().front();
     QCOMPARE(dialog.title, QStringLiteral("Open Save Game"));
-    QCOMPARE(dialog.filter, QStringLiteral("Velmora Save Games(*.sav)"));
+    QCOMPARE(dialog.filter, QStringLiteral("Velmora Save Games(*.sav *.[sS][aA][vV]);;All files(*)"));
     QVERIFY2(!dialog.initialFolder.startsWith('~'), qPrintable(dialog.initialFolder));
 
     // The first search, with the box's initial text.
