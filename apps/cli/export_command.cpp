@@ -126,35 +126,95 @@ char* writeNumber(char* p, std::int64_t value)
     return std::to_chars(p, p + MaxDigits, value).ptr;
 }
 
-// The most a text can take once converted: a byte becomes at most three bytes of UTF-8, two as a doubled quote or
-// six as a JSON \u00XX, and quotes may go round it.
+// The most a text can take once converted: a byte becomes at most three bytes of UTF-8 (and one of padding after
+// the last), two as a doubled quote or six as a JSON \u00XX, and quotes may go round it.
 constexpr std::size_t roomFor(std::string_view windows1252)
 {
-    return 2 + 6 * windows1252.size();
+    return 3 + 6 * windows1252.size();
 }
 
+char* writeText(char* p, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), p);
+}
+
+// A CSV field straight from Windows-1252: the characters that call for quotes are ASCII, the same in both, and no
+// byte of a longer UTF-8 sequence is one of them. Needs roomFor(windows1252).
+char* writeCsvField(char* p, std::string_view windows1252)
+{
+    if (windows1252.find_first_of(",\"\r\n") == std::string_view::npos) {
+        for (const char c : windows1252)
+            p = cp1252::putUtf8(p, c);
+        return p;
+    }
+    *p++ = '"';
+    for (const char c : windows1252) {
+        if (c == '"')
+            *p++ = '"';
+        p = cp1252::putUtf8(p, c);
+    }
+    *p++ = '"';
+    return p;
+}
+
+// A JSON string straight from Windows-1252: quotes and backslashes escaped, control characters as \u00XX. Those
+// are ASCII, the same in both. Needs roomFor(windows1252).
+char* writeJsonString(char* p, std::string_view windows1252)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    *p++ = '"';
+    for (const char ch : windows1252) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            *p++ = '\\';
+            *p++ = ch;
+        } else if (c < 0x20) {
+            p = std::copy_n("\\u00", 4, p);
+            *p++ = Hex[c >> 4];
+            *p++ = Hex[c & 15];
+        } else {
+            p = cp1252::putUtf8(p, ch);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+using TextWriter = char* (*)(char* p, std::string_view windows1252);
+
 // A text that the table shares between rows is converted once: most texts of a table are names of other records.
-// The converted texts lie one after another in one buffer, which keeps a lookup to one or two cache lines.
+// The converted texts lie one after another in one buffer, which keeps a lookup to one or two cache lines. A text
+// of one row alone goes straight into the output.
 class ConvertedTexts {
 public:
-    using Convert = std::string (*)(std::string_view windows1252);
-    explicit ConvertedTexts(Convert convert) : m_convert(convert) {}
+    explicit ConvertedTexts(TextWriter write) : m_write(write) {}
 
-    // Valid until the next call.
-    std::string_view operator()(const Cell& cell)
+    // Writes the text of cell at the output's end, with room for more bytes after it.
+    char* write(Output& out, const Cell& cell, std::size_t more)
     {
-        if (cell.shared < 0)
-            return m_unshared = m_convert(cell.text);
+        if (cell.shared < 0) {
+            char* p = out.room(roomFor(cell.text) + more);
+            return m_write(p, cell.text);
+        }
         const auto id = std::size_t(cell.shared);
         if (id >= m_spans.size())
             m_spans.resize(id + 1);
         Span& span = m_spans[id];
         if (!span.done) {
-            const std::string converted = m_convert(cell.text);
-            span = {std::uint32_t(m_texts.size()), std::uint32_t(converted.size()), true};
-            m_texts += converted;
+            // Every text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
+            m_texts.resize(m_used + roomFor(cell.text) + Chunk);
+            const char* end = m_write(m_texts.data() + m_used, cell.text);
+            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used)), true};
+            m_used += span.length;
         }
-        return std::string_view(m_texts).substr(span.start, span.length);
+        // In whole chunks rather than through memmove: most names are shorter than one, and the call cost more than
+        // the copy. The output has room for them, as every row leaves more than a chunk for its end.
+        static_assert(Chunk <= MaxDigits + 1);
+        char* p = out.room(span.length + more);
+        const char* from = m_texts.data() + span.start;
+        for (std::size_t k = 0; k < span.length; k += Chunk)
+            std::memcpy(p + k, from + k, Chunk);
+        return p + span.length;
     }
 
 private:
@@ -162,21 +222,12 @@ private:
         std::uint32_t start = 0, length = 0;
         bool done = false;
     };
-    Convert m_convert;
+    static constexpr std::size_t Chunk = 16;
+    TextWriter m_write;
     std::vector<Span> m_spans;
     std::string m_texts;
-    std::string m_unshared;
+    std::size_t m_used = 0; // of m_texts; the rest is room for the last chunk
 };
-
-char* writeText(char* p, std::string_view text)
-{
-    return std::copy(text.begin(), text.end(), p);
-}
-
-std::string csvField(std::string_view windows1252)
-{
-    return csv::field(cp1252::toUtf8(windows1252));
-}
 
 class CsvTable : public TableSink {
 public:
@@ -199,8 +250,7 @@ public:
                 p = writeNumber(p, c.number); // never quoted
             } else if (c.type == CellType::Text) {
                 m_out.advance(p);
-                const std::string_view field = m_fields(c);
-                p = writeText(m_out.room(field.size() + (cells.size() - k) * PerCell), field);
+                p = m_fields.write(m_out, c, (cells.size() - k) * PerCell);
             }
         }
         *p++ = '\r';
@@ -210,36 +260,13 @@ public:
 
 private:
     Output& m_out;
-    ConvertedTexts m_fields{csvField};
+    ConvertedTexts m_fields{writeCsvField};
 };
-
-// A JSON string: quotes and backslashes escaped, control characters as \u00XX.
-char* writeJsonString(char* p, std::string_view utf8Text)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    *p++ = '"';
-    for (const char ch : utf8Text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            *p++ = '\\';
-            *p++ = ch;
-        } else if (c < 0x20) {
-            p = std::copy_n("\\u00", 4, p);
-            *p++ = Hex[c >> 4];
-            *p++ = Hex[c & 15];
-        } else {
-            *p++ = ch;
-        }
-    }
-    *p++ = '"';
-    return p;
-}
 
 std::string jsonString(std::string_view windows1252)
 {
-    const std::string utf8Text = cp1252::toUtf8(windows1252);
-    std::string quoted(2 + 6 * utf8Text.size(), '\0');
-    quoted.resize(std::size_t(writeJsonString(quoted.data(), utf8Text) - quoted.data()));
+    std::string quoted(roomFor(windows1252), '\0');
+    quoted.resize(std::size_t(writeJsonString(quoted.data(), windows1252) - quoted.data()));
     return quoted;
 }
 
@@ -272,8 +299,7 @@ public:
                 p = writeText(p, "null");
             } else {
                 m_out.advance(p);
-                const std::string_view text = m_strings(c);
-                p = writeText(m_out.room(text.size() + keysLeft + (cells.size() - k) * MaxDigits + 1), text);
+                p = m_strings.write(m_out, c, keysLeft + (cells.size() - k) * MaxDigits + 1);
             }
         }
         *p++ = '}';
@@ -286,7 +312,7 @@ private:
     std::vector<std::string> m_keys; // with the comma before every key but the first
     std::size_t m_keysRoom = 0;
     std::int64_t m_rows = 0;
-    ConvertedTexts m_strings{jsonString};
+    ConvertedTexts m_strings{writeJsonString};
 };
 
 // The rows written, or nothing when the output failed.

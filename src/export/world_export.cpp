@@ -82,6 +82,10 @@ Names namesOf(Component record, std::string_view field)
 
 enum class Content : std::uint8_t { Index, FullName, Value, NameOf, BirthDate };
 
+// What a cell takes, decided once per column so that a cell costs one branch on it: a number or a name is read
+// by its width straight from the row's copy of the record.
+enum class Read : std::uint8_t { Index, FullName, BirthDate, Text, S32, S16, U8, NameOfS32, NameOfS16, NameOfU8 };
+
 struct Column {
     Content content = Content::Value;
     Component record = Component::Staff;
@@ -89,6 +93,10 @@ struct Column {
     // a division by the element count in every cell.
     Field field{};
     Names names = Names::None;
+    // Set by bind(), for the row's records where they lie in the writer.
+    Read read = Read::Index;
+    const std::uint8_t* at = nullptr;
+    const bool* held = nullptr;
 };
 
 constexpr Field elementOf(const Field& f, int i)
@@ -126,6 +134,26 @@ struct RowRecords {
     }
 };
 
+// A list's names one after another in one buffer: a reference looks up two neighbouring starts in a small table
+// rather than a string object of its own, which cost a cache miss in most name cells.
+class NameList {
+public:
+    std::size_t size() const { return m_starts.size() - 1; }
+    std::string_view operator[](std::size_t i) const
+    {
+        return {m_text.data() + m_starts[i], std::size_t(m_starts[i + 1] - m_starts[i])};
+    }
+    void add(std::string_view name)
+    {
+        m_text += name;
+        m_starts.push_back(std::uint32_t(m_text.size()));
+    }
+
+private:
+    std::string m_text;
+    std::vector<std::uint32_t> m_starts{0};
+};
+
 template <class R>
 bool load(R& r, std::span<const std::uint8_t> all, std::int64_t index)
 {
@@ -144,6 +172,7 @@ private:
     void add(Column column, std::string header);
     void addFields(Component record, std::string_view prefix);
     void prepareNames();
+    void bind();
     void loadRow(std::int64_t r);
     void fill(Cell& cell, const Column& c, std::int64_t r);
     Cell birthDate();
@@ -156,7 +185,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<std::string> m_headers;
     RowRecords m_row;
-    std::array<std::vector<std::string>, NamesCount> m_names;
+    std::array<NameList, NamesCount> m_names;
     FullNameCache m_people;
     std::array<std::int32_t, NamesCount> m_sharedFrom{}; // a name's Cell::shared is its list's start + its index
     char m_date[32] = {};
@@ -228,15 +257,37 @@ void TableWriter::prepareNames()
         if (!wanted[std::size_t(n)])
             continue;
         const Component c = listComponent(n);
-        std::vector<std::string>& list = m_names[std::size_t(n)];
-        list.resize(std::size_t(m_world.count(c)));
-        for (std::size_t i = 0; i < list.size(); ++i)
-            list[i] = display.of(c, std::int64_t(i));
+        NameList& list = m_names[std::size_t(n)];
+        for (std::int64_t i = 0, count = m_world.count(c); i < count; ++i)
+            list.add(display.of(c, i));
     }
     std::int32_t shared = 0;
     for (std::size_t n = 0; n < NamesCount; ++n) {
         m_sharedFrom[n] = shared;
         shared += std::int32_t(Names(n) == Names::People ? m_people.stored() : m_names[n].size());
+    }
+}
+
+void TableWriter::bind()
+{
+    for (Column& c : m_columns) {
+        c.held = &m_row.held[std::size_t(c.record)];
+        c.at = m_row.visit(c.record, [](const auto& record) { return record.bytes.data(); }) + c.field.offset;
+        const bool name = c.content == Content::NameOf;
+        switch (c.content) {
+        case Content::Index: c.read = Read::Index; continue;
+        case Content::FullName: c.read = Read::FullName; continue;
+        case Content::BirthDate: c.read = Read::BirthDate; continue;
+        case Content::Value:
+        case Content::NameOf: break;
+        }
+        switch (c.field.kind) {
+        case FieldKind::Text: c.read = Read::Text; break;
+        case FieldKind::S32: c.read = name ? Read::NameOfS32 : Read::S32; break;
+        case FieldKind::S16: c.read = name ? Read::NameOfS16 : Read::S16; break;
+        case FieldKind::U8:
+        case FieldKind::Reserved: c.read = name ? Read::NameOfU8 : Read::U8; break; // no reserved bytes are listed
+        }
     }
 }
 
@@ -253,7 +304,7 @@ Cell TableWriter::nameOf(Names names, std::int64_t index) const
         names = index < clubs ? Names::Clubs : Names::Nations;
         index -= index < clubs ? 0 : clubs;
     }
-    const std::vector<std::string>& list = m_names[std::size_t(names)];
+    const NameList& list = m_names[std::size_t(names)];
     return std::size_t(index) < list.size()
                ? textCell(list[std::size_t(index)], m_sharedFrom[std::size_t(names)] + std::int32_t(index))
                : Cell{};
@@ -319,26 +370,29 @@ void TableWriter::fill(Cell& cell, const Column& c, std::int64_t r)
         cell.text = value.text;
         cell.shared = value.shared;
     };
-    switch (c.content) {
-    case Content::Index: return set(numberCell(r));
-    case Content::FullName: return set(nameOf(Names::People, r));
-    case Content::BirthDate: return set(birthDate());
-    case Content::Value:
-    case Content::NameOf: break;
+    switch (c.read) {
+    case Read::Index: return set(numberCell(r));
+    case Read::FullName: return set(nameOf(Names::People, r));
+    case Read::BirthDate: return set(birthDate());
+    default: break;
     }
-    if (!m_row.held[std::size_t(c.record)])
+    if (!*c.held)
         return set({});
-    if (c.field.kind == FieldKind::Text)
-        return set(textCell(m_row.visit(c.record, [&c](const auto& record) {
-            return fieldText(record.bytes.data() + c.field.offset, c.field.width);
-        })));
-    const std::int32_t value =
-        m_row.visit(c.record, [&c](const auto& record) { return record.get(c.field); });
-    set(c.content == Content::Value ? numberCell(value) : nameOf(c.names, value));
+    switch (c.read) {
+    case Read::Text: return set(textCell(fieldText(c.at, c.field.width)));
+    case Read::S32: return set(numberCell(loadLE<std::int32_t>(c.at)));
+    case Read::S16: return set(numberCell(loadLE<std::int16_t>(c.at)));
+    case Read::U8: return set(numberCell(*c.at));
+    case Read::NameOfS32: return set(nameOf(c.names, loadLE<std::int32_t>(c.at)));
+    case Read::NameOfS16: return set(nameOf(c.names, loadLE<std::int16_t>(c.at)));
+    case Read::NameOfU8: return set(nameOf(c.names, *c.at));
+    default: return;
+    }
 }
 
 std::int64_t TableWriter::write(TableSink& out)
 {
+    bind();
     out.columns(m_headers);
     std::vector<Cell> cells(m_columns.size());
     const std::int64_t rows = m_world.count(rowComponent(m_kind));

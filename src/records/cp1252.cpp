@@ -6,17 +6,7 @@
 namespace velmora::cp1252 {
 namespace {
 
-// Code points of bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
-constexpr std::array<char32_t, 32> HighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t codePoint(std::uint8_t b)
-{
-    return (b >= 0x80 && b <= 0x9F) ? HighControls[b - 0x80] : b;
-}
+using detail::HighControls;
 
 int byteOf(char32_t cp)
 {
@@ -28,28 +18,15 @@ int byteOf(char32_t cp)
     return -1;
 }
 
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string toUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes)
-        appendUtf8(out, codePoint(static_cast<std::uint8_t>(c)));
+    std::string out(3 * bytes.size() + 1, '\0'); // the last byte's padding
+    char* p = out.data();
+    for (const char c : bytes)
+        p = putUtf8(p, c);
+    out.resize(std::size_t(p - out.data()));
     return out;
 }
 

@@ -13,6 +13,55 @@ namespace velmora::cp1252 {
 // value, as Windows does, so every byte string survives a round trip.
 std::string toUtf8(std::string_view bytes);
 
+namespace detail {
+// Code points of bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
+inline constexpr std::array<char32_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Each byte's UTF-8, padded to four bytes, and its length.
+struct Utf8Table {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+    constexpr Utf8Table()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char32_t cp = (b >= 0x80 && b <= 0x9F) ? HighControls[std::size_t(b - 0x80)] : char32_t(b);
+            std::array<char, 4>& out = bytes[std::size_t(b)];
+            if (cp < 0x80) {
+                out[0] = static_cast<char>(cp);
+                length[std::size_t(b)] = 1;
+            } else if (cp < 0x800) {
+                out[0] = static_cast<char>(0xC0 | (cp >> 6));
+                out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+                length[std::size_t(b)] = 2;
+            } else {
+                out[0] = static_cast<char>(0xE0 | (cp >> 12));
+                out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+                length[std::size_t(b)] = 3;
+            }
+        }
+    }
+};
+inline constexpr Utf8Table Utf8 = Utf8Table();
+} // namespace detail
+
+// The UTF-8 of one byte written at out, which needs room for four bytes (at most three are kept); returns the end.
+// Inline, for writers that convert straight into their output, as the export does for every text.
+inline char* putUtf8(char* out, char byte)
+{
+    const auto b = static_cast<std::uint8_t>(byte);
+    const std::array<char, 4>& bytes = detail::Utf8.bytes[b];
+    out[0] = bytes[0];
+    out[1] = bytes[1];
+    out[2] = bytes[2];
+    out[3] = bytes[3];
+    return out + detail::Utf8.length[b];
+}
+
 // A character that Windows-1252 lacks, or malformed UTF-8, becomes SUB: no name holds it, whereas '?' would be taken
 // as a wildcard by the name searches.
 inline constexpr char Unmappable = '\x1a';

@@ -138,6 +138,53 @@ TEST_F(ExportCli, JsonHasTheCsvHeadersAsKeysAndNumbersAsNumbers)
     }
 }
 
+// Texts go out as the formats spell them, whether many rows share them (a forename) or one row holds them (a
+// club's LongName): CSV quotes only what needs it, JSON escapes quotes, backslashes and controls, and every byte
+// becomes its character in UTF-8, also the bytes the code page leaves undefined and a name of 51 bytes.
+TEST_F(ExportCli, AwkwardTextsComeOutAsEachFormatSpellsThem)
+{
+    std::string longName = ",";
+    std::string longUtf8 = ",";
+    for (int k = 0; k < 50; ++k) {
+        longName += '\xe9';
+        longUtf8 += "é";
+    }
+    const struct {
+        std::string stored, csv, json;
+    } cases[] = {
+        {"a\\b\x01" "c", "a\\b\x01" "c", "\"a\\\\b\\u0001c\""},
+        {"x\r\ny", "\"x\r\ny\"", "\"x\\u000d\\u000ay\""},
+        {"\x81\x9f\"q", "\"\xc2\x81Ÿ\"\"q\"", "\"\xc2\x81Ÿ\\\"q\""},
+        {longName, "\"" + longUtf8 + "\"", "\"" + longUtf8 + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Bytes bytes = original;
+        for (const auto& [entry, at] : {std::pair{3, std::size_t(3) * 60}, std::pair{7, std::size_t(4)}}) {
+            std::uint8_t* text = bytes.data() + entryOf(bytes, entry).offset + at;
+            std::fill_n(text, 51, 0);
+            std::copy(c.stored.begin(), c.stored.end(), text);
+        }
+        writeFile(save, bytes);
+        const CliRun people = runCli(exportOf("people"));
+        ASSERT_EQ(people.exitCode, 0);
+        EXPECT_NE(people.out.find(",3," + c.csv + ",4,"), std::string::npos) << "FirstNameIndex name";
+        const CliRun peopleJson = runCli(exportOf("people --format json"));
+        ASSERT_EQ(peopleJson.exitCode, 0);
+        EXPECT_NE(peopleJson.out.find("\"FirstNameIndex\":3,\"FirstNameIndex name\":" + c.json + ","),
+                  std::string::npos);
+        const CliRun clubs = runCli(exportOf("clubs"));
+        ASSERT_EQ(clubs.exitCode, 0);
+        // Club 0's row: its index, its ClubId, then its LongName.
+        const std::size_t clubId = clubs.out.find(',', clubs.out.find("\r\n0,") + 4);
+        ASSERT_NE(clubId, std::string::npos);
+        EXPECT_EQ(clubs.out.substr(clubId + 1, c.csv.size() + 1), c.csv + ",");
+        const CliRun clubsJson = runCli(exportOf("clubs --format json"));
+        ASSERT_EQ(clubsJson.exitCode, 0);
+        EXPECT_NE(clubsJson.out.find("\"LongName\":" + c.json + ","), std::string::npos);
+    }
+}
+
 TEST_F(ExportCli, OutWritesTheFileAndReportsIt)
 {
     const auto out = dir.path() / "clubs.json";
