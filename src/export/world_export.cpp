@@ -8,9 +8,7 @@
 #include <vector>
 
 namespace velmora {
-namespace {
 
-// The record whose rows a kind lists: people are staff records.
 Component rowComponent(ExportKind kind)
 {
     switch (kind) {
@@ -21,6 +19,9 @@ Component rowComponent(ExportKind kind)
     }
     return Component::Staff;
 }
+
+namespace {
+
 
 // The records whose names resolve a reference.
 enum class Names : std::uint8_t {

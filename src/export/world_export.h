@@ -14,6 +14,9 @@ namespace velmora {
 
 enum class ExportKind : std::uint8_t { People, Clubs, Stadiums, Nations };
 
+// The record whose rows a kind lists: people are staff records.
+Component rowComponent(ExportKind kind);
+
 struct ExportKindName {
     ExportKind kind;
     std::string_view name;

@@ -22,17 +22,6 @@ namespace {
 constexpr std::string_view IndexHeader = "Index";
 constexpr std::string_view BirthDateHeader = "BirthDate";
 
-Component rowComponent(ExportKind kind)
-{
-    switch (kind) {
-    case ExportKind::People: return Component::Staff;
-    case ExportKind::Clubs: return Component::Club;
-    case ExportKind::Stadiums: return Component::Stadium;
-    case ExportKind::Nations: return Component::Nation;
-    }
-    return Component::Staff;
-}
-
 // What one column of the file is to the import.
 struct Column {
     enum class Role : std::uint8_t { Ignored, Index, Value, BirthDate } role = Role::Ignored;
