@@ -18,9 +18,6 @@
 #include <string>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -48,13 +45,7 @@ int main(int argc, char** argv)
     const fs::path dir = fs::temp_directory_path() / "velmora-batch-bench";
     const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
     const int runs = velmora::bench::runsToTime(argc, argv, 9);
-#ifdef __linux__
-    // One core for the whole run, cp and velmora-cli included, so that no figure pays for a move the others did not.
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    sched_setaffinity(0, sizeof one, &one);
-#endif
+    velmora::bench::stayOnThisCore();
 
     std::vector<std::string> filters = {
         "Player and Age < 21 and Player Positions[0] Goalie >= 15",

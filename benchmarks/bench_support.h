@@ -13,7 +13,23 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace velmora::bench {
+
+// Keeps the whole run, and what it starts, on the core it began on, so that no figure pays for a move between cores
+// the others did not.
+inline void stayOnThisCore()
+{
+#ifdef __linux__
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+#endif
+}
 
 // The SAVE given first on the command line, or else a default 47001-person sample made in folder.
 inline std::filesystem::path saveToTime(int argc, char** argv, const std::filesystem::path& folder)

@@ -26,9 +26,6 @@
 #include <utility>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -61,13 +58,7 @@ int main(int argc, char** argv)
     const fs::path dir = fs::temp_directory_path() / "velmora-undo-bench";
     const fs::path save = velmora::bench::saveToTime(argc, argv, dir);
     const int runs = velmora::bench::runsToTime(argc, argv, 200);
-#ifdef __linux__
-    // One core for the whole run, so that no figure pays for a move between cores the others did not.
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    sched_setaffinity(0, sizeof one, &one);
-#endif
+    velmora::bench::stayOnThisCore();
 
     velmora::Workspace ws;
     if (!ws.UnpackSaveGame(save).opened())

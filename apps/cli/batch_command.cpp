@@ -13,12 +13,9 @@ void addBatchCommand(CLI::App& app, BatchCommand& c)
 {
     c.command = app.add_subcommand("batch", "Change every record of a kind that a filter matches, in one step");
     c.command->add_option("SAVE", c.savePath)->required();
-    std::vector<std::string> kinds;
-    for (const ExportKindName& k : ExportKinds)
-        kinds.emplace_back(k.name);
     c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")
         ->required()
-        ->check(cli::oneOf(kinds));
+        ->check(cli::oneKind());
     c.command->add_option("--where", c.filter, "The filter, such as 'Player and Age < 21'")->required();
     c.command->add_option("--set", c.assignments, "FIELD=VALUE, FIELD+=N or FIELD-=N, one or more")
         ->required()

@@ -3,6 +3,7 @@
 // What the commands of velmora-cli share beyond main.cpp: how a form's controls are reported and set, and how a
 // command says that its command line is wrong.
 
+#include "export/world_export.h"
 #include "forms/control_settings.h"
 #include "forms/controls.h"
 #include "forms/nearest_name.h"
@@ -64,6 +65,15 @@ inline CLI::Validator oneOf(std::vector<std::string> names)
             return why;
         },
         shown);
+}
+
+// A kind of record as the export names it: people, clubs, stadiums or nations.
+inline CLI::Validator oneKind()
+{
+    std::vector<std::string> kinds;
+    for (const ExportKindName& k : ExportKinds)
+        kinds.emplace_back(k.name);
+    return oneOf(std::move(kinds));
 }
 
 inline json controlValue(const TextBox& c) { return cp1252::toUtf8(c.text); }

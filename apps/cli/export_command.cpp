@@ -396,11 +396,8 @@ void addExportCommand(CLI::App& app, ExportCommand& c)
     c.command = app.add_subcommand("export", "Write one row per record of a kind as CSV or JSON");
     c.command->footer(Footer);
     c.command->add_option("SAVE", c.savePath)->required();
-    std::vector<std::string> kinds;
-    for (const ExportKindName& k : ExportKinds)
-        kinds.emplace_back(k.name);
     c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")->required()->check(
-        oneOf(kinds));
+        oneKind());
     c.command->add_option("--format", c.format, "csv or json")->check(oneOf({"csv", "json"}))
         ->capture_default_str();
     c.command->add_option("--out", c.outPath, "The file to write, in place of standard output");

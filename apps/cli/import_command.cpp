@@ -22,11 +22,8 @@ void addImportCommand(CLI::App& app, ImportCommand& c)
     c.command = app.add_subcommand("import", "Write the cells of an exported table that differ from the save");
     c.command->footer(Footer);
     c.command->add_option("SAVE", c.savePath)->required();
-    std::vector<std::string> kinds;
-    for (const ExportKindName& k : ExportKinds)
-        kinds.emplace_back(k.name);
     c.command->add_option("KIND", c.kind, "people, clubs, stadiums or nations")->required()->check(
-        cli::oneOf(kinds));
+        cli::oneKind());
     c.command->add_option("FILE", c.file, "The table")->required();
     c.formatOption = c.command->add_option("--format", c.format, "csv or json")->check(cli::oneOf({"csv", "json"}));
     c.command->add_flag("--dry-run", c.dryRun, "List the changes and write nothing");
