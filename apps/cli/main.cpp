@@ -72,7 +72,8 @@ using cli::WrongCommandLine;
 
 // Opens the save, runs the operation on the open workspace, and always cleans up what opening wrote. A command line
 // that the save shows to be wrong goes on to main; anything else that goes wrong ends the run with the general
-// message after the messages so far. A command that writes nothing opens the save for reading.
+// message after the messages so far. A command that writes nothing opens the save for reading; one that edits keeps
+// its writes in memory, as it saves right after them.
 int withSave(const std::string& path, const std::function<json(Workspace&, MessageLog&)>& operation,
              Workspace::OpenFor purpose = Workspace::OpenFor::Editing)
 {
@@ -276,17 +277,17 @@ int run(int argc, char** argv, std::string& usage)
     if (const auto operation = cli::exportOperation(exportCommand))
         return withSave(exportCommand.savePath, *operation);
     if (const auto operation = cli::batchOperation(batchCommand))
-        return withSave(batchCommand.savePath, *operation);
+        return withSave(batchCommand.savePath, *operation, Workspace::OpenFor::EditingInMemory);
     if (const auto edit = cli::personEdit(personCommands))
-        return withSave(personCommands.savePath, cli::savedAfter(*edit));
+        return withSave(personCommands.savePath, cli::savedAfter(*edit), Workspace::OpenFor::EditingInMemory);
     if (const auto edit = cli::importEdit(importCommand))
-        return withSave(importCommand.savePath, cli::savedAfter(*edit));
+        return withSave(importCommand.savePath, cli::savedAfter(*edit), Workspace::OpenFor::EditingInMemory);
     if (const auto operation = cli::runOperation(runCommand))
-        return withSave(runCommand.savePath, *operation);
+        return withSave(runCommand.savePath, *operation, Workspace::OpenFor::EditingInMemory);
     if (const auto operation = cli::clubOperation(clubCommands))
         return withSave(clubCommands.savePath, *operation,
                         *clubCommands.clubs || *clubCommands.club ? Workspace::OpenFor::Reading
-                                                                  : Workspace::OpenFor::Editing);
+                                                                  : Workspace::OpenFor::EditingInMemory);
     MessageLog log;
     SampleFacts facts;
     std::string error;

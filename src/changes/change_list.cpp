@@ -24,8 +24,10 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
         return view;
     };
     // The world as the save will hold it once saved: what the changes are, and what names them.
+    const bool inMemory = ws.recordsWrittenInMemory(Component::Staff).has_value();
     WorldRecords saved([&](Component c) {
-        return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c, ws.componentPath(c));
+        return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c,
+                     inMemory ? ws.SavePath() : ws.componentPath(c));
     });
     // The save's own records a part at a time into one buffer: the tables are large and nearly all alike.
     constexpr std::size_t Part = 512 * 1024; // bytes, about
@@ -33,9 +35,32 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
     for (const Component c : Workspace::WrittenComponents) {
         if (!ws.savingWrites(c))
             continue;
-        const std::span<const std::uint8_t> after = saved.of(c);
         const std::size_t length = std::size_t(info(c).recordLength), records = std::size_t(ws.recordCount(c));
         const std::size_t perPart = std::max<std::size_t>(1, Part / length);
+        if (const auto written = ws.recordsWrittenInMemory(c)) {
+            // Only the records written can differ from the save's: the parts that hold them are compared.
+            std::vector<std::uint8_t> now;
+            for (std::size_t k = 0; k < written->size();) {
+                const std::int64_t first = (*written)[k];
+                std::size_t end = k;
+                while (end < written->size() && std::size_t((*written)[end] - first) < perPart)
+                    ++end;
+                before.resize(std::size_t((*written)[end - 1] - first + 1) * length);
+                now.resize(before.size());
+                if (!ws.readSaved(c, first, before) || !ws.readRecords(c, first, now)) {
+                    if (unread.empty())
+                        unread = ws.SavePath();
+                    break;
+                }
+                for (; k < end; ++k) {
+                    const std::size_t at = std::size_t((*written)[k] - first) * length;
+                    compareRecords(*recordTable(c), std::span(before).subspan(at, length),
+                                   std::span(now).subspan(at, length), changes, (*written)[k]);
+                }
+            }
+            continue;
+        }
+        const std::span<const std::uint8_t> after = saved.of(c);
         for (std::size_t first = 0; first < records; first += perPart) {
             before.resize(std::min(perPart, records - first) * length);
             if (!ws.readSaved(c, std::int64_t(first), before)) {

@@ -89,7 +89,7 @@ ReadView Workspace::viewWritten(Component c)
         if (written.empty())
             written.assign(records.bytes().begin(), records.bytes().end());
         const auto part = std::span(written).subspan(std::size_t(from - own->offset), std::size_t(to - from));
-        if (file(later->component).file.readAt(from - later->offset, part) != part.size())
+        if (readComponent(later->component, from - later->offset, part) != part.size())
             return {};
     }
     return written.empty() ? std::move(records) : ReadView::owning(std::move(written));
@@ -149,6 +149,9 @@ SaveOutcome Workspace::writeBack()
             return {false, saveNotWritten(m_savePath, "no backup of it could be kept: " + why)};
     }
 
+    if (m_reading || m_inMemory)
+        return writeFromSave(save);
+
     // The new save: the save's bytes with the whole records of the written entries over their ranges, each byte
     // moved once and inside the system.
     struct Range {
@@ -157,10 +160,8 @@ SaveOutcome Workspace::writeBack()
         std::int64_t from; // where the records lie in it
     };
     std::vector<Range> ranges; // in saving's order
-    // Opened for reading, nothing was edited: the records are the save's own, where they lie in it.
     for (const WrittenRange& w : writtenRanges())
-        ranges.push_back(m_reading ? Range{w.offset, w.length, &save, w.offset}
-                                   : Range{w.offset, w.length, &file(w.component).file, 0});
+        ranges.push_back(Range{w.offset, w.length, &file(w.component).file, 0});
     std::vector<Range> byOffset = ranges;
     std::ranges::sort(byOffset, {}, &Range::offset);
     bool overlapping = false;
@@ -190,6 +191,33 @@ SaveOutcome Workspace::writeBack()
             return unwritable + out.lastError();
         return std::string();
     };
+    return replaceSave(fill);
+}
+
+SaveOutcome Workspace::writeFromSave(BinaryFile& save)
+{
+    // The records not written lie in the save where saving would put them, so the new save is the save's bytes in
+    // one copy inside the system, with the records written in memory over their places. No two entries share bytes
+    // here: the open refuses a directory whose entries overlap.
+    const std::vector<WrittenRange> ranges = writtenRanges();
+    const auto fill = [&](BinaryFile& out) {
+        const std::string unwritable = "the new copy could not be written: ";
+        if (!out.copyFrom(save, 0, m_saveIdentity.length, 0))
+            return unwritable + out.lastError();
+        for (const WrittenRange& r : ranges) {
+            const ComponentFile& f = file(r.component);
+            const std::size_t length = std::size_t(info(r.component).recordLength);
+            for (const auto& [index, at] : f.writtenAt)
+                if (!out.writeAt(r.offset + index * std::int64_t(length), std::span(f.written).subspan(at, length)))
+                    return unwritable + out.lastError();
+        }
+        return std::string();
+    };
+    return replaceSave(fill);
+}
+
+SaveOutcome Workspace::replaceSave(const std::function<std::string(BinaryFile&)>& fill)
+{
     ReplacementFile out;
     if (!out.open(m_realSavePath, SavingTag, m_lock))
         return {false, saveNotWritten(m_savePath, out.why())};

@@ -46,6 +46,7 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath, Ope
     if (m_open)
         return {OpenOutcome::Status::Failed, OpenErrorMessage};
     m_reading = purpose == OpenFor::Reading;
+    m_inMemory = purpose == OpenFor::EditingInMemory;
     try {
         m_savePath = savePath;
         m_realSavePath = std::filesystem::canonical(savePath);
@@ -170,7 +171,7 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
         ComponentFile& target = file(c.id);
         const std::int64_t size = target.entry.get(directory_fields::DataSize);
         const std::int64_t offset = target.entry.get(directory_fields::DataOffset);
-        if (m_reading) {
+        if (m_reading || m_inMemory) {
             // Named all the same, so that a file a killed run left under the name goes at the end as it would.
             record(componentPath(c.id));
             target.fromSave = true;

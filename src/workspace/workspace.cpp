@@ -75,7 +75,58 @@ std::size_t Workspace::readComponent(Component c, std::int64_t position, std::sp
     if (got != fromSave)
         return got;
     std::fill(out.begin() + std::ptrdiff_t(fromSave), out.begin() + std::ptrdiff_t(n), std::uint8_t{0});
+    layWritten(c, position, out.first(n));
     return n;
+}
+
+void Workspace::layWritten(Component c, std::int64_t position, std::span<std::uint8_t> bytes) const
+{
+    const ComponentFile& f = file(c);
+    if (f.writtenAt.empty() || bytes.empty())
+        return;
+    const std::int64_t length = info(c).recordLength, end = position + std::int64_t(bytes.size());
+    for (auto it = f.writtenAt.lower_bound(position / length); it != f.writtenAt.end() && it->first * length < end;
+         ++it) {
+        const std::int64_t start = it->first * length;
+        const std::int64_t from = std::max(position, start), to = std::min(end, start + length);
+        if (from < to)
+            std::memcpy(bytes.data() + (from - position), f.written.data() + it->second + (from - start),
+                        std::size_t(to - from));
+    }
+}
+
+bool Workspace::store(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
+{
+    ComponentFile& f = file(c);
+    if (!m_inMemory)
+        return f.file.writeAt(index * info(c).recordLength, bytes);
+    try {
+        const auto [it, added] = f.writtenAt.try_emplace(index, f.written.size());
+        if (!added) {
+            std::memcpy(f.written.data() + it->second, bytes.data(), bytes.size());
+            return true;
+        }
+        try {
+            f.written.insert(f.written.end(), bytes.begin(), bytes.end());
+        } catch (...) {
+            f.writtenAt.erase(it);
+            throw;
+        }
+        return true;
+    } catch (const std::bad_alloc&) { // as a write that failed: nothing of the record changed
+        return false;
+    }
+}
+
+std::optional<std::vector<std::int64_t>> Workspace::recordsWrittenInMemory(Component c) const
+{
+    if (!m_inMemory)
+        return std::nullopt;
+    std::vector<std::int64_t> indices;
+    indices.reserve(file(c).writtenAt.size());
+    for (const auto& written : file(c).writtenAt)
+        indices.push_back(written.first);
+    return indices;
 }
 
 bool Workspace::viewComponent(Component c, std::int64_t position, std::size_t length, ReadView& out)
@@ -106,30 +157,31 @@ bool Workspace::readInto(Component c, std::int64_t index, std::span<std::uint8_t
 bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
 {
     ComponentFile& f = file(c);
-    if (!m_open || f.fromSave || std::ranges::find(WrittenComponents, c) == WrittenComponents.end() || index < 0
+    if (!m_open || (f.fromSave && !m_inMemory) || std::ranges::find(WrittenComponents, c) == WrittenComponents.end()
+        || index < 0
         || index >= f.records
         || bytes.size() != std::size_t(info(c).recordLength))
         return false;
     const std::int64_t at = index * info(c).recordLength;
     if (!m_journal.recording())
-        return f.file.writeAt(at, bytes);
+        return store(c, index, bytes);
     // A record whose bytes cannot be kept could not be undone, so it is not written.
     const std::size_t n = bytes.size();
     bool known = false;
     const std::span<std::uint8_t> kept = m_journal.room(c, index, n, known);
     const std::span before = kept.first(n), after = kept.last(n);
-    if (!known && f.file.readAt(at, before) != n) {
+    if (!known && readComponent(c, at, before) != n) {
         m_journal.discard();
         return false;
     }
-    if (f.file.writeAt(at, bytes)) {
+    if (store(c, index, bytes)) {
         // memcpy, not a ranges copy: GCC makes the latter a loop of single bytes here.
         std::memcpy(after.data(), bytes.data(), n);
         m_journal.record(c, index);
         return true;
     }
     // A write that failed may have left part of its bytes: the step keeps what the record holds now.
-    const bool readBack = f.file.readAt(at, after) == n;
+    const bool readBack = readComponent(c, at, after) == n;
     if (!readBack)
         std::ranges::copy(before, after.begin());
     if (!readBack || !std::ranges::equal(before, after))
@@ -165,9 +217,12 @@ void Workspace::closeFiles()
         f.entry = {};
         f.fromSave = false;
         f.inSave = f.savedLength = f.length = 0;
+        f.writtenAt.clear();
+        f.written = {};
     }
     m_open = false;
     m_reading = false;
+    m_inMemory = false;
     m_journal.clear();
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,8 +71,11 @@ public:
 
     // Editing: every component file made beside the save. Reading: only the header and directory copies are made
     // (with the same checks, lock and messages), and the records are read where they lie in the save; no record can
-    // be written then, and saving writes the save as it is, with the same checks and backup.
-    enum class OpenFor { Editing, Reading };
+    // be written then, and saving writes the save as it is, with the same checks and backup. EditingInMemory: as
+    // reading, but records can be written: they are kept in memory and laid over the save's own when read and when
+    // saved. For a run that saves right after its edits (a command line): there are no component files for a crash
+    // to leave, nor for the reconstruct window to rebuild a save from.
+    enum class OpenFor { Editing, Reading, EditingInMemory };
 
     // Copies the header, the directory and the used entries of the save into component files and opens them.
     // Files an attempt wrote stay recorded in CreatedFiles even when it fails, as they stay on disk.
@@ -133,6 +138,9 @@ public:
     ReadView viewAll(Component c);
     // Whole records from first on, as many as out holds; false unless the component has and gives them all.
     bool readRecords(Component c, std::int64_t first, std::span<std::uint8_t> out);
+    // Opened for editing in memory, the records of a component written so far, in order: the only ones that can
+    // differ from the save's. Nothing when opened otherwise, as every record may then differ.
+    std::optional<std::vector<std::int64_t>> recordsWrittenInMemory(Component c) const;
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;
@@ -160,6 +168,9 @@ private:
         // Opened for reading: no file, the bytes it would hold are at inSave of the save, then zeros to length.
         bool fromSave = false;
         std::int64_t inSave = 0, savedLength = 0, length = 0;
+        // Opened for editing in memory: each record written, by index, at its place in `written`.
+        std::map<std::int64_t, std::size_t> writtenAt;
+        std::vector<std::uint8_t> written;
     };
 
     // A byte range of the save that saving writes with a component's whole records.
@@ -174,6 +185,13 @@ private:
     // Bytes of a component at a position, from its file or from where they lie in the save.
     std::size_t readComponent(Component c, std::int64_t position, std::span<std::uint8_t> out);
     bool viewComponent(Component c, std::int64_t position, std::size_t length, ReadView& out);
+    // The records written in memory, laid over bytes of a component read from the save at a position.
+    void layWritten(Component c, std::int64_t position, std::span<std::uint8_t> bytes) const;
+    // A record's new bytes into its component file, or into memory when opened so.
+    bool store(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
+    SaveOutcome writeFromSave(BinaryFile& save);
+    // A new copy filled by fill (empty, or why it could not be), put in the save's place.
+    SaveOutcome replaceSave(const std::function<std::string(BinaryFile&)>& fill);
     void unpack(BinaryFile& save, std::int64_t saveSize);
     void checkDirectory(BinaryFile& save, std::int64_t saveSize, std::int64_t entryCount);
     void removeStaleCopies();
@@ -190,7 +208,8 @@ private:
     const ComponentFile& file(Component c) const { return m_files[static_cast<std::size_t>(c)]; }
 
     bool m_open = false;
-    bool m_reading = false; // opened for reading only
+    bool m_reading = false;  // opened for reading only
+    bool m_inMemory = false; // opened for editing in memory
     std::filesystem::path m_savePath;
     std::filesystem::path m_realSavePath; // the file behind SavePath, links resolved: the one saving replaces
     BinaryFile::Identity m_saveIdentity;   // of the save as opened or as last written

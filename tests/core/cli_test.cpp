@@ -168,10 +168,10 @@ TEST_F(Cli, PersonOutsideTheSaveIsAWrongCommandLine)
     EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
 }
 
-// An exception nobody expected, thrown from deep inside a command (here by a staff record write that a preloaded
-// library makes throw), ends the run as any failure does: the component files are gone and the general message
-// says it, instead of an abort that leaves them beside the save.
-TEST_F(Cli, AnUnexpectedExceptionEndsTheRunCleanlyWithTheGeneralMessage)
+// An exception nobody expected, thrown from deep inside a command (here by a staff record read or write that a
+// preloaded library makes throw), ends the run as any failure does: the files the run made beside the save are
+// gone and a message says what happened, instead of an abort that leaves them there.
+TEST_F(Cli, AnUnexpectedExceptionEndsTheRunCleanly)
 {
 #ifndef VELMORA_THROWING_RECORD_WRITE
     GTEST_SKIP() << "no library to preload on this system";
@@ -181,13 +181,29 @@ TEST_F(Cli, AnUnexpectedExceptionEndsTheRunCleanlyWithTheGeneralMessage)
     // Opening and showing write no staff record, so the library leaves them alone.
     ASSERT_EQ(runCli("person " + quoted(save) + " 5", preload).exitCode, 0);
 
+    // Thrown while the command shows the person: the general message.
+    const std::string shownAt = std::to_string(entryOf(original, 17).offset + 5 * 110);
+    const CliRun shown = runCli("person " + quoted(save) + " 5", preload + " VELMORA_THROWING_READ_AT=" + shownAt);
+    EXPECT_EQ(shown.exitCode, 1) << shown.err;
+    ASSERT_FALSE(shown.out.empty()) << shown.err;
+    EXPECT_EQ(nlohmann::json::parse(shown.out),
+              nlohmann::json({{"messages", {"Error opening Your SaveGame. Please email me Velmora Version and Editor "
+                                            "Version and I'll try to fix it."}}}));
+    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+
+    // Thrown while the edited record goes into the new copy of the save: the save was not written, and says so.
     const CliRun run = runCli("edit " + quoted(save) + " 5 txtCaps=77 txtIntGoals=9", preload);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     ASSERT_FALSE(run.out.empty()) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out),
-              nlohmann::json({{"messages", {"Error opening Your SaveGame. Please email me Velmora Version and Editor "
-                                            "Version and I'll try to fix it."}}}));
-    EXPECT_EQ(dir.files(), std::set<std::string>{"w.sav"});
+              nlohmann::json({{"changes", nlohmann::json::array()},
+                              {"messages", {"The save game was not written (" + save.string()
+                                            + "): a staff record write went wrong. The save game is as it was. The "
+                                              "changes of this run are not saved."}}}));
+    // The backup a first save keeps before it writes, and nothing else.
+    const std::set<std::string> files = dir.files();
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".bak"); }), 1);
     EXPECT_EQ(readFile(save), original);
 #endif
 }
@@ -366,9 +382,13 @@ TEST_F(CliEdit, APreferenceListThatCannotBeReadIsAMessageNotAWrongCommandLine)
 #ifndef VELMORA_FAILING_IO
     GTEST_SKIP() << "no library to preload on this system";
 #else
+    // The command reads the records where they lie in the save: every read of the preferences entry fails.
+    const auto preferences = entryOf(original, 18);
     const std::string preload = std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
-                                + "' VELMORA_FAILING_READS=w.savPreferences.dat VELMORA_FAILING_EVERY_READ=1"
-                                  " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+                                + "' VELMORA_FAILING_READS=w.sav VELMORA_FAILING_BYTES="
+                                + std::to_string(preferences.offset) + "-"
+                                + std::to_string(preferences.offset + preferences.size)
+                                + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
     const std::int32_t k = firstStaff([&](int s) { return staffField(s, 101) >= 0; });
     for (const std::string list : {"lstFavClub", "lstDisStaff"}) {
         SCOPED_TRACE(list);

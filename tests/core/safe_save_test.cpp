@@ -32,10 +32,11 @@ const std::pair<IoCall, const char*> Calls[] = {
 
 using SafeSave = SampleSaveTest;
 
-// Both opens: for editing, and for reading only.
+// Every open: for editing, for reading only, and for editing in memory.
 const std::pair<Workspace::OpenFor, const char*> Purposes[] = {
     {Workspace::OpenFor::Editing, "for editing"},
     {Workspace::OpenFor::Reading, "for reading"},
+    {Workspace::OpenFor::EditingInMemory, "for editing in memory"},
 };
 
 TEST_F(SafeSave, EveryFailingCallOfAnOpenFailsItCleanly)
@@ -91,8 +92,9 @@ void editEverything(Workspace& ws, std::uint8_t fill)
 // Opened for reading, a save writes the save as it is: the same checks, the same new copy, the same backup.
 TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
 {
+    std::optional<Bytes> editedWithFiles;
     for (auto [purpose, purposeName] : Purposes) {
-    const bool edits = purpose == Workspace::OpenFor::Editing;
+    const bool edits = purpose != Workspace::OpenFor::Reading;
     // What a good save of the edits gives, for comparison.
     Bytes edited;
     {
@@ -107,6 +109,11 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
         ws.CloseWorkspace();
     }
     ASSERT_EQ(edited != original, edits);
+    // Kept in memory or in component files, the same edits save the same bytes.
+    if (edits && editedWithFiles)
+        EXPECT_EQ(edited, *editedWithFiles) << purposeName;
+    if (edits)
+        editedWithFiles = edited;
 
     for (auto [kind, name] : Calls) {
         for (int k = 1;; ++k) {
@@ -268,7 +275,7 @@ TEST_F(SafeSave, ASaveReplacedRightBeforeTheRenameIsNotWrittenOver)
         fs::remove(backup);
     Workspace ws;
     ASSERT_TRUE(ws.UnpackSaveGame(savePath, purpose).opened());
-    if (purpose == Workspace::OpenFor::Editing)
+    if (purpose != Workspace::OpenFor::Reading)
         editEverything(ws, 0x66);
     Bytes games = original;
     games[original.size() - 1] ^= 0x01;

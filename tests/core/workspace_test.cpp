@@ -1,5 +1,6 @@
 #include "sample_save_test.h"
 
+#include "changes/change_list.h"
 #include "workspace/workspace.h"
 
 #include <gtest/gtest.h>
@@ -480,14 +481,16 @@ TEST(OpenedForReading, GivesWhatTheComponentFilesGive)
         const Bytes bytes = c.save();
         const auto path = writeSave(dir, bytes);
         const Opened editing = openedAs(path, Workspace::OpenFor::Editing);
-        const Opened reading = openedAs(path, Workspace::OpenFor::Reading);
-        EXPECT_EQ(reading.status, editing.status);
-        EXPECT_EQ(reading.message, editing.message);
-        EXPECT_EQ(reading.numbers, editing.numbers);
-        EXPECT_TRUE(reading.names == editing.names);
-        EXPECT_EQ(reading.records.size(), editing.records.size());
-        for (const auto& [name, records] : editing.records)
-            EXPECT_TRUE(reading.records.at(name) == records) << name;
+        for (const auto purpose : {Workspace::OpenFor::Reading, Workspace::OpenFor::EditingInMemory}) {
+            const Opened reading = openedAs(path, purpose);
+            EXPECT_EQ(reading.status, editing.status);
+            EXPECT_EQ(reading.message, editing.message);
+            EXPECT_EQ(reading.numbers, editing.numbers);
+            EXPECT_TRUE(reading.names == editing.names);
+            EXPECT_EQ(reading.records.size(), editing.records.size());
+            for (const auto& [name, records] : editing.records)
+                EXPECT_TRUE(reading.records.at(name) == records) << name;
+        }
         EXPECT_EQ(dir.files(), std::set<std::string>{"league.sav"});
         EXPECT_EQ(readFile(path), bytes);
     }
@@ -513,6 +516,93 @@ TEST_F(WorkspaceTest, ASaveOpenedForReadingGetsOnlyItsHeaderCopiesAndSavesAsItIs
     ws.CloseWorkspace();
     EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav", ws.backupPath().filename().string()}));
     EXPECT_EQ(readFile(savePath), original);
+}
+
+// Everything a run of edits shows its readers, its change list and its save.
+struct EditedRun {
+    std::vector<Bytes> reads;
+    std::vector<std::string> changes;
+    Bytes saved;
+    std::set<std::string> filesWhileOpen;
+};
+
+// Random records of every written entry written, some twice, some inside a step that is undone, with reads of
+// single records, of runs of records and of whole tables in between.
+void editAtRandom(const Bytes& save, Workspace::OpenFor purpose, EditedRun& run)
+{
+    TempDir dir;
+    const auto path = writeSave(dir, save);
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path, purpose).opened());
+    ws.dirtyFlags().ClubsChanged = true;
+    std::uint32_t seed = 12345;
+    const auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    const auto readAround = [&](Component c) {
+        const std::int32_t count = ws.recordCount(c);
+        const std::int64_t first = random(std::uint32_t(count));
+        Bytes part(std::size_t(std::min<std::int64_t>(7, count - first)) * std::size_t(info(c).recordLength));
+        EXPECT_TRUE(ws.readRecords(c, first, part));
+        run.reads.push_back(part);
+    };
+    for (int n = 0; n < 400; ++n) {
+        const Component c = Workspace::WrittenComponents[random(Workspace::WrittenComponents.size())];
+        Bytes record(std::size_t(info(c).recordLength));
+        for (auto& b : record)
+            b = std::uint8_t(random(256));
+        // Now and then only a few bytes change, so that the change list has single fields to name.
+        const std::int64_t index = random(std::uint32_t(ws.recordCount(c)));
+        if (n % 3 == 0 && ws.readRecords(c, index, record))
+            record[random(std::uint32_t(record.size()))] ^= 0x41;
+        if (n % 10 == 0) {
+            JournalScope step(ws.journal(), "a step");
+            EXPECT_TRUE(ws.writeRecord(c, index, record));
+        } else {
+            EXPECT_TRUE(ws.writeRecord(c, index, record));
+        }
+        if (n % 20 == 0)
+            EXPECT_TRUE(ws.journal().undo(ws).done);
+        readAround(c);
+    }
+    for (const Component c : Workspace::WrittenComponents) {
+        run.reads.push_back(ws.readAll(c));
+        const ReadView view = ws.viewAll(c), written = ws.viewWritten(c);
+        run.reads.emplace_back(view.bytes().begin(), view.bytes().end());
+        run.reads.emplace_back(written.bytes().begin(), written.bytes().end());
+    }
+    std::string why;
+    const auto changes = ChangeList::of(ws, why);
+    ASSERT_TRUE(changes.has_value()) << why;
+    for (const FieldChange& c : changes->changes())
+        run.changes.push_back(std::string(info(c.component).fileName) + " " + std::to_string(c.record) + " "
+                              + fieldLabel(c) + " " + c.before + " -> " + c.after + " " + c.name + " "
+                              + std::to_string(c.person));
+    run.filesWhileOpen = dir.files();
+    const SaveOutcome saved = ws.ReconstructSaveGame();
+    ASSERT_TRUE(saved.written) << saved.message;
+    run.saved = readFile(path);
+    ws.CloseWorkspace();
+}
+
+// Edits kept in memory must be, to every reader, to the change list and to saving, exactly what edits in component
+// files are.
+TEST(OpenedForEditingInMemory, ShowsListsAndSavesWhatComponentFilesWould)
+{
+    const Bytes save = MakeSampleSave(smallWorld());
+    EditedRun withFiles, inMemory;
+    editAtRandom(save, Workspace::OpenFor::Editing, withFiles);
+    editAtRandom(save, Workspace::OpenFor::EditingInMemory, inMemory);
+    ASSERT_FALSE(withFiles.changes.empty());
+    EXPECT_EQ(inMemory.changes, withFiles.changes);
+    ASSERT_EQ(inMemory.reads.size(), withFiles.reads.size());
+    for (std::size_t k = 0; k < withFiles.reads.size(); ++k)
+        EXPECT_TRUE(inMemory.reads[k] == withFiles.reads[k]) << "read " << k;
+    EXPECT_TRUE(inMemory.saved == withFiles.saved);
+    EXPECT_NE(inMemory.saved, save);
+    EXPECT_EQ(inMemory.filesWhileOpen,
+              (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
 }
 
 class SaveFailure : public WorkspaceTest {};
