@@ -25,10 +25,22 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
     };
     // The world as the save will hold it once saved: what the changes are, and what names them.
     const bool inMemory = ws.recordsWrittenInMemory(Component::Staff).has_value();
-    WorldRecords saved([&](Component c) {
+    const auto load = [&](Component c) {
         return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c,
                      inMemory ? ws.SavePath() : ws.componentPath(c));
-    });
+    };
+    // Edits in memory are over records read from the save: those that name the changes are read a part at a time,
+    // rather than whole tables held for a few names.
+    WorldRecords::Parts parts;
+    if (inMemory)
+        parts = {[&ws](Component c) { return std::int64_t(ws.recordCount(c)); },
+                 [&ws, &unread](Component c, std::int64_t first, std::span<std::uint8_t> out) {
+                     const bool read = ws.readRecords(c, first, out);
+                     if (!read && unread.empty())
+                         unread = ws.SavePath();
+                     return read;
+                 }};
+    WorldRecords saved(load, parts);
     // The save's own records a part at a time into one buffer: the tables are large and nearly all alike.
     constexpr std::size_t Part = 512 * 1024; // bytes, about
     std::vector<std::uint8_t> before;

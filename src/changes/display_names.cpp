@@ -1,5 +1,6 @@
 #include "changes/display_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmora {
@@ -12,6 +13,37 @@ std::span<const std::uint8_t> WorldRecords::of(Component c)
     return bytes->bytes();
 }
 
+bool WorldRecords::record(Component c, std::int64_t k, std::span<std::uint8_t> out)
+{
+    const auto length = std::size_t(info(c).recordLength);
+    if (length == 0 || out.size() != length || k < 0 || k >= count(c))
+        return false;
+    if (m_parts.read)
+        return m_parts.read(c, k, out);
+    std::memcpy(out.data(), of(c).data() + std::size_t(k) * length, length);
+    return true;
+}
+
+void WorldRecords::forEachPart(Component c, const std::function<void(std::int64_t, std::span<const std::uint8_t>)>& visit)
+{
+    const auto length = std::size_t(info(c).recordLength);
+    if (length == 0)
+        return;
+    if (!m_parts.read) {
+        visit(0, of(c));
+        return;
+    }
+    constexpr std::size_t Part = 256 * 1024; // bytes, about
+    const std::int64_t records = count(c), perPart = std::int64_t(std::max<std::size_t>(1, Part / length));
+    std::vector<std::uint8_t> bytes;
+    for (std::int64_t first = 0; first < records; first += perPart) {
+        bytes.resize(std::size_t(std::min(perPart, records - first)) * length);
+        if (!m_parts.read(c, first, bytes))
+            return;
+        visit(first, bytes);
+    }
+}
+
 std::int64_t DisplayNames::ownerOf(Component c, std::int64_t record)
 {
     const Field* link = c == Component::Player      ? &staff_fields::PlayerIndex
@@ -20,16 +52,17 @@ std::int64_t DisplayNames::ownerOf(Component c, std::int64_t record)
     std::vector<std::int32_t>& owners = m_owners[std::size_t(c)];
     if (owners.empty()) {
         owners.assign(std::size_t(m_world.count(c)) + 1, -1); // never empty once built
-        const auto staff = m_world.of(Component::Staff);
-        StaffRecord person;
-        for (std::size_t i = 0; i < staff.size() / StaffRecord::Length; ++i) {
-            std::memcpy(person.bytes.data(), staff.data() + i * StaffRecord::Length, StaffRecord::Length);
-            if (c == Component::NonPlayer && person.isPlayer())
-                continue; // a player's NonPlayerIndex points at no record of theirs
-            const std::int32_t target = person.get(*link);
-            if (target >= 0 && std::size_t(target) + 1 < owners.size() && owners[std::size_t(target)] < 0)
-                owners[std::size_t(target)] = std::int32_t(i);
-        }
+        m_world.forEachPart(Component::Staff, [&](std::int64_t first, std::span<const std::uint8_t> staff) {
+            StaffRecord person;
+            for (std::size_t i = 0; i < staff.size() / StaffRecord::Length; ++i) {
+                std::memcpy(person.bytes.data(), staff.data() + i * StaffRecord::Length, StaffRecord::Length);
+                if (c == Component::NonPlayer && person.isPlayer())
+                    continue; // a player's NonPlayerIndex points at no record of theirs
+                const std::int32_t target = person.get(*link);
+                if (target >= 0 && std::size_t(target) + 1 < owners.size() && owners[std::size_t(target)] < 0)
+                    owners[std::size_t(target)] = std::int32_t(first + std::int64_t(i));
+            }
+        });
     }
     return record >= 0 && std::size_t(record) + 1 < owners.size() ? owners[std::size_t(record)] : -1;
 }
@@ -68,11 +101,11 @@ std::string DisplayNames::of(Component c, std::int64_t record)
         return owner < 0 ? std::string() : of(Component::Staff, owner);
     }
     case Component::Staff: {
-        const auto staff = m_world.of(Component::Staff);
-        if (record < 0 || std::size_t(record) >= staff.size() / StaffRecord::Length)
+        StaffRecord person;
+        if (!m_world.record(Component::Staff, record, person.bytes))
             return {};
-        return FullNameCache::nameOf(staff.subspan(std::size_t(record) * StaffRecord::Length, StaffRecord::Length),
-                                     m_world.of(Component::Firstnames), m_world.of(Component::Secondnames));
+        return FullNameCache::nameOf(person.bytes, m_world.of(Component::Firstnames),
+                                     m_world.of(Component::Secondnames));
     }
     default: return {};
     }

@@ -18,17 +18,30 @@ class WorldRecords {
 public:
     // Whole records of a component; empty when it has none or cannot be read.
     using Loader = std::function<ReadView(Component)>;
-    explicit WorldRecords(Loader load) : m_load(std::move(load)) {}
+    // For a world whose large tables are better not held whole: how many records a component has, and its records
+    // from first on, as many as out holds (false when they cannot be read).
+    struct Parts {
+        std::function<std::int64_t(Component)> count;
+        std::function<bool(Component, std::int64_t first, std::span<std::uint8_t> out)> read;
+    };
+    explicit WorldRecords(Loader load, Parts parts = {}) : m_load(std::move(load)), m_parts(std::move(parts)) {}
 
     std::span<const std::uint8_t> of(Component c);
     std::int64_t count(Component c)
     {
+        if (m_parts.count)
+            return m_parts.count(c);
         const auto length = std::size_t(info(c).recordLength);
         return length > 0 ? std::int64_t(of(c).size() / length) : 0;
     }
+    // Record k of a component into out; false when there is none or it cannot be read.
+    bool record(Component c, std::int64_t k, std::span<std::uint8_t> out);
+    // Every record of a component, a part at a time: the index of the part's first record and its bytes.
+    void forEachPart(Component c, const std::function<void(std::int64_t, std::span<const std::uint8_t>)>& visit);
 
 private:
     Loader m_load;
+    Parts m_parts;
     std::array<std::optional<ReadView>, ComponentCount> m_bytes;
 };
 
