@@ -223,9 +223,21 @@ void Workspace::buildFullNameCache()
     const ReadView forenames = look(Component::Firstnames, 0, recordCount(Component::Firstnames));
     const ReadView surnames = look(Component::Secondnames, 0, recordCount(Component::Secondnames));
     FullNameCache::Builder names(forenames.bytes(), surnames.bytes(), std::size_t(std::max(0, m_staffCount)));
-    constexpr std::int64_t Part = 8192; // records: under a megabyte
-    for (std::int64_t first = 0; first < m_staffCount; first += Part)
-        names.add(look(Component::Staff, first, std::min<std::int64_t>(Part, m_staffCount - first)).bytes());
+    if (!file(Component::Staff).fromSave) {
+        constexpr std::int64_t Part = 8192; // records: under a megabyte
+        for (std::int64_t first = 0; first < m_staffCount; first += Part)
+            names.add(look(Component::Staff, first, std::min<std::int64_t>(Part, m_staffCount - first)).bytes());
+    } else {
+        // Read from the save into one small buffer, which stays in the processor's cache while its names are made.
+        constexpr std::int64_t Part = 1024; // records
+        std::vector<std::uint8_t> part;
+        for (std::int64_t first = 0; first < m_staffCount; first += Part) {
+            part.resize(std::size_t(std::min<std::int64_t>(Part, m_staffCount - first)) * StaffRecord::Length);
+            require(readComponent(Component::Staff, first * StaffRecord::Length, part) == part.size(),
+                    "component unreadable");
+            names.add(part);
+        }
+    }
     m_fullNames = names.finish();
 }
 
