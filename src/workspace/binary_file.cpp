@@ -76,6 +76,7 @@ ReadView& ReadView::operator=(ReadView&& other) noexcept
         m_map = std::exchange(other.m_map, nullptr);
         m_mapLength = std::exchange(other.m_mapLength, 0);
         m_copy = std::move(other.m_copy);
+        m_block = std::move(other.m_block);
         m_bytes = std::exchange(other.m_bytes, {});
     }
     return *this;
@@ -93,6 +94,14 @@ ReadView ReadView::owning(std::vector<std::uint8_t> bytes)
     ReadView v;
     v.m_copy = std::move(bytes);
     v.m_bytes = v.m_copy;
+    return v;
+}
+
+ReadView ReadView::owning(std::unique_ptr<std::uint8_t[]> block, std::size_t length)
+{
+    ReadView v;
+    v.m_block = std::move(block);
+    v.m_bytes = {v.m_block.get(), length};
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     // A view of bytes held elsewhere, which must outlive it, or of bytes it keeps itself.
     static ReadView borrowing(std::span<const std::uint8_t> bytes);
     static ReadView owning(std::vector<std::uint8_t> bytes);
+    // Bytes it keeps in a block of its own: one never filled with zeros first, for bytes about to be read into it.
+    static ReadView owning(std::unique_ptr<std::uint8_t[]> block, std::size_t length);
 
 private:
     friend class BinaryFile;
@@ -37,6 +40,7 @@ private:
     void* m_map = nullptr;
     std::size_t m_mapLength = 0;
     std::vector<std::uint8_t> m_copy;
+    std::unique_ptr<std::uint8_t[]> m_block;
     std::span<const std::uint8_t> m_bytes;
 };
 

@@ -127,6 +127,7 @@ void ReadView::release()
     m_map = nullptr;
     m_mapLength = 0;
     m_copy.clear();
+    m_block.reset();
     m_bytes = {};
 }
 

@@ -135,10 +135,10 @@ bool Workspace::viewComponent(Component c, std::int64_t position, std::size_t le
     if (!f.fromSave)
         return f.file.view(position, length, out);
     // Read, never mapped: the save is the user's, and another program shortening it meanwhile must not end the run.
-    std::vector<std::uint8_t> bytes(length);
-    if (readComponent(c, position, bytes) != length)
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[length]);
+    if (readComponent(c, position, {bytes.get(), length}) != length)
         return false;
-    out = ReadView::owning(std::move(bytes));
+    out = ReadView::owning(std::move(bytes), length);
     return true;
 }
 
