@@ -5,21 +5,14 @@
 
 namespace velmora {
 
-BatchWorld::BatchWorld(Workspace& ws) : m_ws(ws), m_gameDay(ws.GameDay()), m_gameYear(ws.GameYear())
+BatchWorld::BatchWorld(Workspace& ws) : m_ws(ws), m_gameDay(ws.GameDay()), m_gameYear(ws.GameYear()) {}
+
+std::span<const std::uint8_t> BatchWorld::table(Component c) const
 {
-    for (const Component c : {Component::Staff, Component::Player, Component::NonPlayer, Component::Preferences,
-                              Component::Club, Component::Stadium, Component::Nation})
-        m_tables[std::size_t(c)] = ws.viewAll(c);
-    const auto names = [this](Component c, const Field& f) {
-        std::vector<std::string>& list = m_names[std::size_t(c)];
-        const std::int64_t n = count(c);
-        list.reserve(std::size_t(n));
-        for (std::int64_t i = 0; i < n; ++i)
-            list.emplace_back(fieldText(record(c, i) + f.offset, f.width));
-    };
-    names(Component::Club, club_fields::LongName);
-    names(Component::Nation, nation_fields::NationName);
-    names(Component::Stadium, stadium_fields::StadiumName);
+    std::optional<ReadView>& held = m_tables[std::size_t(c)];
+    if (!held)
+        held = m_ws.viewAll(c); // a table that cannot be read is empty, as if it had no records
+    return held->bytes();
 }
 
 std::int64_t BatchWorld::count(Component c) const
@@ -54,24 +47,23 @@ BatchWorld::Row BatchWorld::row(ExportKind kind, std::int64_t index) const
     switch (kind) {
     case ExportKind::People: {
         const std::uint8_t* staff = record(Component::Staff, index);
-        r.of[std::size_t(Component::Staff)] = staff;
         if (!staff)
             break;
+        r.index[std::size_t(Component::Staff)] = index;
         const std::int32_t player = valueAt(staff_fields::PlayerIndex, staff);
         // As the scout and the export: a person with a player record is a player, whatever else they link to.
         if (player >= 0)
-            r.of[std::size_t(Component::Player)] = record(Component::Player, player);
+            r.index[std::size_t(Component::Player)] = player;
         else
-            r.of[std::size_t(Component::NonPlayer)] =
-                record(Component::NonPlayer, valueAt(staff_fields::NonPlayerIndex, staff));
-        r.of[std::size_t(Component::Preferences)] =
-            record(Component::Preferences, valueAt(staff_fields::PreferencesIndex, staff));
+            r.index[std::size_t(Component::NonPlayer)] = valueAt(staff_fields::NonPlayerIndex, staff);
+        r.index[std::size_t(Component::Preferences)] = valueAt(staff_fields::PreferencesIndex, staff);
         break;
     }
-    case ExportKind::Clubs: r.of[std::size_t(Component::Club)] = record(Component::Club, index); break;
-    case ExportKind::Stadiums: r.of[std::size_t(Component::Stadium)] = record(Component::Stadium, index); break;
-    case ExportKind::Nations: r.of[std::size_t(Component::Nation)] = record(Component::Nation, index); break;
+    case ExportKind::Clubs: r.index[std::size_t(Component::Club)] = index; break;
+    case ExportKind::Stadiums: r.index[std::size_t(Component::Stadium)] = index; break;
+    case ExportKind::Nations: r.index[std::size_t(Component::Nation)] = index; break;
     }
+    r.world = this;
     return r;
 }
 
@@ -80,7 +72,20 @@ std::string_view BatchWorld::nameOf(Component c, std::int64_t index) const
     if (c == Component::Staff)
         return index >= 0 && index < rows(ExportKind::People) ? m_ws.FullNameCache()[std::size_t(index)]
                                                                : std::string_view();
-    const std::vector<std::string>& list = m_names[std::size_t(c)];
+    if (c != Component::Club && c != Component::Nation && c != Component::Stadium)
+        return {};
+    std::optional<std::vector<std::string>>& names = m_names[std::size_t(c)];
+    if (!names) {
+        const Field& f = c == Component::Club     ? club_fields::LongName
+                         : c == Component::Nation ? nation_fields::NationName
+                                                  : stadium_fields::StadiumName;
+        names.emplace();
+        const std::int64_t n = count(c);
+        names->reserve(std::size_t(n));
+        for (std::int64_t i = 0; i < n; ++i)
+            names->emplace_back(fieldText(record(c, i) + f.offset, f.width));
+    }
+    const std::vector<std::string>& list = *names;
     return index >= 0 && std::size_t(index) < list.size() ? std::string_view(list[std::size_t(index)])
                                                           : std::string_view();
 }

@@ -16,23 +16,29 @@ namespace velmora {
 
 class Workspace;
 
-// The whole tables of an open save, read once for one filter or one preview the way the scout reads them, and the
-// names by which a filter may name a referenced record. Stale once a record is written: build a new one.
+// The whole tables of an open save, each read once when a filter or a preview first looks at it, the way the
+// scout reads them, and the names by which a filter may name a referenced record. Stale once a record is written:
+// build a new one.
 class BatchWorld {
 public:
     explicit BatchWorld(Workspace& ws);
 
     Workspace& workspace() { return m_ws; }
-    std::span<const std::uint8_t> table(Component c) const { return m_tables[std::size_t(c)].bytes(); }
+    std::span<const std::uint8_t> table(Component c) const;
     std::int64_t rows(ExportKind kind) const;
     // Record `index` of a component; nullptr outside the table.
     const std::uint8_t* record(Component c, std::int64_t index) const;
 
     // The records of row `row` of a kind: for a person their staff record and whichever player, non-player and
-    // preferences records they link to; nullptr where they have none.
+    // preferences records they link to; nullptr where they have none. A record's table is read when first asked for.
     struct Row {
-        std::array<const std::uint8_t*, 13> of{};
-        const std::uint8_t* operator[](Component c) const { return of[std::size_t(c)]; }
+        const BatchWorld* world = nullptr;
+        std::array<std::int64_t, 13> index;
+        Row() { index.fill(-1); }
+        const std::uint8_t* operator[](Component c) const
+        {
+            return world ? world->record(c, index[std::size_t(c)]) : nullptr;
+        }
     };
     Row row(ExportKind kind, std::int64_t index) const;
 
@@ -46,8 +52,8 @@ public:
 
 private:
     Workspace& m_ws;
-    std::array<ReadView, 13> m_tables;
-    std::array<std::vector<std::string>, 13> m_names; // clubs, nations, stadiums
+    mutable std::array<std::optional<ReadView>, 13> m_tables;
+    mutable std::array<std::optional<std::vector<std::string>>, 13> m_names; // clubs, nations, stadiums
     std::int16_t m_gameDay = 0, m_gameYear = 0;
 };
 
