@@ -141,6 +141,9 @@ bench "save" save "$cli" save "$save"
 bench "edit" save "$cli" edit "$save" 4 txtCaps=12
 bench "bulk" save "$cli" bulk "$save" 4 mnuAb200
 bench "club-edit" save "$cli" club-edit "$save" 5 txtAvgAttendance=30000
+# A batch prints every change it saved: those of 20 people, or of 10 000 (2.5 MB of JSON).
+bench "batch, 20 people" save "$cli" batch "$save" people --where 'Index<20' --set Caps+=1
+bench "batch, 10 000 people" save "$cli" batch "$save" people --where 'Index<10000' --set Caps+=1
 
 launch=$root/build/benchmarks/velmora_editor_launch
 bare=$root/build/benchmarks/velmora_bare_window
