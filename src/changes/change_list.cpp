@@ -24,7 +24,7 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
         return view;
     };
     // The world as the save will hold it once saved: what the changes are, and what names them.
-    const bool inMemory = ws.recordsWrittenInMemory(Component::Staff).has_value();
+    const bool inMemory = ws.editsInMemory();
     const auto load = [&](Component c) {
         return whole(ws.savingWrites(c) ? ws.viewWritten(c) : ws.viewAll(c), c,
                      inMemory ? ws.SavePath() : ws.componentPath(c));

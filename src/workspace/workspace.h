@@ -141,6 +141,7 @@ public:
     // Opened for editing in memory, the records of a component written so far, in order: the only ones that can
     // differ from the save's. Nothing when opened otherwise, as every record may then differ.
     std::optional<std::vector<std::int64_t>> recordsWrittenInMemory(Component c) const;
+    bool editsInMemory() const { return m_inMemory; }
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;
