@@ -40,7 +40,7 @@ std::optional<EditOperation> batchEdit(const BatchCommand& command)
         json doc{{"matched", preview.matched}, {"records", preview.changedRecords()}, {"fields", fields},
                  {"stopped", preview.stopped}};
         if (command.dryRun) {
-            doc["changes"] = changesJson(preview.changes);
+            doc["changes"] = changesValue(preview.changes);
             return doc;
         }
         if (!form.applyBatch(preview, batchEditStepName(kind, preview.changedRecords()), log)) {

@@ -4,6 +4,7 @@
 // list what their save wrote.
 
 #include "changes/change_list.h"
+#include "changes_text.h"
 #include "records/cp1252.h"
 #include "shell/main_form.h"
 #include "workspace/messages.h"
@@ -44,7 +45,7 @@ inline nlohmann::json changesJson(std::span<const FieldChange> changes)
 // The save action of an editing command, reported with what it wrote: {"changes": [...]}, the fields that the
 // save now holds differently from before; none when the save was not written. Changes that could not be listed
 // are null, with the message why, rather than a list that may be short. saved, when given, says whether the save
-// was written.
+// was written. A long list stands in the document as changesValue leaves it.
 inline nlohmann::json saveWithChanges(MainForm& form, Workspace& ws, MessageLog& log, bool* saved = nullptr)
 {
     std::string why;
@@ -58,7 +59,7 @@ inline nlohmann::json saveWithChanges(MainForm& form, Workspace& ws, MessageLog&
         log.show(why);
         return {{"changes", nullptr}};
     }
-    return {{"changes", changesJson(changes->changes())}};
+    return {{"changes", changesValue(changes->changes())}};
 }
 
 } // namespace velmora::cli

@@ -46,7 +46,7 @@ std::optional<EditOperation> importEdit(const ImportCommand& c)
         for (const std::string& problem : preview.problems)
             log.show(problem);
         if (!preview.ok() || c.dryRun || preview.writes().empty())
-            return json{{"changes", changesJson(preview.changes)}};
+            return json{{"changes", changesValue(preview.changes)}};
         if (!form.applyBatch(preview, importStepName(preview), log))
             return json{{"changes", json::array()}}; // what it wrote is taken back: nothing to save
         return json::object();

@@ -5,6 +5,7 @@
 #include "batch_command.h"
 #include "cli_path.h"
 #include "change_json.h"
+#include "changes_text.h"
 #include "cli_support.h"
 #include "edit_command.h"
 #include "import_command.h"
@@ -64,7 +65,7 @@ int finish(json doc, const MessageLog& log)
     }
     doc["messages"] = messagesOf(log);
     // A path given on the command line need not be valid UTF-8; replace rather than fail.
-    cli::writeOut(doc.dump(2, ' ', false, json::error_handler_t::replace) + '\n');
+    cli::writeOut(cli::documentText(doc) + '\n');
     return log.messages().empty() ? 0 : 1;
 }
 

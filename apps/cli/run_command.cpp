@@ -211,7 +211,7 @@ std::optional<Operation> runOperation(const RunCommand& c)
                     break;
                 steps.insert(steps.begin(), step);
             }
-            const json changes = changesJson(changesOf(steps, ws));
+            const json changes = changesValue(changesOf(steps, ws));
             json messages = json::array();
             for (const std::string& m : lineLog.messages()) {
                 messages.push_back(m);
@@ -225,7 +225,7 @@ std::optional<Operation> runOperation(const RunCommand& c)
             const std::optional<ChangeList> changes = ChangeList::of(ws, why);
             if (!changes)
                 log.show(why);
-            doc["changes"] = changes ? changesJson(changes->changes()) : json(nullptr);
+            doc["changes"] = changes ? changesValue(changes->changes()) : json(nullptr);
             doc["saved"] = false;
             return doc;
         }

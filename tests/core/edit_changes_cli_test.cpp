@@ -132,11 +132,13 @@ TEST_F(EditChangesCli, ChangesThatCannotBeReadBackAreNullWithAMessage)
 {
     const std::int32_t k = firstStaff([&](std::int32_t s) { return original[at(17, 110, s, 34)] != 77; });
     // An edit of the person's Caps, and what saving it gives.
+    for (const auto purpose : {Workspace::OpenFor::Editing, Workspace::OpenFor::EditingInMemory}) {
+    SCOPED_TRACE(purpose == Workspace::OpenFor::Editing ? "component files" : "edits in memory");
     const auto editAndSave = [&](int failingRead, MessageLog& log, int* reads) {
         writeFile(save, original);
         std::filesystem::remove(dir.path() / "w.sav.bak");
         Workspace ws;
-        EXPECT_TRUE(ws.UnpackSaveGame(save).opened());
+        EXPECT_TRUE(ws.UnpackSaveGame(save, purpose).opened());
         MainForm form(ws, shell::InitialSearchText);
         form.setEditsKeptAfterFailedSave(false);
         auto staff = ws.read<StaffRecord>(k);
@@ -177,6 +179,7 @@ TEST_F(EditChangesCli, ChangesThatCannotBeReadBackAreNullWithAMessage)
             ASSERT_EQ(log.messages().size(), 1u);
             EXPECT_TRUE(log.messages()[0].starts_with("The changes cannot be listed: ")) << log.messages()[0];
         }
+    }
     }
 }
 
