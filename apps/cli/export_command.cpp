@@ -337,9 +337,15 @@ std::string whyNotThere(const Workspace& ws, const std::filesystem::path& path)
     std::error_code ignored;
     if (std::filesystem::equivalent(path, ws.SavePath(), ignored))
         return "it is the save game itself";
-    for (const std::filesystem::path& created : ws.CreatedFiles())
-        if (std::filesystem::equivalent(path, created, ignored))
+    // Every component's name, also of those that opening for reading does not make: the next open for editing
+    // would write over a table there and delete it at the end of its run.
+    const std::filesystem::path where = std::filesystem::weakly_canonical(path, ignored);
+    for (const ComponentInfo& c : Components) {
+        const std::filesystem::path component = ws.componentPath(c.id);
+        if (std::filesystem::equivalent(path, component, ignored)
+            || where == std::filesystem::weakly_canonical(component, ignored))
             return "it is one of the files that opening the save made beside it, which the end of the run deletes";
+    }
     return {};
 }
 

@@ -1,7 +1,8 @@
 // Preloaded into velmora-cli by a test: reads of one file fail with an I/O error, as a failing disk would make them,
 // while every other file works. VELMORA_FAILING_READS names the end of the file's path, whose mapping and reads
 // fail when they take more than a few records at once (opening reads single records, a table the whole file), or
-// all of them with VELMORA_FAILING_EVERY_READ;
+// all of them with VELMORA_FAILING_EVERY_READ, or only those that touch the bytes FROM to TO (not included) with
+// VELMORA_FAILING_BYTES=FROM-TO, as a bad stretch of the disk under one entry of a save would make them;
 // VELMORA_FAILING_STAT a part of the path of a file whose status cannot be read; VELMORA_FAILING_REMOVE the end of
 // the path of a file that cannot be deleted.
 
@@ -23,12 +24,20 @@ std::string pathOf(int fd)
     return n > 0 ? std::string(path, std::size_t(n)) : std::string();
 }
 
-bool failsReading(int fd, std::size_t count)
+bool failsReading(int fd, std::size_t count, long long offset)
 {
     const char* name = std::getenv("VELMORA_FAILING_READS");
+    if (fd < 0 || !name || !*name || !pathOf(fd).ends_with(name))
+        return false;
+    if (const char* bytes = std::getenv("VELMORA_FAILING_BYTES")) {
+        char* end = nullptr;
+        const long long from = std::strtoll(bytes, &end, 10);
+        const long long to = *end == '-' ? std::strtoll(end + 1, nullptr, 10) : from;
+        return offset < to && offset + (long long)count > from;
+    }
     const char* every = std::getenv("VELMORA_FAILING_EVERY_READ"); // set: also the reads of single records
     constexpr std::size_t FewRecords = 4096;
-    return fd >= 0 && (count > FewRecords || every) && name && *name && pathOf(fd).ends_with(name);
+    return count > FewRecords || every;
 }
 
 bool failsStatus(int fd)
@@ -53,7 +62,7 @@ Call next(const char* name)
 
 extern "C" void* mmap(void* address, std::size_t length, int protection, int flags, int fd, off_t offset)
 {
-    if (failsReading(fd, length)) {
+    if (failsReading(fd, length, offset)) {
         errno = EIO;
         return MAP_FAILED;
     }
@@ -63,7 +72,7 @@ extern "C" void* mmap(void* address, std::size_t length, int protection, int fla
 
 extern "C" void* mmap64(void* address, std::size_t length, int protection, int flags, int fd, off64_t offset)
 {
-    if (failsReading(fd, length)) {
+    if (failsReading(fd, length, offset)) {
         errno = EIO;
         return MAP_FAILED;
     }
@@ -73,7 +82,7 @@ extern "C" void* mmap64(void* address, std::size_t length, int protection, int f
 
 extern "C" ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset)
 {
-    if (failsReading(fd, count)) {
+    if (failsReading(fd, count, offset)) {
         errno = EIO;
         return -1;
     }
@@ -83,7 +92,7 @@ extern "C" ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset)
 
 extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offset)
 {
-    if (failsReading(fd, count)) {
+    if (failsReading(fd, count, offset)) {
         errno = EIO;
         return -1;
     }
