@@ -3,10 +3,12 @@
 #include "console.h"
 
 #include "export/csv.h"
+#include "export/table_export.h"
 #include "export/world_export.h"
 #include "workspace/messages.h"
 #include "workspace/replacement_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -187,30 +189,27 @@ using TextWriter = char* (*)(char* p, std::string_view windows1252);
 // of one row alone goes straight into the output.
 class ConvertedTexts {
 public:
-    explicit ConvertedTexts(TextWriter write) : m_write(write) {}
+    // Shared texts are numbered from 0 to below shared.
+    ConvertedTexts(TextWriter write, std::size_t shared) : m_write(write), m_spans(shared) {}
 
-    // Writes the text of cell at the output's end, with room for more bytes after it.
-    char* write(Output& out, const Cell& cell, std::size_t more)
+    // In whole chunks: a copy may write up to this many bytes past the text's end.
+    static constexpr std::size_t Chunk = 16;
+
+    // Writes the text at p, which has room for roomFor(text) + Chunk bytes.
+    char* write(char* p, std::string_view windows1252, std::int32_t shared)
     {
-        if (cell.shared < 0) {
-            char* p = out.room(roomFor(cell.text) + more);
-            return m_write(p, cell.text);
-        }
-        const auto id = std::size_t(cell.shared);
-        if (id >= m_spans.size())
-            m_spans.resize(id + 1);
-        Span& span = m_spans[id];
+        if (shared < 0 || std::size_t(shared) >= m_spans.size())
+            return m_write(p, windows1252);
+        Span& span = m_spans[std::size_t(shared)];
         if (!span.done) {
             // Every text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
-            m_texts.resize(m_used + roomFor(cell.text) + Chunk);
-            const char* end = m_write(m_texts.data() + m_used, cell.text);
+            m_texts.resize(m_used + roomFor(windows1252) + Chunk);
+            const char* end = m_write(m_texts.data() + m_used, windows1252);
             span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used)), true};
             m_used += span.length;
         }
         // In whole chunks rather than through memmove: most names are shorter than one, and the call cost more than
-        // the copy. The output has room for them, as every row leaves more than a chunk for its end.
-        static_assert(Chunk <= MaxDigits + 1);
-        char* p = out.room(span.length + more);
+        // the copy.
         const char* from = m_texts.data() + span.start;
         for (std::size_t k = 0; k < span.length; k += Chunk)
             std::memcpy(p + k, from + k, Chunk);
@@ -222,45 +221,49 @@ private:
         std::uint32_t start = 0, length = 0;
         bool done = false;
     };
-    static constexpr std::size_t Chunk = 16;
     TextWriter m_write;
     std::vector<Span> m_spans;
     std::string m_texts;
     std::size_t m_used = 0; // of m_texts; the rest is room for the last chunk
 };
 
-class CsvTable : public TableSink {
-public:
-    explicit CsvTable(Output& out) : m_out(out) {}
+// The most one row can take, asked for once a row so that no cell checks for room: every cell a number, a comma and
+// a chunk, and every text converted at its longest.
+std::size_t rowRoom(const TableExport& table, std::size_t perCell)
+{
+    return 4 + table.headers().size() * (perCell + MaxDigits + 1 + ConvertedTexts::Chunk)
+        + roomFor({}) * table.headers().size() + 6 * table.mostTextBytes();
+}
 
-    void columns(std::span<const std::string> headers) override
+// The cells of a table as CSV rows, straight into the output.
+class CsvRows {
+public:
+    CsvRows(Output& out, const TableExport& table)
+        : m_out(out), m_fields(writeCsvField, table.sharedTexts()), m_room(rowRoom(table, 0))
     {
-        m_out.append(csv::row(std::vector<std::string>(headers.begin(), headers.end())));
+        m_out.append(csv::row(table.headers()));
+        m_p = m_out.room(m_room);
     }
-    void row(std::span<const Cell> cells) override
+    // Every cell is followed by a comma; the row's last one becomes its line end.
+    void number(std::int64_t value) { *(m_p = writeNumber(m_p, value))++ = ','; } // never quoted
+    void text(std::string_view windows1252, std::int32_t shared)
     {
-        // Room for every cell but a text at once, so that the numbers go in without a check each.
-        constexpr std::size_t PerCell = MaxDigits + 1;
-        char* p = m_out.room((cells.size() + 1) * PerCell);
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0)
-                *p++ = ',';
-            const Cell& c = cells[k];
-            if (c.type == CellType::Number) {
-                p = writeNumber(p, c.number); // never quoted
-            } else if (c.type == CellType::Text) {
-                m_out.advance(p);
-                p = m_fields.write(m_out, c, (cells.size() - k) * PerCell);
-            }
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        m_out.advance(p);
+        *(m_p = m_fields.write(m_p, windows1252, shared))++ = ',';
+    }
+    void empty() { *m_p++ = ','; }
+    void endRow()
+    {
+        m_p[-1] = '\r';
+        *m_p++ = '\n';
+        m_out.advance(m_p);
+        m_p = m_out.room(m_room);
     }
 
 private:
     Output& m_out;
-    ConvertedTexts m_fields{writeCsvField};
+    ConvertedTexts m_fields;
+    std::size_t m_room;
+    char* m_p = nullptr;
 };
 
 std::string jsonString(std::string_view windows1252)
@@ -272,62 +275,72 @@ std::string jsonString(std::string_view windows1252)
 
 // An array of objects, one a line. Written by hand rather than through a document: a document of 47001 people
 // would take several times the memory of its text.
-class JsonTable : public TableSink {
+class JsonRows {
 public:
-    explicit JsonTable(Output& out) : m_out(out) {}
-
-    void columns(std::span<const std::string> headers) override
+    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table.sharedTexts())
     {
-        for (const std::string& h : headers) {
+        std::size_t longestKey = 0;
+        for (const std::string& h : table.headers()) {
             m_keys.push_back((m_keys.empty() ? "" : ",") + jsonString(h) + ':'); // headers are ASCII
-            m_keysRoom += m_keys.back().size();
+            longestKey = std::max(longestKey, m_keys.back().size());
         }
+        m_room = rowRoom(table, longestKey + std::string_view("null").size());
         m_out.append("[");
+        startRow();
     }
-    void row(std::span<const Cell> cells) override
+    void number(std::int64_t value) { m_p = writeNumber(key(), value); }
+    void text(std::string_view windows1252, std::int32_t shared) { m_p = m_strings.write(key(), windows1252, shared); }
+    void empty() { m_p = writeText(key(), "null"); }
+    void endRow()
     {
-        // Room for every key and every cell but a text at once: ",\n{" and "}" around keys and values.
-        char* p = writeText(m_out.room(4 + m_keysRoom + cells.size() * MaxDigits), m_rows++ > 0 ? ",\n{" : "\n{");
-        std::size_t keysLeft = m_keysRoom;
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            p = writeText(p, m_keys[k]);
-            keysLeft -= m_keys[k].size();
-            const Cell& c = cells[k];
-            if (c.type == CellType::Number) {
-                p = writeNumber(p, c.number);
-            } else if (c.type == CellType::Empty) {
-                p = writeText(p, "null");
-            } else {
-                m_out.advance(p);
-                p = m_strings.write(m_out, c, keysLeft + (cells.size() - k) * MaxDigits + 1);
-            }
-        }
-        *p++ = '}';
-        m_out.advance(p);
+        *m_p++ = '}';
+        m_out.advance(m_p);
+        ++m_rows;
+        startRow();
     }
+    // The row begun after the last one was never handed over.
     void finish() { m_out.append(m_rows > 0 ? "\n]\n" : "]\n"); }
 
 private:
+    void startRow()
+    {
+        m_p = writeText(m_out.room(m_room), m_rows > 0 ? ",\n{" : "\n{");
+        m_key = m_keys.data();
+    }
+    char* key() { return writeText(m_p, *m_key++); }
+
     Output& m_out;
+    ConvertedTexts m_strings;
     std::vector<std::string> m_keys; // with the comma before every key but the first
-    std::size_t m_keysRoom = 0;
+    const std::string* m_key = nullptr;
+    std::size_t m_room = 0;
     std::int64_t m_rows = 0;
-    ConvertedTexts m_strings{writeJsonString};
+    char* m_p = nullptr;
 };
 
-// The rows written, or nothing when the output failed.
-std::optional<std::int64_t> writeTable(WorldRecords& world, ExportKind kind, bool asJson, Output& out)
-{
+struct Written {
+    bool read = true;    // every part of the rows' table was read
+    bool put = true;     // all of it was handed over
     std::int64_t rows = 0;
+};
+
+Written writeTable(TableExport& table, bool asJson, Output& out)
+{
+    std::optional<std::int64_t> rows;
     if (asJson) {
-        JsonTable table(out);
-        rows = exportTable(world, kind, table);
-        table.finish();
+        JsonRows json(out, table);
+        rows = table.write(json);
+        json.finish();
     } else {
-        CsvTable table(out);
-        rows = exportTable(world, kind, table);
+        CsvRows csv(out, table);
+        rows = table.write(csv);
     }
-    return out.flush() ? std::optional(rows) : std::nullopt;
+    return {rows.has_value(), out.flush(), rows.value_or(0)};
+}
+
+std::string unreadable(const Workspace& ws, Component c)
+{
+    return utf8(ws.SavePath()) + std::string(info(c).fileName) + " cannot be read";
 }
 
 // Why the export must not take the place of this file, if it must not: it would destroy the save, or vanish with
@@ -350,29 +363,39 @@ std::string whyNotThere(const Workspace& ws, const std::filesystem::path& path)
 }
 
 // Why the table cannot be made whole, if it cannot: a component the records did not come from in full would give
-// a short table, or blank cells, that look like the save's own. Everything is read before a row goes out.
-std::string whyUnreadable(Workspace& ws, WorldRecords& world)
+// a short table, or blank cells, that look like the save's own. The tables it reads whole are read before a row goes
+// out; the rows' own goes by in parts, and is read through first where a row cannot be taken back once it is out.
+std::string whyUnreadable(Workspace& ws, WorldRecords& world, const TableExport& table, bool rowsBeforehand)
 {
     for (const ComponentInfo& c : Components) {
-        if (c.recordLength <= 0)
-            continue;
-        const std::size_t expected = std::size_t(ws.recordCount(c.id)) * std::size_t(c.recordLength);
-        if (world.of(c.id).size() != expected)
-            return utf8(ws.SavePath()) + std::string(c.fileName) + " cannot be read";
+        const bool whole = std::ranges::find(table.wholeTables(), c.id) != table.wholeTables().end();
+        if (whole) {
+            if (world.of(c.id).size() != std::size_t(ws.recordCount(c.id)) * std::size_t(c.recordLength))
+                return unreadable(ws, c.id);
+        } else if (c.id == table.rowTable() && rowsBeforehand) {
+            std::vector<std::uint8_t> part(std::size_t(c.recordLength) * 2048);
+            for (std::int64_t first = 0, count = ws.recordCount(c.id); first < count; first += 2048) {
+                const auto n = std::size_t(std::min<std::int64_t>(2048, count - first));
+                if (!ws.readRecords(c.id, first, std::span(part).first(n * std::size_t(c.recordLength))))
+                    return unreadable(ws, c.id);
+            }
+        }
     }
     return {};
 }
 
-json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, MessageLog& log)
+json exportToStandardOutput(Workspace& ws, TableExport& table, bool asJson, MessageLog& log)
 {
     StandardOutput out;
-    if (!writeTable(world, kind, asJson, out) && !readerGone())
+    const Written written = writeTable(table, asJson, out);
+    if (!written.read)
+        log.show("The export was not written in full: " + unreadable(ws, table.rowTable()) + ".");
+    else if (!written.put && !readerGone())
         log.show("The export was not written in full to the standard output: " + out.why() + ".");
     return json(json::value_t::discarded);
 }
 
-json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJson, const std::string& outPath,
-                  MessageLog& log)
+json exportToFile(Workspace& ws, TableExport& table, bool asJson, const std::string& outPath, MessageLog& log)
 {
     const std::filesystem::path path = pathArgument(outPath);
     json doc = {{"path", outPath}, {"rows", 0}};
@@ -386,12 +409,16 @@ json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJs
         return doc;
     }
     FileOutput out(file);
-    const auto rows = writeTable(world, kind, asJson, out);
-    if (!rows || !file.commit()) {
+    const Written written = writeTable(table, asJson, out);
+    if (!written.read) {
+        log.show(notWritten("export", path, unreadable(ws, table.rowTable())));
+        return doc;
+    }
+    if (!written.put || !file.commit()) {
         log.show(notWritten("export", path, file.why()));
         return doc;
     }
-    doc["rows"] = *rows;
+    doc["rows"] = written.rows;
     return doc;
 }
 
@@ -417,7 +444,16 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
         WorldRecords world([&ws](Component component) { return ws.viewAll(component); });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
-        if (const std::string why = whyUnreadable(ws, world); !why.empty()) {
+        // The rows' own table in parts, and the names opening made: a people table would otherwise be held twice
+        // over beside the tables it links to.
+        const Component rows = rowComponent(kind);
+        TableExport table(ExportSource{world,
+                                       [&ws](Component component, std::int64_t first, std::span<std::uint8_t> out) {
+                                           return ws.readRecords(component, first, out);
+                                       },
+                                       ws.recordCount(rows), &ws.FullNameCache()},
+                          kind);
+        if (const std::string why = whyUnreadable(ws, world, table, c.outPath.empty()); !why.empty()) {
             if (c.outPath.empty()) {
                 log.show("The export was not written: " + why + ".");
                 return json::object();
@@ -425,8 +461,8 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
             log.show(notWritten("export", c.outPath, why));
             return json{{"path", c.outPath}, {"rows", 0}};
         }
-        return c.outPath.empty() ? exportToStandardOutput(world, kind, asJson, log)
-                                 : exportToFile(ws, world, kind, asJson, c.outPath, log);
+        return c.outPath.empty() ? exportToStandardOutput(ws, table, asJson, log)
+                                 : exportToFile(ws, table, asJson, c.outPath, log);
     });
 }
 
