@@ -189,23 +189,24 @@ using TextWriter = char* (*)(char* p, std::string_view windows1252);
 // of one row alone goes straight into the output.
 class ConvertedTexts {
 public:
-    // Shared texts are numbered from 0 to below shared.
-    ConvertedTexts(TextWriter write, std::size_t shared) : m_write(write), m_spans(shared) {}
+    ConvertedTexts(TextWriter write, const TableExport& table)
+        : m_write(write), m_table(table), m_spans(table.sharedTexts())
+    {
+    }
 
     // In whole chunks: a copy may write up to this many bytes past the text's end.
     static constexpr std::size_t Chunk = 16;
 
-    // Writes the text at p, which has room for roomFor(text) + Chunk bytes.
-    char* write(char* p, std::string_view windows1252, std::int32_t shared)
+    // Writes the shared text id at p, which has room for its longest conversion and a chunk.
+    char* write(char* p, std::int32_t id)
     {
-        if (shared < 0 || std::size_t(shared) >= m_spans.size())
-            return m_write(p, windows1252);
-        Span& span = m_spans[std::size_t(shared)];
-        if (!span.done) {
+        Span& span = m_spans[std::size_t(id)];
+        if (span.length == NotYet) {
+            const std::string_view text = m_table.sharedText(id);
             // Every text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
-            m_texts.resize(m_used + roomFor(windows1252) + Chunk);
-            const char* end = m_write(m_texts.data() + m_used, windows1252);
-            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used)), true};
+            m_texts.resize(m_used + roomFor(text) + Chunk);
+            const char* end = m_write(m_texts.data() + m_used, text);
+            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used))};
             m_used += span.length;
         }
         // In whole chunks rather than through memmove: most names are shorter than one, and the call cost more than
@@ -217,11 +218,12 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t NotYet = std::uint32_t(-1);
     struct Span {
-        std::uint32_t start = 0, length = 0;
-        bool done = false;
+        std::uint32_t start = 0, length = NotYet;
     };
     TextWriter m_write;
+    const TableExport& m_table;
     std::vector<Span> m_spans;
     std::string m_texts;
     std::size_t m_used = 0; // of m_texts; the rest is room for the last chunk
@@ -239,17 +241,16 @@ std::size_t rowRoom(const TableExport& table, std::size_t perCell)
 class CsvRows {
 public:
     CsvRows(Output& out, const TableExport& table)
-        : m_out(out), m_fields(writeCsvField, table.sharedTexts()), m_room(rowRoom(table, 0))
+        : m_out(out), m_fields(writeCsvField, table), m_room(rowRoom(table, 0))
     {
         m_out.append(csv::row(table.headers()));
         m_p = m_out.room(m_room);
     }
     // Every cell is followed by a comma; the row's last one becomes its line end.
     void number(std::int64_t value) { *(m_p = writeNumber(m_p, value))++ = ','; } // never quoted
-    void text(std::string_view windows1252, std::int32_t shared)
-    {
-        *(m_p = m_fields.write(m_p, windows1252, shared))++ = ',';
-    }
+    void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
+    void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
+    void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
     void empty() { *m_p++ = ','; }
     void endRow()
     {
@@ -277,7 +278,7 @@ std::string jsonString(std::string_view windows1252)
 // would take several times the memory of its text.
 class JsonRows {
 public:
-    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table.sharedTexts())
+    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table)
     {
         std::size_t longestKey = 0;
         for (const std::string& h : table.headers()) {
@@ -289,7 +290,16 @@ public:
         startRow();
     }
     void number(std::int64_t value) { m_p = writeNumber(key(), value); }
-    void text(std::string_view windows1252, std::int32_t shared) { m_p = m_strings.write(key(), windows1252, shared); }
+    void text(std::string_view windows1252) { m_p = writeJsonString(key(), windows1252); }
+    void plain(std::string_view ascii)
+    {
+        char* p = key();
+        *p++ = '"';
+        p = writeText(p, ascii);
+        *p++ = '"';
+        m_p = p;
+    }
+    void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
     void empty() { m_p = writeText(key(), "null"); }
     void endRow()
     {

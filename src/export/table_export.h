@@ -111,8 +111,10 @@ private:
 
 } // namespace table_export
 
-// One kind's table. A writer of cells has number(value), text(windows1252, shared) (shared as in Cell), empty() and
-// endRow(); the texts are valid until the row has ended.
+// One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
+// plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
+// many rows share (sharedText(id), converted once; ids as Cell::shared), empty() and endRow(); the texts are
+// valid until the row has ended.
 class TableExport {
 public:
     TableExport(ExportSource source, ExportKind kind);
@@ -124,6 +126,7 @@ public:
     // The most bytes the texts of one row can take before conversion, and the numbers Cell::shared takes (0 up).
     std::size_t mostTextBytes() const { return m_mostTextBytes; }
     std::size_t sharedTexts() const { return std::size_t(m_sharedCount); }
+    std::string_view sharedText(std::int32_t id) const;
 
     // Every row to out in index order; the number of rows, or nothing when a part of the rows' own table could not
     // be read (the rows before it have gone out).
@@ -172,19 +175,16 @@ void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
 {
     if (index < 0)
         return out.empty();
-    if (names == Names::People) {
-        if (std::size_t(index) < m_people->stored())
-            return out.text((*m_people)[std::size_t(index)], m_sharedFrom[std::size_t(names)] + std::int32_t(index));
-        return out.empty();
-    }
     if (names == Names::ClubSpace) {
         const auto clubs = std::int64_t(m_names[std::size_t(Names::Clubs)].size());
         names = index < clubs ? Names::Clubs : Names::Nations;
         index -= index < clubs ? 0 : clubs;
     }
-    const table_export::NameList& list = m_names[std::size_t(names)];
-    if (std::size_t(index) < list.size())
-        return out.text(list[std::size_t(index)], m_sharedFrom[std::size_t(names)] + std::int32_t(index));
+    // The text itself is looked at only when a writer first converts it: a person named in another's row is
+    // mostly converted already, and their name would cost a cache miss.
+    const std::size_t size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
+    if (std::size_t(index) < size)
+        return out.shared(m_sharedFrom[std::size_t(names)] + std::int32_t(index));
     out.empty();
 }
 
@@ -198,10 +198,13 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
         for (const Column& c : m_columns) {
             switch (c.read) {
             case Read::Index: out.number(r); continue;
-            case Read::FullName: nameOf(out, Names::People, r); continue;
+            case Read::FullName:
+                // The row's own name goes by once here: converted straight into the output, not kept.
+                std::size_t(r) < m_people->stored() ? out.text((*m_people)[std::size_t(r)]) : out.empty();
+                continue;
             case Read::BirthDate: {
                 const std::string_view date = birthDate();
-                date.empty() ? out.empty() : out.text(date, -1);
+                date.empty() ? out.empty() : out.plain(date);
                 continue;
             }
             default: break;
@@ -211,7 +214,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
                 continue;
             }
             switch (c.read) {
-            case Read::Text: out.text(fieldText(c.at, c.field.width), -1); break;
+            case Read::Text: out.text(fieldText(c.at, c.field.width)); break;
             case Read::S32: out.number(loadLE<std::int32_t>(c.at)); break;
             case Read::S16: out.number(loadLE<std::int16_t>(c.at)); break;
             case Read::U8: out.number(*c.at); break;

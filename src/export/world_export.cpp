@@ -102,9 +102,13 @@ bool load(R& r, std::span<const std::uint8_t> all, std::int64_t index)
 // The cells of a row collected for a TableSink.
 class CellRow {
 public:
-    CellRow(TableSink& sink, std::size_t columns) : m_sink(sink), m_cells(columns) {}
+    CellRow(TableSink& sink, const TableExport& table) : m_sink(sink), m_table(table), m_cells(table.headers().size())
+    {
+    }
     void number(std::int64_t value) { m_cells[m_k++] = numberCell(value); }
-    void text(std::string_view windows1252, std::int32_t shared) { m_cells[m_k++] = textCell(windows1252, shared); }
+    void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
+    void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
+    void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
     void empty() { m_cells[m_k++] = Cell{}; }
     void endRow()
     {
@@ -114,6 +118,7 @@ public:
 
 private:
     TableSink& m_sink;
+    const TableExport& m_table;
     std::vector<Cell> m_cells;
     std::size_t m_k = 0;
 };
@@ -253,6 +258,17 @@ void TableExport::bind()
     }
 }
 
+std::string_view TableExport::sharedText(std::int32_t id) const
+{
+    std::size_t n = NamesCount;
+    while (n > 0 && m_sharedFrom[n - 1] > id)
+        --n;
+    if (n == 0 || id < 0)
+        return {};
+    const auto index = std::size_t(id - m_sharedFrom[n - 1]);
+    return Names(n - 1) == Names::People ? (*m_people)[index] : m_names[n - 1][index];
+}
+
 const std::uint8_t* TableExport::ownRecord(std::int64_t r)
 {
     const auto length = std::size_t(info(m_own).recordLength);
@@ -351,7 +367,7 @@ std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
 {
     TableExport table(ExportSource{world, {}, 0, nullptr}, kind);
     out.columns(table.headers());
-    CellRow row(out, table.headers().size());
+    CellRow row(out, table);
     return table.write(row).value_or(0); // whole tables: every row is there
 }
 
