@@ -67,7 +67,7 @@ protected:
     virtual bool put(std::string_view text) = 0;
 
 private:
-    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+    static constexpr std::size_t Capacity = std::size_t(1) << 17;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
     bool m_ok = true;
@@ -103,12 +103,16 @@ private:
 
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 
-// Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits.
+// Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits,
+// and those below 10 000 (years, indexes) made of two of its entries.
 struct SmallNumbers {
     std::array<std::array<char, 4>, 1000> digits{};
     std::array<std::uint8_t, 1000> length{};
+    std::array<std::array<char, 2>, 100> pairs{}; // "00" to "99"
     constexpr SmallNumbers()
     {
+        for (int n = 0; n < 100; ++n)
+            pairs[std::size_t(n)] = {char('0' + n / 10), char('0' + n % 10)};
         for (int n = 0; n < 1000; ++n) {
             const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
             length[std::size_t(n)] = std::uint8_t(count);
@@ -124,6 +128,11 @@ char* writeNumber(char* p, std::int64_t value)
     if (value >= 0 && value < 1000) {
         std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
         return p + Small.length[std::size_t(value)];
+    }
+    if (value >= 1000 && value < 10000) {
+        std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
+        std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
+        return p + 4;
     }
     return std::to_chars(p, p + MaxDigits, value).ptr;
 }
@@ -144,11 +153,23 @@ char* writeText(char* p, std::string_view text)
 // byte of a longer UTF-8 sequence is one of them. Needs roomFor(windows1252).
 char* writeCsvField(char* p, std::string_view windows1252)
 {
-    if (windows1252.find_first_of(",\"\r\n") == std::string_view::npos) {
-        for (const char c : windows1252)
-            p = cp1252::putUtf8(p, c);
-        return p;
+    // Converted at once, and again with quotes only where a byte calls for them: a check per byte in the same loop
+    // is cheaper than a search for four characters first.
+    static constexpr auto Quoted = [] {
+        std::array<bool, 256> q{};
+        for (const unsigned char c : std::string_view(",\"\r\n"))
+            q[c] = true;
+        return q;
+    }();
+    char* const start = p;
+    bool quote = false;
+    for (const char c : windows1252) {
+        quote |= Quoted[static_cast<unsigned char>(c)];
+        p = cp1252::putUtf8(p, c);
     }
+    if (!quote)
+        return p;
+    p = start;
     *p++ = '"';
     for (const char c : windows1252) {
         if (c == '"')
@@ -251,7 +272,7 @@ public:
     void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
     void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
     void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
-    void empty() { *m_p++ = ','; }
+    void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
     void endRow()
     {
         m_p[-1] = '\r';
@@ -300,7 +321,11 @@ public:
         m_p = p;
     }
     void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
-    void empty() { m_p = writeText(key(), "null"); }
+    void empty(std::size_t n)
+    {
+        for (; n > 0; --n)
+            m_p = writeText(key(), "null");
+    }
     void endRow()
     {
         *m_p++ = '}';

@@ -6,6 +6,7 @@
 #include "workspace/full_name_cache.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -44,8 +45,19 @@ inline constexpr std::size_t NamesCount = 9;
 enum class Content : std::uint8_t { Index, FullName, Value, NameOf, BirthDate };
 
 // What a cell takes, decided once per column so that a cell costs one branch on it: a number or a name is read
-// by its width straight from the row's copy of the record.
+// by its width straight from the row's copy of the record. Those from Text on read a record the row may lack.
 enum class Read : std::uint8_t { Index, FullName, BirthDate, Text, S32, S16, U8, NameOfS32, NameOfS16, NameOfU8 };
+
+// A record's bytes as numbers: both systems the editor runs on are little-endian, so one load does what
+// loadLE() spells out byte by byte, in the few instructions a cell of a large table can afford.
+static_assert(std::endian::native == std::endian::little);
+template <class T>
+T loadNative(const std::uint8_t* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
 
 struct Column {
     Content content = Content::Value;
@@ -58,6 +70,8 @@ struct Column {
     Read read = Read::Index;
     const std::uint8_t* at = nullptr;
     const bool* held = nullptr;
+    // The columns from this one on that read the same record: all empty at once where the row lacks it.
+    std::uint16_t sameRecord = 1;
 };
 
 // The records of the row being written, as copies, and which of them the row has.
@@ -113,8 +127,8 @@ private:
 
 // One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
 // plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
-// many rows share (sharedText(id), converted once; ids as Cell::shared), empty() and endRow(); the texts are
-// valid until the row has ended.
+// many rows share (sharedText(id), converted once; ids as Cell::shared), empty(n) for n empty cells and endRow();
+// the texts are valid until the row has ended.
 class TableExport {
 public:
     TableExport(ExportSource source, ExportKind kind);
@@ -174,7 +188,7 @@ template <class Writer>
 void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
 {
     if (index < 0)
-        return out.empty();
+        return out.empty(1);
     if (names == Names::ClubSpace) {
         const auto clubs = std::int64_t(m_names[std::size_t(Names::Clubs)].size());
         names = index < clubs ? Names::Clubs : Names::Nations;
@@ -185,43 +199,42 @@ void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
     const std::size_t size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
     if (std::size_t(index) < size)
         return out.shared(m_sharedFrom[std::size_t(names)] + std::int32_t(index));
-    out.empty();
+    out.empty(1);
 }
 
 template <class Writer>
 std::optional<std::int64_t> TableExport::write(Writer& out)
 {
+    using table_export::loadNative;
     bind();
+    const Column* const end = m_columns.data() + m_columns.size();
     for (std::int64_t r = 0; r < m_rowCount; ++r) {
         if (!loadRow(r))
             return std::nullopt;
-        for (const Column& c : m_columns) {
-            switch (c.read) {
-            case Read::Index: out.number(r); continue;
+        for (const Column* c = m_columns.data(); c != end; ++c) {
+            if (c->read >= Read::Text && !*c->held) {
+                out.empty(c->sameRecord);
+                c += c->sameRecord - 1;
+                continue;
+            }
+            switch (c->read) {
+            case Read::Index: out.number(r); break;
             case Read::FullName:
                 // The row's own name goes by once here: converted straight into the output, not kept.
-                std::size_t(r) < m_people->stored() ? out.text((*m_people)[std::size_t(r)]) : out.empty();
-                continue;
+                std::size_t(r) < m_people->stored() ? out.text((*m_people)[std::size_t(r)]) : out.empty(1);
+                break;
             case Read::BirthDate: {
                 const std::string_view date = birthDate();
-                date.empty() ? out.empty() : out.plain(date);
-                continue;
+                date.empty() ? out.empty(1) : out.plain(date);
+                break;
             }
-            default: break;
-            }
-            if (!*c.held) {
-                out.empty();
-                continue;
-            }
-            switch (c.read) {
-            case Read::Text: out.text(fieldText(c.at, c.field.width)); break;
-            case Read::S32: out.number(loadLE<std::int32_t>(c.at)); break;
-            case Read::S16: out.number(loadLE<std::int16_t>(c.at)); break;
-            case Read::U8: out.number(*c.at); break;
-            case Read::NameOfS32: nameOf(out, c.names, loadLE<std::int32_t>(c.at)); break;
-            case Read::NameOfS16: nameOf(out, c.names, loadLE<std::int16_t>(c.at)); break;
-            case Read::NameOfU8: nameOf(out, c.names, *c.at); break;
-            default: break;
+            case Read::Text: out.text(fieldText(c->at, c->field.width)); break;
+            case Read::S32: out.number(loadNative<std::int32_t>(c->at)); break;
+            case Read::S16: out.number(loadNative<std::int16_t>(c->at)); break;
+            case Read::U8: out.number(*c->at); break;
+            case Read::NameOfS32: nameOf(out, c->names, loadNative<std::int32_t>(c->at)); break;
+            case Read::NameOfS16: nameOf(out, c->names, loadNative<std::int16_t>(c->at)); break;
+            case Read::NameOfU8: nameOf(out, c->names, *c->at); break;
             }
         }
         out.endRow();

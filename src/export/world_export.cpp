@@ -109,7 +109,11 @@ public:
     void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
     void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
     void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
-    void empty() { m_cells[m_k++] = Cell{}; }
+    void empty(std::size_t n)
+    {
+        std::fill_n(m_cells.begin() + std::ptrdiff_t(m_k), n, Cell{});
+        m_k += n;
+    }
     void endRow()
     {
         m_sink.row(m_cells);
@@ -256,6 +260,12 @@ void TableExport::bind()
         case FieldKind::Reserved: c.read = name ? Read::NameOfU8 : Read::U8; break; // no reserved bytes are listed
         }
     }
+    for (std::size_t k = m_columns.size(); k-- > 0;) {
+        Column& c = m_columns[k];
+        const bool next = k + 1 < m_columns.size() && m_columns[k + 1].read >= Read::Text
+            && m_columns[k + 1].record == c.record;
+        c.sameRecord = c.read >= Read::Text && next ? std::uint16_t(m_columns[k + 1].sameRecord + 1) : 1;
+    }
 }
 
 std::string_view TableExport::sharedText(std::int32_t id) const
@@ -276,7 +286,7 @@ const std::uint8_t* TableExport::ownRecord(std::int64_t r)
         return bytes(m_own).data() + std::size_t(r) * length;
     if (r < m_partFirst || r >= m_partFirst + m_partRows) {
         // Parts of about a quarter of a megabyte: few reads, and little memory beside the tables held whole.
-        constexpr std::size_t PartBytes = std::size_t(1) << 18;
+        constexpr std::size_t PartBytes = std::size_t(1) << 16;
         m_partFirst = r;
         m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
         m_part.resize(std::size_t(m_partRows) * length);
