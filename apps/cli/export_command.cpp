@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -123,7 +124,13 @@ struct SmallNumbers {
 };
 constexpr SmallNumbers Small;
 
-char* writeNumber(char* p, std::int64_t value)
+char* writeLargeNumber(char* p, std::int64_t value)
+{
+    return std::to_chars(p, p + MaxDigits, value).ptr;
+}
+
+// Inline, as most cells of a table are numbers: only those of five digits and more take a call.
+inline char* writeNumber(char* p, std::int64_t value)
 {
     if (value >= 0 && value < 1000) {
         std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
@@ -134,7 +141,7 @@ char* writeNumber(char* p, std::int64_t value)
         std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
         return p + 4;
     }
-    return std::to_chars(p, p + MaxDigits, value).ptr;
+    return writeLargeNumber(p, value);
 }
 
 // The most a text can take once converted: a byte becomes at most three bytes of UTF-8 (and one of padding after
@@ -476,7 +483,17 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
     if (!*c.command)
         return std::nullopt;
     return Operation([&c](Workspace& ws, MessageLog& log) {
-        WorldRecords world([&ws](Component component) { return ws.viewAll(component); });
+        // The tables read whole, in memory of the export's own that nothing fills with zeros before the read does.
+        std::vector<std::unique_ptr<std::uint8_t[]>> tables;
+        WorldRecords world([&ws, &tables](Component component) {
+            const std::size_t length =
+                std::size_t(ws.recordCount(component)) * std::size_t(info(component).recordLength);
+            auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+            if (!ws.readRecords(component, 0, std::span(bytes.get(), length)))
+                return ReadView();
+            tables.push_back(std::move(bytes));
+            return ReadView::borrowing({tables.back().get(), length});
+        });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
         // The rows' own table in parts, and the names opening made: a people table would otherwise be held twice

@@ -72,6 +72,9 @@ struct Column {
     const bool* held = nullptr;
     // The columns from this one on that read the same record: all empty at once where the row lacks it.
     std::uint16_t sameRecord = 1;
+    // The columns from this one on that read numbers of its width from the bytes right after its own, such as the
+    // attributes of a player: read in one loop, without a branch on each.
+    std::uint16_t sameNumbers = 1;
 };
 
 // The records of the row being written, as copies, and which of them the row has.
@@ -229,9 +232,21 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
                 break;
             }
             case Read::Text: out.text(fieldText(c->at, c->field.width)); break;
-            case Read::S32: out.number(loadNative<std::int32_t>(c->at)); break;
-            case Read::S16: out.number(loadNative<std::int16_t>(c->at)); break;
-            case Read::U8: out.number(*c->at); break;
+            case Read::S32:
+                for (std::size_t k = 0; k < c->sameNumbers; ++k)
+                    out.number(loadNative<std::int32_t>(c->at + 4 * k));
+                c += c->sameNumbers - 1;
+                break;
+            case Read::S16:
+                for (std::size_t k = 0; k < c->sameNumbers; ++k)
+                    out.number(loadNative<std::int16_t>(c->at + 2 * k));
+                c += c->sameNumbers - 1;
+                break;
+            case Read::U8:
+                for (std::size_t k = 0; k < c->sameNumbers; ++k)
+                    out.number(c->at[k]);
+                c += c->sameNumbers - 1;
+                break;
             case Read::NameOfS32: nameOf(out, c->names, loadNative<std::int32_t>(c->at)); break;
             case Read::NameOfS16: nameOf(out, c->names, loadNative<std::int16_t>(c->at)); break;
             case Read::NameOfU8: nameOf(out, c->names, *c->at); break;

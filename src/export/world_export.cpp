@@ -265,6 +265,9 @@ void TableExport::bind()
         const bool next = k + 1 < m_columns.size() && m_columns[k + 1].read >= Read::Text
             && m_columns[k + 1].record == c.record;
         c.sameRecord = c.read >= Read::Text && next ? std::uint16_t(m_columns[k + 1].sameRecord + 1) : 1;
+        const bool number = c.read == Read::S32 || c.read == Read::S16 || c.read == Read::U8;
+        const bool follows = next && m_columns[k + 1].read == c.read && m_columns[k + 1].at == c.at + c.field.width;
+        c.sameNumbers = number && follows ? std::uint16_t(m_columns[k + 1].sameNumbers + 1) : 1;
     }
 }
 
