@@ -96,10 +96,23 @@ public:
     explicit FileOutput(ReplacementFile& file) : m_file(file) {}
 
 protected:
-    bool put(std::string_view text) override { return m_file.append(text); }
+    bool put(std::string_view text) override
+    {
+        if (!m_file.append(text))
+            return false;
+        // On its way to the disk while the rest is made, so that the wait for it at the end is short.
+        m_written += std::int64_t(text.size());
+        if (m_written - m_started >= WriteBackPart) {
+            m_file.file().startWriteBack(m_started, m_written - m_started);
+            m_started = m_written;
+        }
+        return true;
+    }
 
 private:
+    static constexpr std::int64_t WriteBackPart = std::int64_t(4) << 20;
     ReplacementFile& m_file;
+    std::int64_t m_written = 0, m_started = 0;
 };
 
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
