@@ -139,7 +139,25 @@ constexpr SmallNumbers Small;
 
 char* writeLargeNumber(char* p, std::int64_t value)
 {
-    return std::to_chars(p, p + MaxDigits, value).ptr;
+    // Most of the rest are links (-1 for none), record ids and money: signed numbers of 32 bits, two digits a step.
+    if (value < -std::int64_t(UINT32_MAX) || value > std::int64_t(UINT32_MAX))
+        return std::to_chars(p, p + MaxDigits, value).ptr;
+    if (value < 0)
+        *p++ = '-';
+    auto v = std::uint32_t(value < 0 ? -value : value);
+    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6
+        : v < 10000000 ? 7 : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+    char* const end = p + digits;
+    char* q = end;
+    for (; v >= 100; v /= 100) {
+        q -= 2;
+        std::memcpy(q, Small.pairs[v % 100].data(), 2);
+    }
+    if (v >= 10)
+        std::memcpy(q - 2, Small.pairs[v].data(), 2);
+    else
+        q[-1] = char('0' + v);
+    return end;
 }
 
 // Inline, as most cells of a table are numbers: only those of five digits and more take a call.
