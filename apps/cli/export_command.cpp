@@ -167,6 +167,11 @@ inline char* writeNumber(char* p, std::int64_t value)
         std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
         return p + Small.length[std::size_t(value)];
     }
+    if (value < 0 && value > -1000) { // mostly -1, a link to no record
+        *p = '-';
+        std::memcpy(p + 1, Small.digits[std::size_t(-value)].data(), 4);
+        return p + 1 + Small.length[std::size_t(-value)];
+    }
     if (value >= 1000 && value < 10000) {
         std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
         std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
