@@ -122,7 +122,8 @@ constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 struct SmallNumbers {
     std::array<std::array<char, 4>, 1000> digits{};
     std::array<std::uint8_t, 1000> length{};
-    std::array<std::array<char, 2>, 100> pairs{}; // "00" to "99"
+    std::array<std::array<char, 2>, 100> pairs{};     // "00" to "99"
+    std::array<std::array<char, 4>, 256> withComma{}; // "0," to "255,"
     constexpr SmallNumbers()
     {
         for (int n = 0; n < 100; ++n)
@@ -132,6 +133,10 @@ struct SmallNumbers {
             length[std::size_t(n)] = std::uint8_t(count);
             for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
                 digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
+            if (n < 256) {
+                withComma[std::size_t(n)] = digits[std::size_t(n)];
+                withComma[std::size_t(n)][std::size_t(count)] = ',';
+            }
         }
     }
 };
@@ -315,6 +320,14 @@ public:
     void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
     void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
     void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
+    void bytes(const std::uint8_t* at, std::size_t n)
+    {
+        // A byte's digits and the comma after them are one copy of four bytes.
+        for (std::size_t k = 0; k < n; ++k) {
+            std::memcpy(m_p, Small.withComma[at[k]].data(), 4);
+            m_p += Small.length[at[k]] + 1;
+        }
+    }
     void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
     void endRow()
     {
@@ -354,6 +367,11 @@ public:
         startRow();
     }
     void number(std::int64_t value) { m_p = writeNumber(key(), value); }
+    void bytes(const std::uint8_t* at, std::size_t n)
+    {
+        for (std::size_t k = 0; k < n; ++k)
+            number(at[k]);
+    }
     void text(std::string_view windows1252) { m_p = writeJsonString(key(), windows1252); }
     void plain(std::string_view ascii)
     {

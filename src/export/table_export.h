@@ -130,8 +130,8 @@ private:
 
 // One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
 // plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
-// many rows share (sharedText(id), converted once; ids as Cell::shared), empty(n) for n empty cells and endRow();
-// the texts are valid until the row has ended.
+// many rows share (sharedText(id), converted once; ids as Cell::shared), bytes(at, n) for n numbers of a byte
+// each, empty(n) for n empty cells and endRow(); the texts are valid until the row has ended.
 class TableExport {
 public:
     TableExport(ExportSource source, ExportKind kind);
@@ -243,8 +243,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
                 c += c->sameNumbers - 1;
                 break;
             case Read::U8:
-                for (std::size_t k = 0; k < c->sameNumbers; ++k)
-                    out.number(c->at[k]);
+                out.bytes(c->at, c->sameNumbers);
                 c += c->sameNumbers - 1;
                 break;
             case Read::NameOfS32: nameOf(out, c->names, loadNative<std::int32_t>(c->at)); break;

@@ -109,6 +109,11 @@ public:
     void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
     void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
     void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
+    void bytes(const std::uint8_t* at, std::size_t n)
+    {
+        for (std::size_t k = 0; k < n; ++k)
+            number(at[k]);
+    }
     void empty(std::size_t n)
     {
         std::fill_n(m_cells.begin() + std::ptrdiff_t(m_k), n, Cell{});
