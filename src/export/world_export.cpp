@@ -381,12 +381,17 @@ std::optional<ReferenceTarget> referenceTarget(Component record, std::string_vie
     }
 }
 
-std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
+std::optional<std::int64_t> exportTable(const ExportSource& source, ExportKind kind, TableSink& out)
 {
-    TableExport table(ExportSource{world, {}, 0, nullptr}, kind);
+    TableExport table(source, kind);
     out.columns(table.headers());
     CellRow row(out, table);
-    return table.write(row).value_or(0); // whole tables: every row is there
+    return table.write(row);
+}
+
+std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
+{
+    return exportTable(ExportSource{world, {}, 0, nullptr}, kind, out).value_or(0); // whole tables: no part fails
 }
 
 } // namespace velmora
