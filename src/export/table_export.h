@@ -2,9 +2,9 @@
 
 #include "changes/display_names.h"
 #include "export/table.h"
-#include "records/endian.h"
 #include "workspace/full_name_cache.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
