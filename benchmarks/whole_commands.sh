@@ -137,6 +137,13 @@ bench "clubs" read "$cli" clubs "$save" Spor
 bench "scout" read "$cli" scout "$save" 'txtRating(0)=150'
 bench "diff" read "$cli" diff "$work/pristine.sav" "$work/edited.sav"
 bench "export people --format csv --out" read "$cli" export "$save" people --format csv --out "$work/out.csv"
+# What that export must do at least besides opening and closing (the info line): its table written into a new file
+# and waited for until it is on the disk, as the export does; here dd, with no table to make. The two lines
+# together are the least the export's ratio can be.
+if [[ "export table written and synced" =~ $only ]]; then
+  "$cli" export "$save" people --format csv --out "$work/table.csv" >/dev/null
+  bench "export table written and synced" read dd if="$work/table.csv" of="$work/out.csv" bs=1M conv=fsync status=none
+fi
 bench "save" save "$cli" save "$save"
 bench "edit" save "$cli" edit "$save" 4 txtCaps=12
 bench "bulk" save "$cli" bulk "$save" 4 mnuAb200

@@ -3,10 +3,12 @@
 #include "console.h"
 
 #include "export/csv.h"
+#include "export/table_export.h"
 #include "export/world_export.h"
 #include "workspace/messages.h"
 #include "workspace/replacement_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -65,7 +68,7 @@ protected:
     virtual bool put(std::string_view text) = 0;
 
 private:
-    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+    static constexpr std::size_t Capacity = std::size_t(1) << 17;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
     bool m_ok = true;
@@ -93,37 +96,93 @@ public:
     explicit FileOutput(ReplacementFile& file) : m_file(file) {}
 
 protected:
-    bool put(std::string_view text) override { return m_file.append(text); }
+    bool put(std::string_view text) override
+    {
+        if (!m_file.append(text))
+            return false;
+        // On its way to the disk while the rest is made, so that the wait for it at the end is short.
+        m_written += std::int64_t(text.size());
+        if (m_written - m_started >= WriteBackPart) {
+            m_file.file().startWriteBack(m_started, m_written - m_started);
+            m_started = m_written;
+        }
+        return true;
+    }
 
 private:
+    static constexpr std::int64_t WriteBackPart = std::int64_t(4) << 20;
     ReplacementFile& m_file;
+    std::int64_t m_written = 0, m_started = 0;
 };
 
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 
-// Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits.
+// Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits,
+// and those below 10 000 (years, indexes) made of two of its entries.
 struct SmallNumbers {
     std::array<std::array<char, 4>, 1000> digits{};
     std::array<std::uint8_t, 1000> length{};
+    std::array<std::array<char, 2>, 100> pairs{};     // "00" to "99"
+    std::array<std::array<char, 4>, 256> withComma{}; // "0," to "255,"
     constexpr SmallNumbers()
     {
+        for (int n = 0; n < 100; ++n)
+            pairs[std::size_t(n)] = {char('0' + n / 10), char('0' + n % 10)};
         for (int n = 0; n < 1000; ++n) {
             const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
             length[std::size_t(n)] = std::uint8_t(count);
             for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
                 digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
+            if (n < 256) {
+                withComma[std::size_t(n)] = digits[std::size_t(n)];
+                withComma[std::size_t(n)][std::size_t(count)] = ',';
+            }
         }
     }
 };
 constexpr SmallNumbers Small;
 
-char* writeNumber(char* p, std::int64_t value)
+char* writeLargeNumber(char* p, std::int64_t value)
+{
+    // Most of the rest are links (-1 for none), record ids and money: signed numbers of 32 bits, two digits a step.
+    if (value < -std::int64_t(UINT32_MAX) || value > std::int64_t(UINT32_MAX))
+        return std::to_chars(p, p + MaxDigits, value).ptr;
+    if (value < 0)
+        *p++ = '-';
+    auto v = std::uint32_t(value < 0 ? -value : value);
+    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6
+        : v < 10000000 ? 7 : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+    char* const end = p + digits;
+    char* q = end;
+    for (; v >= 100; v /= 100) {
+        q -= 2;
+        std::memcpy(q, Small.pairs[v % 100].data(), 2);
+    }
+    if (v >= 10)
+        std::memcpy(q - 2, Small.pairs[v].data(), 2);
+    else
+        q[-1] = char('0' + v);
+    return end;
+}
+
+// Inline, as most cells of a table are numbers: only those of five digits and more take a call.
+inline char* writeNumber(char* p, std::int64_t value)
 {
     if (value >= 0 && value < 1000) {
         std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
         return p + Small.length[std::size_t(value)];
     }
-    return std::to_chars(p, p + MaxDigits, value).ptr;
+    if (value < 0 && value > -1000) { // mostly -1, a link to no record
+        *p = '-';
+        std::memcpy(p + 1, Small.digits[std::size_t(-value)].data(), 4);
+        return p + 1 + Small.length[std::size_t(-value)];
+    }
+    if (value >= 1000 && value < 10000) {
+        std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
+        std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
+        return p + 4;
+    }
+    return writeLargeNumber(p, value);
 }
 
 // The most a text can take once converted: a byte becomes at most three bytes of UTF-8 (and one of padding after
@@ -142,11 +201,23 @@ char* writeText(char* p, std::string_view text)
 // byte of a longer UTF-8 sequence is one of them. Needs roomFor(windows1252).
 char* writeCsvField(char* p, std::string_view windows1252)
 {
-    if (windows1252.find_first_of(",\"\r\n") == std::string_view::npos) {
-        for (const char c : windows1252)
-            p = cp1252::putUtf8(p, c);
-        return p;
+    // Converted at once, and again with quotes only where a byte calls for them: a check per byte in the same loop
+    // is cheaper than a search for four characters first.
+    static constexpr auto Quoted = [] {
+        std::array<bool, 256> q{};
+        for (const unsigned char c : std::string_view(",\"\r\n"))
+            q[c] = true;
+        return q;
+    }();
+    char* const start = p;
+    bool quote = false;
+    for (const char c : windows1252) {
+        quote |= Quoted[static_cast<unsigned char>(c)];
+        p = cp1252::putUtf8(p, c);
     }
+    if (!quote)
+        return p;
+    p = start;
     *p++ = '"';
     for (const char c : windows1252) {
         if (c == '"')
@@ -187,30 +258,28 @@ using TextWriter = char* (*)(char* p, std::string_view windows1252);
 // of one row alone goes straight into the output.
 class ConvertedTexts {
 public:
-    explicit ConvertedTexts(TextWriter write) : m_write(write) {}
-
-    // Writes the text of cell at the output's end, with room for more bytes after it.
-    char* write(Output& out, const Cell& cell, std::size_t more)
+    ConvertedTexts(TextWriter write, const TableExport& table)
+        : m_write(write), m_table(table), m_spans(table.sharedTexts())
     {
-        if (cell.shared < 0) {
-            char* p = out.room(roomFor(cell.text) + more);
-            return m_write(p, cell.text);
-        }
-        const auto id = std::size_t(cell.shared);
-        if (id >= m_spans.size())
-            m_spans.resize(id + 1);
-        Span& span = m_spans[id];
-        if (!span.done) {
+    }
+
+    // In whole chunks: a copy may write up to this many bytes past the text's end.
+    static constexpr std::size_t Chunk = 16;
+
+    // Writes the shared text id at p, which has room for its longest conversion and a chunk.
+    char* write(char* p, std::int32_t id)
+    {
+        Span& span = m_spans[std::size_t(id)];
+        if (span.length == NotYet) {
+            const std::string_view text = m_table.sharedText(id);
             // Every text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
-            m_texts.resize(m_used + roomFor(cell.text) + Chunk);
-            const char* end = m_write(m_texts.data() + m_used, cell.text);
-            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used)), true};
+            m_texts.resize(m_used + roomFor(text) + Chunk);
+            const char* end = m_write(m_texts.data() + m_used, text);
+            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used))};
             m_used += span.length;
         }
         // In whole chunks rather than through memmove: most names are shorter than one, and the call cost more than
-        // the copy. The output has room for them, as every row leaves more than a chunk for its end.
-        static_assert(Chunk <= MaxDigits + 1);
-        char* p = out.room(span.length + more);
+        // the copy.
         const char* from = m_texts.data() + span.start;
         for (std::size_t k = 0; k < span.length; k += Chunk)
             std::memcpy(p + k, from + k, Chunk);
@@ -218,49 +287,61 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t NotYet = std::uint32_t(-1);
     struct Span {
-        std::uint32_t start = 0, length = 0;
-        bool done = false;
+        std::uint32_t start = 0, length = NotYet;
     };
-    static constexpr std::size_t Chunk = 16;
     TextWriter m_write;
+    const TableExport& m_table;
     std::vector<Span> m_spans;
     std::string m_texts;
     std::size_t m_used = 0; // of m_texts; the rest is room for the last chunk
 };
 
-class CsvTable : public TableSink {
-public:
-    explicit CsvTable(Output& out) : m_out(out) {}
+// The most one row can take, asked for once a row so that no cell checks for room: every cell a number, a comma and
+// a chunk, and every text converted at its longest.
+std::size_t rowRoom(const TableExport& table, std::size_t perCell)
+{
+    return 4 + table.headers().size() * (perCell + MaxDigits + 1 + ConvertedTexts::Chunk)
+        + roomFor({}) * table.headers().size() + 6 * table.mostTextBytes();
+}
 
-    void columns(std::span<const std::string> headers) override
+// The cells of a table as CSV rows, straight into the output.
+class CsvRows {
+public:
+    CsvRows(Output& out, const TableExport& table)
+        : m_out(out), m_fields(writeCsvField, table), m_room(rowRoom(table, 0))
     {
-        m_out.append(csv::row(std::vector<std::string>(headers.begin(), headers.end())));
+        m_out.append(csv::row(table.headers()));
+        m_p = m_out.room(m_room);
     }
-    void row(std::span<const Cell> cells) override
+    // Every cell is followed by a comma; the row's last one becomes its line end.
+    void number(std::int64_t value) { *(m_p = writeNumber(m_p, value))++ = ','; } // never quoted
+    void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
+    void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
+    void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
+    void bytes(const std::uint8_t* at, std::size_t n)
     {
-        // Room for every cell but a text at once, so that the numbers go in without a check each.
-        constexpr std::size_t PerCell = MaxDigits + 1;
-        char* p = m_out.room((cells.size() + 1) * PerCell);
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0)
-                *p++ = ',';
-            const Cell& c = cells[k];
-            if (c.type == CellType::Number) {
-                p = writeNumber(p, c.number); // never quoted
-            } else if (c.type == CellType::Text) {
-                m_out.advance(p);
-                p = m_fields.write(m_out, c, (cells.size() - k) * PerCell);
-            }
+        // A byte's digits and the comma after them are one copy of four bytes.
+        for (std::size_t k = 0; k < n; ++k) {
+            std::memcpy(m_p, Small.withComma[at[k]].data(), 4);
+            m_p += Small.length[at[k]] + 1;
         }
-        *p++ = '\r';
-        *p++ = '\n';
-        m_out.advance(p);
+    }
+    void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
+    void endRow()
+    {
+        m_p[-1] = '\r';
+        *m_p++ = '\n';
+        m_out.advance(m_p);
+        m_p = m_out.room(m_room);
     }
 
 private:
     Output& m_out;
-    ConvertedTexts m_fields{writeCsvField};
+    ConvertedTexts m_fields;
+    std::size_t m_room;
+    char* m_p = nullptr;
 };
 
 std::string jsonString(std::string_view windows1252)
@@ -272,62 +353,90 @@ std::string jsonString(std::string_view windows1252)
 
 // An array of objects, one a line. Written by hand rather than through a document: a document of 47001 people
 // would take several times the memory of its text.
-class JsonTable : public TableSink {
+class JsonRows {
 public:
-    explicit JsonTable(Output& out) : m_out(out) {}
-
-    void columns(std::span<const std::string> headers) override
+    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table)
     {
-        for (const std::string& h : headers) {
+        std::size_t longestKey = 0;
+        for (const std::string& h : table.headers()) {
             m_keys.push_back((m_keys.empty() ? "" : ",") + jsonString(h) + ':'); // headers are ASCII
-            m_keysRoom += m_keys.back().size();
+            longestKey = std::max(longestKey, m_keys.back().size());
         }
+        m_room = rowRoom(table, longestKey + std::string_view("null").size());
         m_out.append("[");
+        startRow();
     }
-    void row(std::span<const Cell> cells) override
+    void number(std::int64_t value) { m_p = writeNumber(key(), value); }
+    void bytes(const std::uint8_t* at, std::size_t n)
     {
-        // Room for every key and every cell but a text at once: ",\n{" and "}" around keys and values.
-        char* p = writeText(m_out.room(4 + m_keysRoom + cells.size() * MaxDigits), m_rows++ > 0 ? ",\n{" : "\n{");
-        std::size_t keysLeft = m_keysRoom;
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            p = writeText(p, m_keys[k]);
-            keysLeft -= m_keys[k].size();
-            const Cell& c = cells[k];
-            if (c.type == CellType::Number) {
-                p = writeNumber(p, c.number);
-            } else if (c.type == CellType::Empty) {
-                p = writeText(p, "null");
-            } else {
-                m_out.advance(p);
-                p = m_strings.write(m_out, c, keysLeft + (cells.size() - k) * MaxDigits + 1);
-            }
-        }
-        *p++ = '}';
-        m_out.advance(p);
+        for (std::size_t k = 0; k < n; ++k)
+            number(at[k]);
     }
+    void text(std::string_view windows1252) { m_p = writeJsonString(key(), windows1252); }
+    void plain(std::string_view ascii)
+    {
+        char* p = key();
+        *p++ = '"';
+        p = writeText(p, ascii);
+        *p++ = '"';
+        m_p = p;
+    }
+    void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
+    void empty(std::size_t n)
+    {
+        for (; n > 0; --n)
+            m_p = writeText(key(), "null");
+    }
+    void endRow()
+    {
+        *m_p++ = '}';
+        m_out.advance(m_p);
+        ++m_rows;
+        startRow();
+    }
+    // The row begun after the last one was never handed over.
     void finish() { m_out.append(m_rows > 0 ? "\n]\n" : "]\n"); }
 
 private:
+    void startRow()
+    {
+        m_p = writeText(m_out.room(m_room), m_rows > 0 ? ",\n{" : "\n{");
+        m_key = m_keys.data();
+    }
+    char* key() { return writeText(m_p, *m_key++); }
+
     Output& m_out;
+    ConvertedTexts m_strings;
     std::vector<std::string> m_keys; // with the comma before every key but the first
-    std::size_t m_keysRoom = 0;
+    const std::string* m_key = nullptr;
+    std::size_t m_room = 0;
     std::int64_t m_rows = 0;
-    ConvertedTexts m_strings{writeJsonString};
+    char* m_p = nullptr;
 };
 
-// The rows written, or nothing when the output failed.
-std::optional<std::int64_t> writeTable(WorldRecords& world, ExportKind kind, bool asJson, Output& out)
-{
+struct Written {
+    bool read = true;    // every part of the rows' table was read
+    bool put = true;     // all of it was handed over
     std::int64_t rows = 0;
+};
+
+Written writeTable(TableExport& table, bool asJson, Output& out)
+{
+    std::optional<std::int64_t> rows;
     if (asJson) {
-        JsonTable table(out);
-        rows = exportTable(world, kind, table);
-        table.finish();
+        JsonRows json(out, table);
+        rows = table.write(json);
+        json.finish();
     } else {
-        CsvTable table(out);
-        rows = exportTable(world, kind, table);
+        CsvRows csv(out, table);
+        rows = table.write(csv);
     }
-    return out.flush() ? std::optional(rows) : std::nullopt;
+    return {rows.has_value(), out.flush(), rows.value_or(0)};
+}
+
+std::string unreadable(const Workspace& ws, Component c)
+{
+    return utf8(ws.SavePath()) + std::string(info(c).fileName) + " cannot be read";
 }
 
 // Why the export must not take the place of this file, if it must not: it would destroy the save, or vanish with
@@ -337,36 +446,52 @@ std::string whyNotThere(const Workspace& ws, const std::filesystem::path& path)
     std::error_code ignored;
     if (std::filesystem::equivalent(path, ws.SavePath(), ignored))
         return "it is the save game itself";
-    for (const std::filesystem::path& created : ws.CreatedFiles())
-        if (std::filesystem::equivalent(path, created, ignored))
-            return "it is one of the files that opening the save made beside it, which the end of the run deletes";
-    return {};
-}
-
-// Why the table cannot be made whole, if it cannot: a component the records did not come from in full would give
-// a short table, or blank cells, that look like the save's own. Everything is read before a row goes out.
-std::string whyUnreadable(Workspace& ws, WorldRecords& world)
-{
+    // Every component's name, also of those that opening for reading does not make: the next open for editing
+    // would write over a table there and delete it at the end of its run.
+    const std::filesystem::path where = std::filesystem::weakly_canonical(path, ignored);
     for (const ComponentInfo& c : Components) {
-        if (c.recordLength <= 0)
-            continue;
-        const std::size_t expected = std::size_t(ws.recordCount(c.id)) * std::size_t(c.recordLength);
-        if (world.of(c.id).size() != expected)
-            return utf8(ws.SavePath()) + std::string(c.fileName) + " cannot be read";
+        const std::filesystem::path component = ws.componentPath(c.id);
+        if (std::filesystem::equivalent(path, component, ignored)
+            || where == std::filesystem::weakly_canonical(component, ignored))
+            return "it is one of the files that opening the save made beside it, which the end of the run deletes";
     }
     return {};
 }
 
-json exportToStandardOutput(WorldRecords& world, ExportKind kind, bool asJson, MessageLog& log)
+// Why the table cannot be made whole, if it cannot: a component the records did not come from in full would give
+// a short table, or blank cells, that look like the save's own. The tables it reads whole are read before a row goes
+// out; the rows' own goes by in parts, and is read through first where a row cannot be taken back once it is out.
+std::string whyUnreadable(Workspace& ws, WorldRecords& world, const TableExport& table, bool rowsBeforehand)
+{
+    for (const ComponentInfo& c : Components) {
+        const bool whole = std::ranges::find(table.wholeTables(), c.id) != table.wholeTables().end();
+        if (whole) {
+            if (world.of(c.id).size() != std::size_t(ws.recordCount(c.id)) * std::size_t(c.recordLength))
+                return unreadable(ws, c.id);
+        } else if (c.id == table.rowTable() && rowsBeforehand) {
+            std::vector<std::uint8_t> part(std::size_t(c.recordLength) * 2048);
+            for (std::int64_t first = 0, count = ws.recordCount(c.id); first < count; first += 2048) {
+                const auto n = std::size_t(std::min<std::int64_t>(2048, count - first));
+                if (!ws.readRecords(c.id, first, std::span(part).first(n * std::size_t(c.recordLength))))
+                    return unreadable(ws, c.id);
+            }
+        }
+    }
+    return {};
+}
+
+json exportToStandardOutput(Workspace& ws, TableExport& table, bool asJson, MessageLog& log)
 {
     StandardOutput out;
-    if (!writeTable(world, kind, asJson, out) && !readerGone())
+    const Written written = writeTable(table, asJson, out);
+    if (!written.read)
+        log.show("The export was not written in full: " + unreadable(ws, table.rowTable()) + ".");
+    else if (!written.put && !readerGone())
         log.show("The export was not written in full to the standard output: " + out.why() + ".");
     return json(json::value_t::discarded);
 }
 
-json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJson, const std::string& outPath,
-                  MessageLog& log)
+json exportToFile(Workspace& ws, TableExport& table, bool asJson, const std::string& outPath, MessageLog& log)
 {
     const std::filesystem::path path = pathArgument(outPath);
     json doc = {{"path", outPath}, {"rows", 0}};
@@ -380,12 +505,16 @@ json exportToFile(Workspace& ws, WorldRecords& world, ExportKind kind, bool asJs
         return doc;
     }
     FileOutput out(file);
-    const auto rows = writeTable(world, kind, asJson, out);
-    if (!rows || !file.commit()) {
+    const Written written = writeTable(table, asJson, out);
+    if (!written.read) {
+        log.show(notWritten("export", path, unreadable(ws, table.rowTable())));
+        return doc;
+    }
+    if (!written.put || !file.commit()) {
         log.show(notWritten("export", path, file.why()));
         return doc;
     }
-    doc["rows"] = *rows;
+    doc["rows"] = written.rows;
     return doc;
 }
 
@@ -408,10 +537,29 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
     if (!*c.command)
         return std::nullopt;
     return Operation([&c](Workspace& ws, MessageLog& log) {
-        WorldRecords world([&ws](Component component) { return ws.viewAll(component); });
+        // The tables read whole, in memory of the export's own that nothing fills with zeros before the read does.
+        std::vector<std::unique_ptr<std::uint8_t[]>> tables;
+        WorldRecords world([&ws, &tables](Component component) {
+            const std::size_t length =
+                std::size_t(ws.recordCount(component)) * std::size_t(info(component).recordLength);
+            auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+            if (!ws.readRecords(component, 0, std::span(bytes.get(), length)))
+                return ReadView();
+            tables.push_back(std::move(bytes));
+            return ReadView::borrowing({tables.back().get(), length});
+        });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
-        if (const std::string why = whyUnreadable(ws, world); !why.empty()) {
+        // The rows' own table in parts, and the names opening made: a people table would otherwise be held twice
+        // over beside the tables it links to.
+        const Component rows = rowComponent(kind);
+        TableExport table(ExportSource{world,
+                                       [&ws](Component component, std::int64_t first, std::span<std::uint8_t> out) {
+                                           return ws.readRecords(component, first, out);
+                                       },
+                                       ws.recordCount(rows), &ws.FullNameCache()},
+                          kind);
+        if (const std::string why = whyUnreadable(ws, world, table, c.outPath.empty()); !why.empty()) {
             if (c.outPath.empty()) {
                 log.show("The export was not written: " + why + ".");
                 return json::object();
@@ -419,8 +567,8 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
             log.show(notWritten("export", c.outPath, why));
             return json{{"path", c.outPath}, {"rows", 0}};
         }
-        return c.outPath.empty() ? exportToStandardOutput(world, kind, asJson, log)
-                                 : exportToFile(ws, world, kind, asJson, c.outPath, log);
+        return c.outPath.empty() ? exportToStandardOutput(ws, table, asJson, log)
+                                 : exportToFile(ws, table, asJson, c.outPath, log);
     });
 }
 

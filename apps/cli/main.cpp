@@ -276,7 +276,7 @@ int run(int argc, char** argv, std::string& usage)
     if (const auto code = cli::runBackupCommands(backupCommands))
         return *code;
     if (const auto operation = cli::exportOperation(exportCommand))
-        return withSave(exportCommand.savePath, *operation);
+        return withSave(exportCommand.savePath, *operation, Workspace::OpenFor::Reading);
     if (const auto operation = cli::batchOperation(batchCommand))
         return withSave(batchCommand.savePath, *operation, Workspace::OpenFor::EditingInMemory);
     if (const auto edit = cli::personEdit(personCommands))

@@ -1,7 +1,9 @@
 #include "export/world_export.h"
+#include "export/table_export.h"
 
 #include "person/birth_date.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -22,13 +24,11 @@ Component rowComponent(ExportKind kind)
 
 namespace {
 
-
-// The records whose names resolve a reference.
-enum class Names : std::uint8_t {
-    None, Forenames, Surnames, CommonNames, Clubs, Nations, Stadiums, People,
-    ClubSpace, // clubs, then the national teams: ClubCount + nation index
-};
-constexpr std::size_t NamesCount = 9;
+using table_export::Column;
+using table_export::Content;
+using table_export::Names;
+using table_export::NamesCount;
+using table_export::Read;
 
 constexpr Component listComponent(Names n)
 {
@@ -81,25 +81,6 @@ Names namesOf(Component record, std::string_view field)
     return Names::None;
 }
 
-enum class Content : std::uint8_t { Index, FullName, Value, NameOf, BirthDate };
-
-// What a cell takes, decided once per column so that a cell costs one branch on it: a number or a name is read
-// by its width straight from the row's copy of the record.
-enum class Read : std::uint8_t { Index, FullName, BirthDate, Text, S32, S16, U8, NameOfS32, NameOfS16, NameOfU8 };
-
-struct Column {
-    Content content = Content::Value;
-    Component record = Component::Staff;
-    // One element of an array field is a field of its own here: reading element 0 of a one-element field spares
-    // a division by the element count in every cell.
-    Field field{};
-    Names names = Names::None;
-    // Set by bind(), for the row's records where they lie in the writer.
-    Read read = Read::Index;
-    const std::uint8_t* at = nullptr;
-    const bool* held = nullptr;
-};
-
 constexpr Field elementOf(const Field& f, int i)
 {
     Field element = f;
@@ -108,52 +89,6 @@ constexpr Field elementOf(const Field& f, int i)
     element.count = 1;
     return element;
 }
-
-// The records of the row being written, as copies, and which of them the row has.
-struct RowRecords {
-    StaffRecord staff;
-    PlayerRecord player;
-    NonPlayerRecord nonPlayer;
-    PreferencesRecord preferences;
-    ClubRecord club;
-    StadiumRecord stadium;
-    NationRecord nation;
-    std::array<bool, ComponentCount> held{};
-
-    template <class F>
-    auto visit(Component c, F&& f) const
-    {
-        switch (c) {
-        case Component::Player: return f(player);
-        case Component::NonPlayer: return f(nonPlayer);
-        case Component::Preferences: return f(preferences);
-        case Component::Club: return f(club);
-        case Component::Stadium: return f(stadium);
-        case Component::Nation: return f(nation);
-        default: return f(staff);
-        }
-    }
-};
-
-// A list's names one after another in one buffer: a reference looks up two neighbouring starts in a small table
-// rather than a string object of its own, which cost a cache miss in most name cells.
-class NameList {
-public:
-    std::size_t size() const { return m_starts.size() - 1; }
-    std::string_view operator[](std::size_t i) const
-    {
-        return {m_text.data() + m_starts[i], std::size_t(m_starts[i + 1] - m_starts[i])};
-    }
-    void add(std::string_view name)
-    {
-        m_text += name;
-        m_starts.push_back(std::uint32_t(m_text.size()));
-    }
-
-private:
-    std::string m_text;
-    std::vector<std::uint32_t> m_starts{0};
-};
 
 template <class R>
 bool load(R& r, std::span<const std::uint8_t> all, std::int64_t index)
@@ -164,46 +99,60 @@ bool load(R& r, std::span<const std::uint8_t> all, std::int64_t index)
     return true;
 }
 
-class TableWriter {
+// The cells of a row collected for a TableSink.
+class CellRow {
 public:
-    TableWriter(WorldRecords& world, ExportKind kind);
-    std::int64_t write(TableSink& out);
+    CellRow(TableSink& sink, const TableExport& table) : m_sink(sink), m_table(table), m_cells(table.headers().size())
+    {
+    }
+    void number(std::int64_t value) { m_cells[m_k++] = numberCell(value); }
+    void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
+    void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
+    void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
+    void bytes(const std::uint8_t* at, std::size_t n)
+    {
+        for (std::size_t k = 0; k < n; ++k)
+            number(at[k]);
+    }
+    void empty(std::size_t n)
+    {
+        std::fill_n(m_cells.begin() + std::ptrdiff_t(m_k), n, Cell{});
+        m_k += n;
+    }
+    void endRow()
+    {
+        m_sink.row(m_cells);
+        m_k = 0;
+    }
 
 private:
-    void add(Column column, std::string header);
-    void addFields(Component record, std::string_view prefix);
-    void prepareNames();
-    void bind();
-    void loadRow(std::int64_t r);
-    void fill(Cell& cell, const Column& c, std::int64_t r);
-    Cell birthDate();
-    Cell nameOf(Names names, std::int64_t index) const;
-    std::span<const std::uint8_t> bytes(Component c) const { return m_bytes[std::size_t(c)]; }
-
-    WorldRecords& m_world;
-    ExportKind m_kind;
-    std::array<std::span<const std::uint8_t>, ComponentCount> m_bytes;
-    std::vector<Column> m_columns;
-    std::vector<std::string> m_headers;
-    RowRecords m_row;
-    std::array<NameList, NamesCount> m_names;
-    FullNameCache m_people;
-    std::array<std::int32_t, NamesCount> m_sharedFrom{}; // a name's Cell::shared is its list's start + its index
-    char m_date[32] = {};
+    TableSink& m_sink;
+    const TableExport& m_table;
+    std::vector<Cell> m_cells;
+    std::size_t m_k = 0;
 };
 
-TableWriter::TableWriter(WorldRecords& world, ExportKind kind) : m_world(world), m_kind(kind)
+} // namespace
+
+TableExport::TableExport(ExportSource source, ExportKind kind)
+    : m_source(std::move(source)), m_kind(kind), m_own(rowComponent(kind))
 {
-    const Component own = rowComponent(kind);
-    m_bytes[std::size_t(own)] = world.of(own);
+    if (m_source.people)
+        m_people = m_source.people;
+    if (m_source.readRows) {
+        m_rowCount = m_source.rowCount;
+    } else {
+        m_bytes[std::size_t(m_own)] = whole(m_own);
+        m_rowCount = std::int64_t(bytes(m_own).size() / std::size_t(info(m_own).recordLength));
+    }
     add({Content::Index}, "Index");
     if (kind == ExportKind::People)
         add({Content::FullName}, "FullName");
-    addFields(own, "");
+    addFields(m_own, "");
     if (kind == ExportKind::People)
         // The records a staff record links to, under the name of their file: "Player CurrentAbility".
         for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences}) {
-            m_bytes[std::size_t(c)] = world.of(c);
+            m_bytes[std::size_t(c)] = whole(c);
             std::string_view prefix = info(c).fileName;
             prefix.remove_suffix(std::string_view(".dat").size());
             addFields(c, std::string(prefix) + " ");
@@ -211,13 +160,20 @@ TableWriter::TableWriter(WorldRecords& world, ExportKind kind) : m_world(world),
     prepareNames();
 }
 
-void TableWriter::add(Column column, std::string header)
+std::span<const std::uint8_t> TableExport::whole(Component c)
+{
+    if (std::ranges::find(m_whole, c) == m_whole.end())
+        m_whole.push_back(c);
+    return m_source.world.of(c);
+}
+
+void TableExport::add(Column column, std::string header)
 {
     m_columns.push_back(column);
     m_headers.push_back(std::move(header));
 }
 
-void TableWriter::addFields(Component record, std::string_view prefix)
+void TableExport::addFields(Component record, std::string_view prefix)
 {
     for (const Field& f : recordTable(record)->layout) {
         if (f.kind == FieldKind::Reserved)
@@ -239,7 +195,7 @@ void TableWriter::addFields(Component record, std::string_view prefix)
     }
 }
 
-void TableWriter::prepareNames()
+void TableExport::prepareNames()
 {
     std::array<bool, NamesCount> wanted{};
     for (const Column& c : m_columns) {
@@ -249,27 +205,46 @@ void TableWriter::prepareNames()
     }
     if (wanted[std::size_t(Names::ClubSpace)])
         wanted[std::size_t(Names::Clubs)] = wanted[std::size_t(Names::Nations)] = true;
-    if (wanted[std::size_t(Names::People)])
-        m_people = FullNameCache::build(m_world.of(Component::Staff), m_world.of(Component::Firstnames),
-                                        m_world.of(Component::Secondnames), std::size_t(-1));
-    DisplayNames display(m_world);
+    if (wanted[std::size_t(Names::People)] && !m_source.people)
+        m_madePeople = FullNameCache::build(whole(Component::Staff), whole(Component::Firstnames),
+                                            whole(Component::Secondnames), std::size_t(-1));
+    DisplayNames display(m_source.world);
     for (const Names n : {Names::Forenames, Names::Surnames, Names::CommonNames, Names::Clubs, Names::Nations,
                           Names::Stadiums}) {
         if (!wanted[std::size_t(n)])
             continue;
         const Component c = listComponent(n);
-        NameList& list = m_names[std::size_t(n)];
-        for (std::int64_t i = 0, count = m_world.count(c); i < count; ++i)
+        table_export::NameList& list = m_names[std::size_t(n)];
+        for (std::int64_t i = 0, count = std::int64_t(whole(c).size() / std::size_t(info(c).recordLength));
+             i < count; ++i)
             list.add(display.of(c, i));
     }
-    std::int32_t shared = 0;
+    std::size_t longestPerson = 0;
+    if (wanted[std::size_t(Names::People)])
+        for (std::size_t i = 0; i < m_people->stored(); ++i)
+            longestPerson = std::max(longestPerson, (*m_people)[i].size());
     for (std::size_t n = 0; n < NamesCount; ++n) {
-        m_sharedFrom[n] = shared;
-        shared += std::int32_t(Names(n) == Names::People ? m_people.stored() : m_names[n].size());
+        m_sharedFrom[n] = m_sharedCount;
+        m_sharedCount += std::int32_t(Names(n) == Names::People ? m_people->stored() : m_names[n].size());
+    }
+    for (const Column& c : m_columns) {
+        if (c.content == Content::FullName)
+            m_mostTextBytes += longestPerson;
+        else if (c.content == Content::BirthDate)
+            m_mostTextBytes += sizeof m_date;
+        else if (c.content == Content::NameOf && c.names == Names::People)
+            m_mostTextBytes += longestPerson;
+        else if (c.content == Content::NameOf && c.names == Names::ClubSpace)
+            m_mostTextBytes += std::max(m_names[std::size_t(Names::Clubs)].longest(),
+                                        m_names[std::size_t(Names::Nations)].longest());
+        else if (c.content == Content::NameOf)
+            m_mostTextBytes += m_names[std::size_t(c.names)].longest();
+        else if (c.field.kind == FieldKind::Text)
+            m_mostTextBytes += c.field.width;
     }
 }
 
-void TableWriter::bind()
+void TableExport::bind()
 {
     for (Column& c : m_columns) {
         c.held = &m_row.held[std::size_t(c.record)];
@@ -290,35 +265,60 @@ void TableWriter::bind()
         case FieldKind::Reserved: c.read = name ? Read::NameOfU8 : Read::U8; break; // no reserved bytes are listed
         }
     }
-}
-
-Cell TableWriter::nameOf(Names names, std::int64_t index) const
-{
-    if (index < 0)
-        return {};
-    if (names == Names::People)
-        return std::size_t(index) < m_people.stored()
-                   ? textCell(m_people[std::size_t(index)], m_sharedFrom[std::size_t(names)] + std::int32_t(index))
-                   : Cell{};
-    if (names == Names::ClubSpace) {
-        const auto clubs = std::int64_t(m_names[std::size_t(Names::Clubs)].size());
-        names = index < clubs ? Names::Clubs : Names::Nations;
-        index -= index < clubs ? 0 : clubs;
+    for (std::size_t k = m_columns.size(); k-- > 0;) {
+        Column& c = m_columns[k];
+        const bool next = k + 1 < m_columns.size() && m_columns[k + 1].read >= Read::Text
+            && m_columns[k + 1].record == c.record;
+        c.sameRecord = c.read >= Read::Text && next ? std::uint16_t(m_columns[k + 1].sameRecord + 1) : 1;
+        const bool number = c.read == Read::S32 || c.read == Read::S16 || c.read == Read::U8;
+        const bool follows = next && m_columns[k + 1].read == c.read && m_columns[k + 1].at == c.at + c.field.width;
+        c.sameNumbers = number && follows ? std::uint16_t(m_columns[k + 1].sameNumbers + 1) : 1;
     }
-    const NameList& list = m_names[std::size_t(names)];
-    return std::size_t(index) < list.size()
-               ? textCell(list[std::size_t(index)], m_sharedFrom[std::size_t(names)] + std::int32_t(index))
-               : Cell{};
 }
 
-void TableWriter::loadRow(std::int64_t r)
+std::string_view TableExport::sharedText(std::int32_t id) const
 {
-    RowRecords& row = m_row;
+    std::size_t n = NamesCount;
+    while (n > 0 && m_sharedFrom[n - 1] > id)
+        --n;
+    if (n == 0 || id < 0)
+        return {};
+    const auto index = std::size_t(id - m_sharedFrom[n - 1]);
+    return Names(n - 1) == Names::People ? (*m_people)[index] : m_names[n - 1][index];
+}
+
+const std::uint8_t* TableExport::ownRecord(std::int64_t r)
+{
+    const auto length = std::size_t(info(m_own).recordLength);
+    if (!m_source.readRows)
+        return bytes(m_own).data() + std::size_t(r) * length;
+    if (r < m_partFirst || r >= m_partFirst + m_partRows) {
+        // Parts of about a quarter of a megabyte: few reads, and little memory beside the tables held whole.
+        constexpr std::size_t PartBytes = std::size_t(1) << 16;
+        m_partFirst = r;
+        m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
+        m_part.resize(std::size_t(m_partRows) * length);
+        if (!m_source.readRows(m_own, r, m_part)) {
+            m_partRows = 0;
+            return nullptr;
+        }
+    }
+    return m_part.data() + std::size_t(r - m_partFirst) * length;
+}
+
+bool TableExport::loadRow(std::int64_t r)
+{
+    table_export::RowRecords& row = m_row;
     row.held.fill(false);
     const auto hold = [&row](Component c, bool held) { row.held[std::size_t(c)] = held; };
+    const std::uint8_t* own = ownRecord(r);
+    if (!own)
+        return false;
+    const auto copy = [own](auto& record) { std::memcpy(record.bytes.data(), own, record.bytes.size()); };
+    hold(m_own, true);
     switch (m_kind) {
     case ExportKind::People: {
-        hold(Component::Staff, load(row.staff, bytes(Component::Staff), r));
+        copy(row.staff);
         const StaffRecord& s = row.staff;
         if (s.isPlayer())
             hold(Component::Player, load(row.player, bytes(Component::Player), s.get(staff_fields::PlayerIndex)));
@@ -327,15 +327,16 @@ void TableWriter::loadRow(std::int64_t r)
                  load(row.nonPlayer, bytes(Component::NonPlayer), s.get(staff_fields::NonPlayerIndex)));
         hold(Component::Preferences,
              load(row.preferences, bytes(Component::Preferences), s.get(staff_fields::PreferencesIndex)));
-        return;
+        return true;
     }
-    case ExportKind::Clubs: hold(Component::Club, load(row.club, bytes(Component::Club), r)); return;
-    case ExportKind::Stadiums: hold(Component::Stadium, load(row.stadium, bytes(Component::Stadium), r)); return;
-    case ExportKind::Nations: hold(Component::Nation, load(row.nation, bytes(Component::Nation), r)); return;
+    case ExportKind::Clubs: copy(row.club); return true;
+    case ExportKind::Stadiums: copy(row.stadium); return true;
+    case ExportKind::Nations: copy(row.nation); return true;
     }
+    return true;
 }
 
-Cell TableWriter::birthDate()
+std::string_view TableExport::birthDate()
 {
     const std::int32_t year = m_row.staff.get(staff_fields::BirthYear);
     const auto date = DecodeBirthDate(static_cast<std::int16_t>(m_row.staff.get(staff_fields::BirthDay)),
@@ -358,57 +359,9 @@ Cell TableWriter::birthDate()
     p = twoDigits(p, date->month);
     *p++ = '-';
     p = twoDigits(p, date->day);
-    return textCell(std::string_view(m_date, std::size_t(p - m_date)));
+    return std::string_view(m_date, std::size_t(p - m_date));
 }
 
-void TableWriter::fill(Cell& cell, const Column& c, std::int64_t r)
-{
-    // Member by member into the row's cell: a Cell put together on the stack and then copied stalled the loop
-    // on every cell.
-    const auto set = [&cell](const Cell& value) {
-        cell.type = value.type;
-        cell.number = value.number;
-        cell.text = value.text;
-        cell.shared = value.shared;
-    };
-    switch (c.read) {
-    case Read::Index: return set(numberCell(r));
-    case Read::FullName: return set(nameOf(Names::People, r));
-    case Read::BirthDate: return set(birthDate());
-    default: break;
-    }
-    if (!*c.held)
-        return set({});
-    switch (c.read) {
-    case Read::Text: return set(textCell(fieldText(c.at, c.field.width)));
-    case Read::S32: return set(numberCell(loadLE<std::int32_t>(c.at)));
-    case Read::S16: return set(numberCell(loadLE<std::int16_t>(c.at)));
-    case Read::U8: return set(numberCell(*c.at));
-    case Read::NameOfS32: return set(nameOf(c.names, loadLE<std::int32_t>(c.at)));
-    case Read::NameOfS16: return set(nameOf(c.names, loadLE<std::int16_t>(c.at)));
-    case Read::NameOfU8: return set(nameOf(c.names, *c.at));
-    default: return;
-    }
-}
-
-std::int64_t TableWriter::write(TableSink& out)
-{
-    bind();
-    out.columns(m_headers);
-    std::vector<Cell> cells(m_columns.size());
-    const std::int64_t rows = m_world.count(rowComponent(m_kind));
-    for (std::int64_t r = 0; r < rows; ++r) {
-        loadRow(r);
-        // Locals the cells' stores cannot change, so that the loop keeps them in registers.
-        const Column* column = m_columns.data();
-        for (Cell *cell = cells.data(), *end = cell + cells.size(); cell != end; ++cell, ++column)
-            fill(*cell, *column, r);
-        out.row(cells);
-    }
-    return rows;
-}
-
-} // namespace
 
 std::optional<ExportKind> exportKindNamed(std::string_view name)
 {
@@ -428,9 +381,17 @@ std::optional<ReferenceTarget> referenceTarget(Component record, std::string_vie
     }
 }
 
+std::optional<std::int64_t> exportTable(const ExportSource& source, ExportKind kind, TableSink& out)
+{
+    TableExport table(source, kind);
+    out.columns(table.headers());
+    CellRow row(out, table);
+    return table.write(row);
+}
+
 std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
 {
-    return TableWriter(world, kind).write(out);
+    return exportTable(ExportSource{world, {}, 0, nullptr}, kind, out).value_or(0); // whole tables: no part fails
 }
 
 } // namespace velmora

@@ -12,6 +12,8 @@
 // field), the name of every referenced record beside its index.
 namespace velmora {
 
+struct ExportSource;
+
 enum class ExportKind : std::uint8_t { People, Clubs, Stadiums, Nations };
 
 // The record whose rows a kind lists: people are staff records.
@@ -37,6 +39,9 @@ std::optional<ExportKind> exportKindNamed(std::string_view name);
 // preferences (headers "Player ...", "NonPlayer ...", "Preferences ..."), empty where the person has none. A
 // reference to no record (-1, or beyond the table) has an empty name. Returns the number of rows.
 std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out);
+// The same from a source that may give the rows' own records in parts (export/table_export.h); nothing when a part
+// could not be read, after the rows before it.
+std::optional<std::int64_t> exportTable(const ExportSource& source, ExportKind kind, TableSink& out);
 
 // The records a field of a record names by their index (a person's Club: clubs; a club's Manager: people), as the
 // export names them beside it; nothing for a field that names none. thenNations: past the clubs, the index names

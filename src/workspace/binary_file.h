@@ -80,6 +80,9 @@ public:
     bool copyFrom(BinaryFile& source, std::int64_t from, std::int64_t length, std::int64_t to = 0);
     // Waits until what was written is on the disk.
     bool sync();
+    // Has the system start writing these bytes to the disk without waiting, where it can: a large file written
+    // in parts then waits far less in sync(). Only a hint; nothing fails.
+    void startWriteBack(std::int64_t position, std::int64_t length);
     bool setPermissions(std::uint32_t mode);
     // Gives the file this group where the user may; false otherwise, which callers may ignore.
     bool setGroup(std::uint32_t group);

@@ -199,6 +199,14 @@ bool BinaryFile::sync()
     return ok || fail("sync");
 }
 
+void BinaryFile::startWriteBack([[maybe_unused]] std::int64_t position, [[maybe_unused]] std::int64_t length)
+{
+#ifdef __linux__
+    if (m_fd >= 0)
+        ::sync_file_range(m_fd, off_t(position), off_t(length), SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool BinaryFile::setPermissions(std::uint32_t mode)
 {
     errno = 0;

@@ -231,6 +231,11 @@ bool BinaryFile::sync()
     return false;
 }
 
+void BinaryFile::startWriteBack(std::int64_t, std::int64_t)
+{
+    // No call starts it without waiting here; sync() writes it all.
+}
+
 bool BinaryFile::setPermissions(std::uint32_t)
 {
     // Permission bits have no counterpart here; the new copy gets the folder's access rules as any new file does.

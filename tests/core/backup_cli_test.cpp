@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -24,13 +25,21 @@ using nlohmann::json;
 constexpr const char* InUse =
     "This save game is already open in another copy of the editor. Close it there, then open it here.";
 
-bool waitForComponents(const fs::path& save)
+// The files the held copy makes beside the save: an export opens it for reading, which copies the header and the
+// directory (the components of no entry) and reads the records where they lie.
+std::vector<fs::path> heldFiles(const fs::path& save)
+{
+    std::vector<fs::path> files;
+    for (const ComponentInfo& c : Components)
+        if (c.entry == 0)
+            files.push_back(save.string() + std::string(c.fileName));
+    return files;
+}
+
+bool waitForHeldFiles(const fs::path& save)
 {
     for (int k = 0; k < 3000; ++k) {
-        int present = 0;
-        for (const ComponentInfo& c : Components)
-            present += fs::exists(save.string() + std::string(c.fileName));
-        if (present == int(Components.size()))
+        if (std::ranges::all_of(heldFiles(save), [](const fs::path& f) { return fs::exists(f); }))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -60,10 +69,10 @@ TEST_F(BackupCli, ACopyInAnotherSessionOrThroughASecondNameIsRefusedAndTheFirsts
         InSession a(runtimeA.path());
         first.emplace(save);
     }
-    ASSERT_TRUE(waitForComponents(save));
-    std::map<std::string, Bytes> components;
-    for (const ComponentInfo& c : Components)
-        components[std::string(c.fileName)] = readFile(save.string() + std::string(c.fileName));
+    ASSERT_TRUE(waitForHeldFiles(save));
+    std::map<fs::path, Bytes> held;
+    for (const fs::path& f : heldFiles(save))
+        held[f] = readFile(f);
 
     const std::string commands[] = {
         "info " + quoted(save),
@@ -81,14 +90,14 @@ TEST_F(BackupCli, ACopyInAnotherSessionOrThroughASecondNameIsRefusedAndTheFirsts
             EXPECT_EQ(json::parse(run.out)["messages"], json::array({InUse}));
         }
     }
-    for (const ComponentInfo& c : Components)
-        EXPECT_EQ(readFile(save.string() + std::string(c.fileName)), components[std::string(c.fileName)]) << c.fileName;
+    for (const auto& [f, bytes] : held)
+        EXPECT_EQ(readFile(f), bytes) << f;
     EXPECT_EQ(readFile(save), original);
     EXPECT_EQ(elsewhere.files(), std::set<std::string>{"second name.sav"}) << "nothing written beside the second name";
 
-    // Killed, it leaves its component files; the next run takes them over and removes them.
+    // Killed, it leaves its files; the next run takes them over and removes them.
     first->kill();
-    EXPECT_EQ(dir.files().size(), 1 + Components.size());
+    EXPECT_EQ(dir.files().size(), 1 + held.size());
     InSession c(runtimeC.path());
     const CliRun next = runCli("info " + quoted(save));
     EXPECT_EQ(next.exitCode, 0) << next.out;

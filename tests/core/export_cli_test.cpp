@@ -256,28 +256,34 @@ TEST_F(ExportCli, AnOutThatCannotBeWrittenLeavesNothingBehind)
 }
 
 // A component that cannot be read gives no table at all, never a short one that looks whole; a file given with
-// --out stays as it was.
+// --out stays as it was. The export reads the records where they lie in the save: the reads of one entry's bytes
+// fail there.
 TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
 {
 #ifndef VELMORA_FAILING_IO
     GTEST_SKIP() << "no library to preload on this system";
 #else
     const struct {
-        std::string kind, failing, out;
+        std::string kind, failing;
+        int entry;
+        std::string out;
     } cases[] = {
-        {"people", "w.savPlayer.dat", ""},
-        {"people --format json", "w.savNonPlayer.dat", ""},
-        {"people", "w.savClub.dat", "people.csv"}, // the table names each person's club
-        {"clubs --format json", "w.savClub.dat", "clubs.json"},
+        {"people", "w.savPlayer.dat", 20, ""},
+        {"people --format json", "w.savNonPlayer.dat", 19, ""},
+        {"people", "w.savClub.dat", 7, "people.csv"}, // the table names each person's club
+        {"clubs --format json", "w.savClub.dat", 7, "clubs.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind + " with " + c.failing + " unreadable");
         const std::filesystem::path out = dir.path() / c.out;
         if (!c.out.empty())
             writeFile(out, Bytes{'o', 'l', 'd'});
+        const EntryRange bad = entryOf(original, c.entry);
         const CliRun run =
             runCli(exportOf(c.kind + (c.out.empty() ? "" : " --out " + quoted(out))),
-                   std::string("LD_PRELOAD='") + VELMORA_FAILING_IO + "' VELMORA_FAILING_READS=" + c.failing
+                   std::string("LD_PRELOAD='") + VELMORA_FAILING_IO + "' VELMORA_FAILING_READS=w.sav"
+                       + " VELMORA_FAILING_BYTES=" + std::to_string(bad.offset) + "-"
+                       + std::to_string(bad.offset + bad.size)
                        + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"");
         EXPECT_EQ(run.exitCode, 1) << run.out;
         const auto doc = nlohmann::json::parse(run.out, nullptr, false);
@@ -309,13 +315,14 @@ TEST_F(ExportCli, AComponentFileLeftBesideTheSaveIsNamedOnStandardError)
         SCOPED_TRACE(format);
         const CliRun run = runCli(exportOf("nations --format " + format),
                                   std::string("LD_PRELOAD='") + VELMORA_FAILING_IO
-                                      + "' VELMORA_FAILING_REMOVE=w.savFirstnames.dat ASAN_OPTIONS=\"${ASAN_OPTIONS:+"
+                                      + "' VELMORA_FAILING_REMOVE=w.savHeader.dat ASAN_OPTIONS=\"${ASAN_OPTIONS:+"
                                         "$ASAN_OPTIONS:}verify_asan_link_order=0\"");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, runCli(exportOf("nations --format " + format)).out);
+        // Opening for reading still makes the copies of the header and of the directory (Header.dat).
         EXPECT_EQ(run.err, "These files of the editor beside the save game could not be deleted; delete them by hand: "
-                               + (dir.path() / "w.savFirstnames.dat").string() + " (Input/output error).\n");
-        std::filesystem::remove(dir.path() / "w.savFirstnames.dat");
+                               + (dir.path() / "w.savHeader.dat").string() + " (Input/output error).\n");
+        std::filesystem::remove(dir.path() / "w.savHeader.dat");
     }
 #endif
 }

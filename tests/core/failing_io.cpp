@@ -1,8 +1,8 @@
 // Preloaded into velmora-cli by a test: reads of one file fail with an I/O error, as a failing disk would make them,
 // while every other file works. VELMORA_FAILING_READS names the end of the file's path, whose mapping and reads
 // fail when they take more than a few records at once (opening reads single records, a table the whole file), or
-// all of them with VELMORA_FAILING_EVERY_READ, or only those that touch its bytes FROM-TO (from FROM, short of TO)
-// with VELMORA_FAILING_BYTES=FROM-TO, whatever their size;
+// all of them with VELMORA_FAILING_EVERY_READ, or only those that touch the bytes FROM to TO (not included) with
+// VELMORA_FAILING_BYTES=FROM-TO, as a bad stretch of the disk under one entry of a save would make them;
 // VELMORA_FAILING_STAT a part of the path of a file whose status cannot be read; VELMORA_FAILING_REMOVE the end of
 // the path of a file that cannot be deleted.
 
@@ -24,16 +24,16 @@ std::string pathOf(int fd)
     return n > 0 ? std::string(path, std::size_t(n)) : std::string();
 }
 
-bool failsReading(int fd, std::size_t count, off64_t offset)
+bool failsReading(int fd, std::size_t count, long long offset)
 {
     const char* name = std::getenv("VELMORA_FAILING_READS");
     if (fd < 0 || !name || !*name || !pathOf(fd).ends_with(name))
         return false;
     if (const char* bytes = std::getenv("VELMORA_FAILING_BYTES")) {
-        char* dash = nullptr;
-        const long long from = std::strtoll(bytes, &dash, 10);
-        const long long to = dash && *dash == '-' ? std::strtoll(dash + 1, nullptr, 10) : from;
-        return offset < to && offset + off64_t(count) > from;
+        char* end = nullptr;
+        const long long from = std::strtoll(bytes, &end, 10);
+        const long long to = *end == '-' ? std::strtoll(end + 1, nullptr, 10) : from;
+        return offset < to && offset + (long long)count > from;
     }
     const char* every = std::getenv("VELMORA_FAILING_EVERY_READ"); // set: also the reads of single records
     constexpr std::size_t FewRecords = 4096;

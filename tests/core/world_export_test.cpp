@@ -1,6 +1,7 @@
 // The export's tables: a row per whole record, a column per field element, references named beside their index.
 // Expected values are read from the save's bytes at offsets written out here by hand.
 
+#include "export/table_export.h"
 #include "export/world_export.h"
 #include "sample_save_test.h"
 
@@ -157,6 +158,47 @@ TEST_F(WorldExportTest, ARowPerWholeRecordUnderHeadersThatAreUnique)
         }
     }
     EXPECT_EQ(exported(ExportKind::People).rows().size(), std::size_t(facts.staff));
+}
+
+// The command line reads the rows' own table in parts and takes the names opening made: the same table as read
+// whole. A part that cannot be read ends the table there, and says so.
+TEST_F(WorldExportTest, ATableReadInPartsIsTheTableReadWhole)
+{
+    SampleOptions options = smallWorld();
+    options.staff = 1500; // a people table of three parts
+    original = MakeSampleSave(options, &facts);
+    open();
+    for (const ExportKindName& k : ExportKinds) {
+        for (const int failingRead : {0, 2}) {
+            SCOPED_TRACE(std::string(k.name) + (failingRead ? ", its second read failing" : ""));
+            const CollectedTable whole = exported(k.kind);
+            WorldRecords world([this](Component c) { return ws.viewAll(c); });
+            int reads = 0;
+            const ExportSource source{world,
+                                      [&](Component c, std::int64_t first, std::span<std::uint8_t> out) {
+                                          EXPECT_EQ(c, rowComponent(k.kind));
+                                          return ++reads != failingRead && ws.readRecords(c, first, out);
+                                      },
+                                      ws.recordCount(rowComponent(k.kind)), &ws.FullNameCache()};
+            CollectedTable parts;
+            const std::optional<std::int64_t> rows = exportTable(source, k.kind, parts);
+            EXPECT_EQ(parts.headers(), whole.headers());
+            if (failingRead && reads < failingRead) {
+                EXPECT_EQ(rows, std::int64_t(whole.rows().size())) << "a table of one part";
+                continue;
+            }
+            if (failingRead) {
+                EXPECT_EQ(rows, std::nullopt);
+                ASSERT_GT(parts.rows().size(), 0u);
+                ASSERT_LT(parts.rows().size(), whole.rows().size());
+                EXPECT_TRUE(std::equal(parts.rows().begin(), parts.rows().end(), whole.rows().begin()));
+                continue;
+            }
+            EXPECT_GE(reads, k.kind == ExportKind::People ? 3 : 1);
+            EXPECT_EQ(rows, std::int64_t(whole.rows().size()));
+            EXPECT_EQ(parts.rows(), whole.rows());
+        }
+    }
 }
 
 TEST_F(WorldExportTest, CellsHoldWhatTheRecordsHold)

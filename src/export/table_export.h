@@ -1,0 +1,259 @@
+#pragma once
+
+#include "changes/display_names.h"
+#include "export/table.h"
+#include "workspace/full_name_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rows of an export handed to a writer cell by cell, without a row of Cells between: a writer of text puts each
+// cell straight into its output. exportTable() is the same table for a TableSink.
+namespace velmora {
+
+enum class ExportKind : std::uint8_t;
+
+// Where an export reads. Every table but the rows' own is read whole from the world. The rows' own is read whole
+// from it too, or in parts through readRows where given: a people table is half of a save, and it goes by in order.
+struct ExportSource {
+    WorldRecords& world;
+    // Whole records of a component from first on, as many as out holds; false unless it gives them all.
+    std::function<bool(Component, std::int64_t first, std::span<std::uint8_t> out)> readRows;
+    std::int64_t rowCount = 0; // the whole records of the rows' own table, with readRows
+    // The full names of the people, staff index k = name k, where they are made already; else made from the world.
+    const FullNameCache* people = nullptr;
+};
+
+namespace table_export {
+
+// The records whose names resolve a reference.
+enum class Names : std::uint8_t {
+    None, Forenames, Surnames, CommonNames, Clubs, Nations, Stadiums, People,
+    ClubSpace, // clubs, then the national teams: ClubCount + nation index
+};
+inline constexpr std::size_t NamesCount = 9;
+
+enum class Content : std::uint8_t { Index, FullName, Value, NameOf, BirthDate };
+
+// What a cell takes, decided once per column so that a cell costs one branch on it: a number or a name is read
+// by its width straight from the row's copy of the record. Those from Text on read a record the row may lack.
+enum class Read : std::uint8_t { Index, FullName, BirthDate, Text, S32, S16, U8, NameOfS32, NameOfS16, NameOfU8 };
+
+// A record's bytes as numbers: both systems the editor runs on are little-endian, so one load does what
+// loadLE() spells out byte by byte, in the few instructions a cell of a large table can afford.
+static_assert(std::endian::native == std::endian::little);
+template <class T>
+T loadNative(const std::uint8_t* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+struct Column {
+    Content content = Content::Value;
+    Component record = Component::Staff;
+    // One element of an array field is a field of its own here: reading element 0 of a one-element field spares
+    // a division by the element count in every cell.
+    Field field{};
+    Names names = Names::None;
+    // Set by bind(), for the row's records where they lie in the writer.
+    Read read = Read::Index;
+    const std::uint8_t* at = nullptr;
+    const bool* held = nullptr;
+    // The columns from this one on that read the same record: all empty at once where the row lacks it.
+    std::uint16_t sameRecord = 1;
+    // The columns from this one on that read numbers of its width from the bytes right after its own, such as the
+    // attributes of a player: read in one loop, without a branch on each.
+    std::uint16_t sameNumbers = 1;
+};
+
+// The records of the row being written, as copies, and which of them the row has.
+struct RowRecords {
+    StaffRecord staff;
+    PlayerRecord player;
+    NonPlayerRecord nonPlayer;
+    PreferencesRecord preferences;
+    ClubRecord club;
+    StadiumRecord stadium;
+    NationRecord nation;
+    std::array<bool, ComponentCount> held{};
+
+    template <class F>
+    auto visit(Component c, F&& f) const
+    {
+        switch (c) {
+        case Component::Player: return f(player);
+        case Component::NonPlayer: return f(nonPlayer);
+        case Component::Preferences: return f(preferences);
+        case Component::Club: return f(club);
+        case Component::Stadium: return f(stadium);
+        case Component::Nation: return f(nation);
+        default: return f(staff);
+        }
+    }
+};
+
+// A list's names one after another in one buffer: a reference looks up two neighbouring starts in a small table
+// rather than a string object of its own, which cost a cache miss in most name cells.
+class NameList {
+public:
+    std::size_t size() const { return m_starts.size() - 1; }
+    std::string_view operator[](std::size_t i) const
+    {
+        return {m_text.data() + m_starts[i], std::size_t(m_starts[i + 1] - m_starts[i])};
+    }
+    void add(std::string_view name)
+    {
+        m_text += name;
+        m_starts.push_back(std::uint32_t(m_text.size()));
+        m_longest = std::max(m_longest, name.size());
+    }
+    std::size_t longest() const { return m_longest; }
+
+private:
+    std::string m_text;
+    std::vector<std::uint32_t> m_starts{0};
+    std::size_t m_longest = 0;
+};
+
+} // namespace table_export
+
+// One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
+// plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
+// many rows share (sharedText(id), converted once; ids as Cell::shared), bytes(at, n) for n numbers of a byte
+// each, empty(n) for n empty cells and endRow(); the texts are valid until the row has ended.
+class TableExport {
+public:
+    TableExport(ExportSource source, ExportKind kind);
+
+    const std::vector<std::string>& headers() const { return m_headers; }
+    // The tables read whole, in the order first read, and the rows' own, read in parts when readRows is given.
+    const std::vector<Component>& wholeTables() const { return m_whole; }
+    Component rowTable() const { return m_own; }
+    // The most bytes the texts of one row can take before conversion, and the numbers Cell::shared takes (0 up).
+    std::size_t mostTextBytes() const { return m_mostTextBytes; }
+    std::size_t sharedTexts() const { return std::size_t(m_sharedCount); }
+    std::string_view sharedText(std::int32_t id) const;
+
+    // Every row to out in index order; the number of rows, or nothing when a part of the rows' own table could not
+    // be read (the rows before it have gone out).
+    template <class Writer>
+    std::optional<std::int64_t> write(Writer& out);
+
+private:
+    using Column = table_export::Column;
+    using Names = table_export::Names;
+    using Read = table_export::Read;
+
+    void add(Column column, std::string header);
+    void addFields(Component record, std::string_view prefix);
+    std::span<const std::uint8_t> whole(Component c);
+    void prepareNames();
+    void bind();
+    bool loadRow(std::int64_t r);
+    const std::uint8_t* ownRecord(std::int64_t r);
+    std::string_view birthDate();
+    template <class Writer>
+    void nameOf(Writer& out, Names names, std::int64_t index) const;
+    std::span<const std::uint8_t> bytes(Component c) const { return m_bytes[std::size_t(c)]; }
+
+    ExportSource m_source;
+    ExportKind m_kind;
+    Component m_own;
+    std::array<std::span<const std::uint8_t>, ComponentCount> m_bytes;
+    std::vector<Component> m_whole;
+    std::vector<Column> m_columns;
+    std::vector<std::string> m_headers;
+    table_export::RowRecords m_row;
+    std::array<table_export::NameList, table_export::NamesCount> m_names;
+    FullNameCache m_madePeople;
+    const FullNameCache* m_people = &m_madePeople;
+    std::array<std::int32_t, table_export::NamesCount> m_sharedFrom{}; // a name's shared is its list's start + index
+    std::int32_t m_sharedCount = 0;
+    std::size_t m_mostTextBytes = 0;
+    // The part of the rows' own table read last, when it is read in parts.
+    std::vector<std::uint8_t> m_part;
+    std::int64_t m_partFirst = 0, m_partRows = 0, m_rowCount = 0;
+    char m_date[32] = {};
+};
+
+template <class Writer>
+void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
+{
+    if (index < 0)
+        return out.empty(1);
+    if (names == Names::ClubSpace) {
+        const auto clubs = std::int64_t(m_names[std::size_t(Names::Clubs)].size());
+        names = index < clubs ? Names::Clubs : Names::Nations;
+        index -= index < clubs ? 0 : clubs;
+    }
+    // The text itself is looked at only when a writer first converts it: a person named in another's row is
+    // mostly converted already, and their name would cost a cache miss.
+    const std::size_t size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
+    if (std::size_t(index) < size)
+        return out.shared(m_sharedFrom[std::size_t(names)] + std::int32_t(index));
+    out.empty(1);
+}
+
+template <class Writer>
+std::optional<std::int64_t> TableExport::write(Writer& out)
+{
+    using table_export::loadNative;
+    bind();
+    const Column* const end = m_columns.data() + m_columns.size();
+    for (std::int64_t r = 0; r < m_rowCount; ++r) {
+        if (!loadRow(r))
+            return std::nullopt;
+        for (const Column* c = m_columns.data(); c != end; ++c) {
+            if (c->read >= Read::Text && !*c->held) {
+                out.empty(c->sameRecord);
+                c += c->sameRecord - 1;
+                continue;
+            }
+            switch (c->read) {
+            case Read::Index: out.number(r); break;
+            case Read::FullName:
+                // The row's own name goes by once here: converted straight into the output, not kept.
+                std::size_t(r) < m_people->stored() ? out.text((*m_people)[std::size_t(r)]) : out.empty(1);
+                break;
+            case Read::BirthDate: {
+                const std::string_view date = birthDate();
+                date.empty() ? out.empty(1) : out.plain(date);
+                break;
+            }
+            case Read::Text: out.text(fieldText(c->at, c->field.width)); break;
+            case Read::S32:
+                for (std::size_t k = 0; k < c->sameNumbers; ++k)
+                    out.number(loadNative<std::int32_t>(c->at + 4 * k));
+                c += c->sameNumbers - 1;
+                break;
+            case Read::S16:
+                for (std::size_t k = 0; k < c->sameNumbers; ++k)
+                    out.number(loadNative<std::int16_t>(c->at + 2 * k));
+                c += c->sameNumbers - 1;
+                break;
+            case Read::U8:
+                out.bytes(c->at, c->sameNumbers);
+                c += c->sameNumbers - 1;
+                break;
+            case Read::NameOfS32: nameOf(out, c->names, loadNative<std::int32_t>(c->at)); break;
+            case Read::NameOfS16: nameOf(out, c->names, loadNative<std::int16_t>(c->at)); break;
+            case Read::NameOfU8: nameOf(out, c->names, *c->at); break;
+            }
+        }
+        out.endRow();
+    }
+    return m_rowCount;
+}
+
+} // namespace velmora
