@@ -10,9 +10,10 @@
 # table gives min / median / max of that ratio over the rounds, the medians of both in ms, and the peak memory of one
 # run of each (GNU time's %M).
 # A command that exits with any code but 0 fails the whole run instead of being timed (hyperfine's own rule).
-# The editor: exec to its main window mapped and exposed with its lists filled and its first search shown, against a
-# bare Qt Widgets window of the same build, to mapped and exposed, on the same X server ($DISPLAY, else an Xvfb of
-# its own; skipped without either). Both end with _Exit the moment they are ready, so neither counts its teardown.
+# The editor: exec to its main window mapped, exposed and painted enabled, with its lists filled and its first
+# search's rows painted, started as velmora-editor starts, against a bare Qt Widgets window of the same build, to
+# mapped, exposed and painted, on the same X server ($DISPLAY, else an Xvfb of its own; skipped without either). Both
+# end with _Exit the moment they are ready, so neither counts its teardown; a save that does not open fails the run.
 # Left out: the cache effects of a cold disk (the save is in the page cache for every run, as it is for a user
 # after the first), and the window manager (Xvfb has none).
 #   benchmarks/whole_commands.sh [SAVE] [ROUNDS] [ONLY]
