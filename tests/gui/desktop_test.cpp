@@ -277,6 +277,8 @@ void DesktopTest::titlesNameTheOpenSave()
     QVERIFY(main);
     QCOMPARE(m_shell->loaderWindow().windowTitle(), QStringLiteral("Torvin's Velmora Save Game Editor"));
     QCOMPARE(main->windowTitle(), QStringLiteral("league.sav \u2014 Torvin's Velmora SaveGame Editor"));
+    control<QPushButton>(main, "cmdScout")->click();
+    QVERIFY(main->scoutWindow());
     QCOMPARE(main->scoutWindow()->windowTitle(), QStringLiteral("league.sav \u2014 Scout For Players/Staff"));
     control<QComboBox>(main, "cmbSearClub")->setEditText(SaveBytes(readAll(m_save)).clubName(0));
     control<QPushButton>(main, "cmdFindClub")->click();

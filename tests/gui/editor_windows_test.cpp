@@ -469,6 +469,7 @@ void EditorWindowsTest::linksOpenTheirAddresses()
     QWidget* mainAbout = aboutBoxOpenedFrom(main);
     QVERIFY(mainAbout);
     QTRY_VERIFY(m_shell->mainWindow()->form().listsFilled());
+    child<QPushButton>(main, "cmdScout")->click();
     QWidget* scout = m_shell->mainWindow()->scoutWindow();
     QVERIFY(scout);
     // The club window of the first club that a search for every name lists.
