@@ -155,8 +155,9 @@ if [[ "editor" =~ $only ]] && [ -x "$launch" ] && [ -x "$bare" ]; then
     export DISPLAY=$display
   fi
   if [ -n "${DISPLAY:-}" ]; then
-    mkdir -p -m 700 "$work/runtime"
-    export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+    # A settings folder of its own, which the first run writes the save's folder into, as a user's first open does.
+    mkdir -p -m 700 "$work/runtime" "$work/config"
+    export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
     bench "editor to its main window ready" window "$launch" --exit-at-ready "$save"
   else
     echo "editor: skipped, no X display and no Xvfb (apt-get install xvfb)"
