@@ -159,6 +159,10 @@ if [[ "editor" =~ $only ]] && [ -x "$launch" ] && [ -x "$bare" ]; then
     mkdir -p -m 700 "$work/runtime" "$work/config"
     export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
     bench "editor to its main window ready" window "$launch" --exit-at-ready "$save"
+    # What no launch of the editor can go below: the bare window with the editor's open of the save before it shows,
+    # and besides with a line of text in it (the fonts). Their ratios are the floor of the editor's.
+    bench "editor's floor: bare + the open" window "$bare" --open "$save"
+    bench "editor's floor: bare + open + text" window "$bare" --text --open "$save"
   else
     echo "editor: skipped, no X display and no Xvfb (apt-get install xvfb)"
   fi
