@@ -431,9 +431,10 @@ void DesktopTest::everyWindowFitsASmallScreen()
             QCOMPARE(area->viewport()->size(), content->size());
         }
     }
-    // The others fit as they are.
+    // The others fit as they are; the start window, never shown when the editor starts with a save, as it shows.
     for (QWidget* window : {static_cast<QWidget*>(&m_shell->loaderWindow()), static_cast<QWidget*>(main->scoutWindow()),
                             about}) {
+        window->show();
         window->adjustSize();
         QVERIFY2(window->width() <= space.width() && window->height() <= space.height(),
                  qPrintable(QStringLiteral("%1 is %2x%3").arg(window->objectName()).arg(window->width())
