@@ -1,14 +1,19 @@
 // The editor as a user starts it with a save, ending by itself as soon as its main window is ready to work in, so
 // that the whole launch (the process, the toolkit, the open, the window) can be timed from outside against cp.
+// It starts as velmora-editor does (its application object, its desktop identity and icon, the signal clean-up),
+// so that none of the editor's own start is left out of the timing.
 // Usage: velmora_editor_launch [--exit-at-ready] SAVE
 // --exit-at-ready ends the process the moment the window is ready, without closing it, so that a timing from outside
 // ends where the user could start to work; the component files stay beside the save then, for the caller to remove.
+// A save that does not open, or a window not ready within a minute, ends the run with 1.
 
 #include "main_window_ready.h"
 #include "shell/shell.h"
+#include "ui/desktop_identity.h"
+#include "ui/guarded_application.h"
 #include "ui/qt_ui.h"
+#include "workspace/signal_cleanup.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,8 +21,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("velmora-editor"));
+    velmora::ui::GuardedApplication app(argc, argv);
+    velmora::ui::identifyToDesktop();
     QStringList args = QApplication::arguments().mid(1);
     const bool exitAtReady = !args.isEmpty() && args.front() == QStringLiteral("--exit-at-ready");
     if (exitAtReady)
@@ -26,13 +31,26 @@ int main(int argc, char* argv[])
         std::fputs("usage: velmora_editor_launch [--exit-at-ready] SAVE\n", stderr);
         return 2;
     }
+    velmora::signal_cleanup::install();
     velmora::ui::QtUi ui;
     velmora::shell::Shell shell(ui);
     QObject::connect(&shell, &velmora::shell::Shell::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    app.setFailureHandler([&shell] { shell.abandon(); });
+    // Also out of a message box that the open or another copy's lock may show, which nobody will answer.
+    QTimer::singleShot(60000, [] {
+        std::fputs("velmora_editor_launch: the main window was not ready within a minute\n", stderr);
+        std::_Exit(1);
+    });
+    shell.start(args[0]);
+    if (!shell.mainWindow()) {
+        std::fputs("velmora_editor_launch: the save did not open\n", stderr);
+        return 1;
+    }
+    MainWindowReadiness readiness(shell.mainWindow());
     int status = 1; // until the main window has been seen ready
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!mainWindowReady(shell.mainWindow()))
+        if (!readiness.ready())
             return;
         ready.stop();
         if (exitAtReady)
@@ -41,7 +59,6 @@ int main(int argc, char* argv[])
         shell.mainWindow()->close(); // no edits, so it closes at once and the run ends as a user's would
     });
     ready.start(0);
-    shell.start(args[0]);
     app.exec();
     return status;
 }

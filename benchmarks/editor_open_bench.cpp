@@ -80,11 +80,16 @@ int main(int argc, char* argv[])
         auto* open = shell.loaderWindow().findChild<QPushButton*>(QStringLiteral("cmdOpen"));
         const auto start = Clock::now();
         open->click();
+        if (!shell.mainWindow()) {
+            std::fprintf(stderr, "the save did not open: %s\n", qPrintable(ui.messages().join(' ')));
+            return 1;
+        }
+        const MainWindowReadiness readiness(shell.mainWindow());
         QDeadlineTimer deadline(30000);
-        while (!mainWindowReady(shell.mainWindow()) && !deadline.hasExpired())
+        while (!readiness.ready() && !deadline.hasExpired())
             QApplication::processEvents();
         editor.push_back(since(start));
-        if (!mainWindowReady(shell.mainWindow())) {
+        if (!readiness.ready()) {
             std::fprintf(stderr, "the main window did not come up: %s\n", qPrintable(ui.messages().join(' ')));
             return 1;
         }

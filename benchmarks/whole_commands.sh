@@ -10,9 +10,10 @@
 # table gives min / median / max of that ratio over the rounds, the medians of both in ms, and the peak memory of one
 # run of each (GNU time's %M).
 # A command that exits with any code but 0 fails the whole run instead of being timed (hyperfine's own rule).
-# The editor: exec to its main window mapped and exposed with its lists filled and its first search shown, against a
-# bare Qt Widgets window of the same build, to mapped and exposed, on the same X server ($DISPLAY, else an Xvfb of
-# its own; skipped without either). Both end with _Exit the moment they are ready, so neither counts its teardown.
+# The editor: exec to its main window mapped, exposed and painted enabled, with its lists filled and its first
+# search's rows painted, started as velmora-editor starts, against a bare Qt Widgets window of the same build, to
+# mapped, exposed and painted, on the same X server ($DISPLAY, else an Xvfb of its own; skipped without either). Both
+# end with _Exit the moment they are ready, so neither counts its teardown; a save that does not open fails the run.
 # Left out: the cache effects of a cold disk (the save is in the page cache for every run, as it is for a user
 # after the first), and the window manager (Xvfb has none).
 #   benchmarks/whole_commands.sh [SAVE] [ROUNDS] [ONLY]
@@ -164,9 +165,14 @@ if [[ "editor" =~ $only ]] && [ -x "$launch" ] && [ -x "$bare" ]; then
     export DISPLAY=$display
   fi
   if [ -n "${DISPLAY:-}" ]; then
-    mkdir -p -m 700 "$work/runtime"
-    export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+    # A settings folder of its own, which the first run writes the save's folder into, as a user's first open does.
+    mkdir -p -m 700 "$work/runtime" "$work/config"
+    export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
     bench "editor to its main window ready" window "$launch" --exit-at-ready "$save"
+    # What no launch of the editor can go below: the bare window with the editor's open of the save before it shows,
+    # and besides with a line of text in it (the fonts). Their ratios are the floor of the editor's.
+    bench "editor's floor: bare + the open" window "$bare" --open "$save"
+    bench "editor's floor: bare + open + text" window "$bare" --text --open "$save"
   else
     echo "editor: skipped, no X display and no Xvfb (apt-get install xvfb)"
   fi

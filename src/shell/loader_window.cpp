@@ -38,7 +38,20 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
     ui::keepFrame(this, {.movable = false});
     setWindowTitle(LoaderCaption);
     setAcceptDrops(true);
+}
 
+void LoaderWindow::setVisible(bool visible)
+{
+    if (visible)
+        buildContent();
+    QDialog::setVisible(visible);
+}
+
+void LoaderWindow::buildContent()
+{
+    if (m_built)
+        return;
+    m_built = true;
     auto* menuBar = new QMenuBar(this);
     QMenu* file = ui::addMenu(menuBar, FileMenuCaption, "mnuFile");
     QAction* open = ui::addAction(file, OpenMenuCaption, "mnuOpen");
@@ -112,6 +125,7 @@ LoaderWindow::LoaderWindow(Workspace& workspace, ui::UiAdapter& ui)
 
 void LoaderWindow::centreOnScreen()
 {
+    buildContent();
     adjustSize();
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - frameGeometry().center() + pos());

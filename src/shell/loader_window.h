@@ -24,6 +24,8 @@ public:
     // The rest of an open once a file is chosen (or the dialog cancelled); true when the save is open.
     bool openChosen(const std::optional<QString>& path);
     void centreOnScreen();
+    // The widgets, made when the window first shows: a save given at the start opens without it ever showing.
+    void setVisible(bool visible) override;
 
 signals:
     void opened();
@@ -37,6 +39,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void buildContent();
+
+    bool m_built = false;
     LoaderForm m_form;
     ui::UiAdapter& m_ui;
 };

@@ -202,6 +202,10 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
 
     MessageLog log;
     m_form.load(log);
+    // Filled before the window first shows, where no input can reach it: filled at its first activation, the
+    // window would be painted twice, disabled and then enabled.
+    m_form.activate();
+    fillReferenceLists();
     m_tabs->setCurrentIndex(m_form.currentTab());
     showPersonEditor();
     m_clubSearchBinding->show();
@@ -317,13 +321,6 @@ void MainWindow::noteEdit(Edit edit)
     showIndicators();
 }
 
-bool MainWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        activated();
-    return QDialog::event(event);
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -368,21 +365,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void MainWindow::activated()
-{
-    scout();
-    if (m_form.listsFilled())
-        return;
-    // No input while the lists fill; disabling drops the focus, so it is put back afterwards.
-    QWidget* focus = focusWidget();
-    setEnabled(false);
-    m_form.activate();
-    fillReferenceLists();
-    setEnabled(true);
-    if (focus)
-        focus->setFocus();
-}
-
 void MainWindow::fillReferenceLists()
 {
     // A combo box selects its first row when its model fills; each keeps the selection it had, none, until a
@@ -400,8 +382,7 @@ void MainWindow::fillReferenceLists()
     m_people->setRows(m_form.personRows());
     for (qsizetype i = 0; i < combos.size(); ++i)
         combos[i]->setCurrentIndex(selected[std::size_t(i)]);
-    // Choosing no row emptied the preference selectors' edit parts; they show their sample texts again.
-    m_personBinding->show();
+    // Choosing no row emptied the preference selectors' edit parts: the person editor is shown after this.
 }
 
 void MainWindow::showPersonEditor()
@@ -518,9 +499,10 @@ void MainWindow::importTable(Workspace& workspace)
 
 void MainWindow::showChanges(Workspace& workspace)
 {
-    if (!m_changes)
+    if (!m_changes) {
         m_changes = new ChangesWindow(workspace, m_ui, this);
         ui::nameSaveInTitle(m_changes, m_savePath);
+    }
     m_changes->showChanges();
 }
 

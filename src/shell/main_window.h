@@ -50,7 +50,7 @@ public:
     void noteEdit(Edit edit);
     void centreOnScreen();
 
-    // frmScout, loaded at the first activation and then kept; nullptr before.
+    // frmScout, made by the first "Extended Player Search (Scout)" and then kept; nullptr before.
     ScoutWindow* scoutWindow() const { return m_scout; }
     // frmClub, made by the first "Edit Club" and then kept; nullptr before.
     ClubWindow* clubWindow() const { return m_clubWindow; }
@@ -67,7 +67,6 @@ signals:
     void saveDropped(const QString& path);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override {} // Esc is no way out: leaving deletes the component files
     void closeEvent(QCloseEvent* event) override;
@@ -85,7 +84,6 @@ private:
     void bindPersonEditor();
     void searchPeople();
     void saveGame();
-    void activated();
     ScoutWindow& scout();
     void fillReferenceLists();
     void showPerson(int row);

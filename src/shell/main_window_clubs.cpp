@@ -67,7 +67,7 @@ QWidget* MainWindow::clubColumn()
     return column;
 }
 
-// Loaded, not shown, at the first activation; "Extended Player Search (Scout)" shows it.
+// Made when "Extended Player Search (Scout)" first shows it, and then kept.
 ScoutWindow& MainWindow::scout()
 {
     if (!m_scout) {

@@ -70,7 +70,10 @@ QString QtUi::rememberedFolder()
 
 void QtUi::rememberFolder(const QString& folder)
 {
-    EditorSettings().setValue(FolderKey, folder);
+    // Writing the file waits for the disk twice (its lock, then the file): a folder already kept costs only a read.
+    EditorSettings settings;
+    if (settings.value(FolderKey).toString() != folder)
+        settings.setValue(FolderKey, folder);
 }
 
 void QtUi::openUrl(const QUrl& url)

@@ -277,6 +277,8 @@ void DesktopTest::titlesNameTheOpenSave()
     QVERIFY(main);
     QCOMPARE(m_shell->loaderWindow().windowTitle(), QStringLiteral("Torvin's Velmora Save Game Editor"));
     QCOMPARE(main->windowTitle(), QStringLiteral("league.sav \u2014 Torvin's Velmora SaveGame Editor"));
+    control<QPushButton>(main, "cmdScout")->click();
+    QVERIFY(main->scoutWindow());
     QCOMPARE(main->scoutWindow()->windowTitle(), QStringLiteral("league.sav \u2014 Scout For Players/Staff"));
     control<QComboBox>(main, "cmbSearClub")->setEditText(SaveBytes(readAll(m_save)).clubName(0));
     control<QPushButton>(main, "cmdFindClub")->click();
@@ -429,9 +431,10 @@ void DesktopTest::everyWindowFitsASmallScreen()
             QCOMPARE(area->viewport()->size(), content->size());
         }
     }
-    // The others fit as they are.
+    // The others fit as they are; the start window, never shown when the editor starts with a save, as it shows.
     for (QWidget* window : {static_cast<QWidget*>(&m_shell->loaderWindow()), static_cast<QWidget*>(main->scoutWindow()),
                             about}) {
+        window->show();
         window->adjustSize();
         QVERIFY2(window->width() <= space.width() && window->height() <= space.height(),
                  qPrintable(QStringLiteral("%1 is %2x%3").arg(window->objectName()).arg(window->width())

@@ -378,6 +378,14 @@ void EditorWindowsTest::saveGivenAtStartOpensAtOnce()
     QCOMPARE(m_ui.messageTitles(), QStringList{QStringLiteral("Torvin's Velmora Save Game Editor")});
     QVERIFY(failed.loaderWindow().isVisible());
     QVERIFY(!failed.mainWindow());
+    // The start window, never shown before, is whole: its "Ope&n" opens another save.
+    QCOMPARE(child<QLabel>(&failed.loaderWindow(), "lblHelp")->text(),
+             QString::fromLatin1(velmora::shell::LoaderHelpText));
+    m_ui.setNextFileName(m_save);
+    child<QPushButton>(&failed.loaderWindow(), "cmdOpen")->click();
+    QVERIFY(failed.mainWindow() && failed.mainWindow()->isVisible());
+    failed.mainWindow()->close();
+    QVERIFY(failed.finished());
 }
 
 void EditorWindowsTest::messagesOfTheMainWindow()
@@ -469,6 +477,7 @@ void EditorWindowsTest::linksOpenTheirAddresses()
     QWidget* mainAbout = aboutBoxOpenedFrom(main);
     QVERIFY(mainAbout);
     QTRY_VERIFY(m_shell->mainWindow()->form().listsFilled());
+    child<QPushButton>(main, "cmdScout")->click();
     QWidget* scout = m_shell->mainWindow()->scoutWindow();
     QVERIFY(scout);
     // The club window of the first club that a search for every name lists.

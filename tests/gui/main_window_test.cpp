@@ -477,13 +477,13 @@ void MainWindowTest::playerFunctionsRunOverTheSquad()
 
 void MainWindowTest::scoutOpenedFromTheMainWindow()
 {
-    velmora::ScoutWindow* scout = m_main->scoutWindow();
-    QVERIFY(scout); // loaded by the activation, not shown
-    QVERIFY(!scout->isVisible());
+    QVERIFY(!m_main->scoutWindow()); // made when first shown
     showPerson(m_player);
     box("txtCaps")->setText(QStringLiteral("77"));
 
     mainControl<QPushButton>("cmdScout")->click();
+    velmora::ScoutWindow* scout = m_main->scoutWindow();
+    QVERIFY(scout);
     QVERIFY(QTest::qWaitForWindowExposed(scout));
     QVERIFY(!scout->isModal());
     // " Free Transfer" clears the shown person's club and keeps what was typed; unticked, it leaves them so.
@@ -713,7 +713,9 @@ void MainWindowTest::undoAndRedoTakeAnUpdateBackAndForth()
 
 void MainWindowTest::eachWindowAsksForItsOwnDecorations()
 {
-    // The club window and the About box opened as a user opens them.
+    // The club window, the scout and the About box opened as a user opens them.
+    mainControl<QPushButton>("cmdScout")->click();
+    QVERIFY(m_main->scoutWindow());
     mainControl<QComboBox>("cmbSearClub")->setEditText(m_save->clubName(m_club));
     mainControl<QPushButton>("cmdFindClub")->click();
     clickRow(mainControl<QListWidget>("lstClubs"), 0);
