@@ -10,12 +10,18 @@
 
 namespace velmora {
 
-JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount)
-    : tag(stepTag),
-      m_storage(std::make_unique_for_overwrite<std::uint8_t[]>(writeCount * sizeof(Write) + byteCount
-                                                               + stepName.size())),
-      m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
+JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
+                         StepStorage reused)
+    : tag(stepTag), m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
 {
+    const std::size_t size = storageSize(stepName, writeCount, byteCount);
+    if (reused.bytes && reused.size >= size) {
+        m_storage = std::move(reused.bytes);
+        m_storageSize = reused.size;
+    } else {
+        m_storage = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        m_storageSize = size;
+    }
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     std::uninitialized_default_construct_n(writeTable(), writeCount);
     if (!stepName.empty())
@@ -74,7 +80,15 @@ void Journal::endStep()
             inOrder = inOrder && w.offset == total;
             total += 2 * w.length;
         }
-        JournalStep step(m_openName, m_openTag, m_openWrites.size(), total);
+        // The step that makes room for this one gives it its storage, as a step of the same action is mostly of
+        // the same size.
+        if (m_undo.size() >= MaxSteps)
+            dropOldest();
+        const std::size_t size = JournalStep::storageSize(m_openName, m_openWrites.size(), total);
+        // Not much larger than needed, so that what the caps count stays what the steps hold.
+        const bool reuse = m_spare.size >= size && m_spare.size - size <= size / 8;
+        JournalStep step(m_openName, m_openTag, m_openWrites.size(), total,
+                         reuse ? std::move(m_spare) : StepStorage{});
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
         if (inOrder) {
@@ -104,31 +118,14 @@ void Journal::endStep()
     applyCaps();
 }
 
-std::size_t Journal::grow(std::size_t length)
+void Journal::enlarge(std::size_t more)
 {
-    const std::size_t at = m_openSize;
-    if (m_openCapacity - at < 2 * length) {
-        const std::size_t capacity = std::max({2 * m_openCapacity, at + 2 * length, std::size_t(4096)});
-        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-        if (at > 0)
-            std::memcpy(larger.get(), m_openBytes.get(), at);
-        m_openBytes = std::move(larger);
-        m_openCapacity = capacity;
-    }
-    m_openSize = at + 2 * length;
-    return at;
-}
-
-std::span<std::uint8_t> Journal::roomAt(std::size_t at, std::size_t length)
-{
-    m_roomAt = at;
-    m_roomLength = length;
-    return {m_openBytes.get() + at, 2 * length};
-}
-
-const Journal::LastRead* Journal::noted(Component c) const
-{
-    return (m_noted >> unsigned(c) & 1) ? &m_lastRead[std::size_t(c)] : nullptr;
+    const std::size_t capacity = std::max({2 * m_openCapacity, m_openSize + more, std::size_t(4096)});
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (m_openSize > 0)
+        std::memcpy(larger.get(), m_openBytes.get(), m_openSize);
+    m_openBytes = std::move(larger);
+    m_openCapacity = capacity;
 }
 
 std::span<std::uint8_t> Journal::room(std::size_t length)
@@ -136,33 +133,22 @@ std::span<std::uint8_t> Journal::room(std::size_t length)
     return roomAt(grow(length), length);
 }
 
-std::span<std::uint8_t> Journal::room(Component c, std::int64_t index, std::size_t length, bool& known)
+std::span<std::uint8_t> Journal::roomFor(Component c, std::int64_t index, std::size_t length, bool& known)
 {
     const LastRead* last = noted(c);
     known = last && last->index == index && last->length == length;
-    // The writer's own read: its room is already there, its before bytes in place.
-    if (known && last->pending)
-        return roomAt(last->offset, length);
     const std::size_t at = grow(length);
+    // What the step's last write of the record left: the after half of that write's room.
     if (known)
         std::memcpy(m_openBytes.get() + at, m_openBytes.get() + last->offset, length);
     return roomAt(at, length);
 }
 
-void Journal::record(Component c, std::int64_t index)
+void Journal::dropRedo()
 {
-    if (!recording() || m_roomLength == 0)
-        return;
-    if (m_openWrites.empty() && !m_redo.empty()) {
-        for (const JournalStep& s : m_redo)
-            m_keptBytes -= s.keptBytes();
-        m_redo.clear();
-    }
-    m_openWrites.push_back({c, index, m_roomAt, m_roomLength});
-    // What the record holds now is the write's after bytes.
-    m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
-    m_noted |= 1u << unsigned(c);
-    m_roomLength = 0;
+    for (const JournalStep& s : m_redo)
+        m_keptBytes -= s.keptBytes();
+    m_redo.clear();
 }
 
 void Journal::discard()
@@ -181,28 +167,25 @@ void Journal::discard()
     m_roomLength = 0;
 }
 
-void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
-{
-    LastRead& last = m_lastRead[std::size_t(c)];
-    // A read room of this component no write took is used again, so reads alone leave at most one a component.
-    if (!(noted(c) && last.pending && last.length == bytes.size()))
-        last = {index, grow(bytes.size()), bytes.size(), true};
-    last.index = index;
-    m_noted |= 1u << unsigned(c);
-    std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
-}
-
 void Journal::forgetRead(Component c)
 {
     m_noted &= ~(1u << unsigned(c));
 }
 
+void Journal::dropOldest()
+{
+    JournalStep& oldest = m_undo.front();
+    m_keptBytes -= oldest.keptBytes();
+    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small.
+    if (oldest.storageSize() <= KeptRoom)
+        m_spare = oldest.releaseStorage();
+    m_undo.pop_front();
+}
+
 void Journal::applyCaps()
 {
-    while (!m_undo.empty() && (m_undo.size() > MaxSteps || m_keptBytes > MaxBytes)) {
-        m_keptBytes -= m_undo.front().keptBytes();
-        m_undo.pop_front();
-    }
+    while (!m_undo.empty() && (m_undo.size() > MaxSteps || m_keptBytes > MaxBytes))
+        dropOldest();
 }
 
 Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool undoing)
@@ -298,6 +281,7 @@ void Journal::clear()
     m_noted = 0;
     m_depth = 0;
     m_keptBytes = 0;
+    m_spare = {};
 }
 
 } // namespace velmora

@@ -5,16 +5,24 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
 
 class Workspace;
+
+// The one allocation of an undo step, and how large it is.
+struct StepStorage {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
 
 // The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
 class JournalStep {
@@ -33,8 +41,14 @@ public:
 
     JournalStep() = default;
     // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
-    // every write's bytes, before then after, one after the other, then the name. Dropping a step is one free.
-    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount);
+    // every write's bytes, before then after, one after the other, then the name. Dropping a step is one free. The
+    // storage of a dropped step is used where it is large enough (see storageSize), else a new one is allocated.
+    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
+                StepStorage reused = {});
+    static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
+    {
+        return writeCount * sizeof(Write) + byteCount + stepName.size();
+    }
 
     std::string_view name() const
     {
@@ -50,12 +64,16 @@ public:
     }
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
+    std::size_t storageSize() const { return m_storageSize; }
+    // Gives up the step's allocation, for a later step to use again.
+    StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
 
 private:
     Write* writeTable() const;
     std::uint8_t* byteTable() const { return m_storage.get() + m_writeCount * sizeof(Write); }
 
     std::unique_ptr<std::uint8_t[]> m_storage;
+    std::size_t m_storageSize = 0;
     std::size_t m_writeCount = 0;
     std::size_t m_byteCount = 0;
     std::size_t m_nameLength = 0;
@@ -81,14 +99,42 @@ public:
     std::span<std::uint8_t> room(std::size_t length);
     // The same for record index of c. Where the step already holds what the record holds now, read or written
     // earlier in the step, the before bytes come filled in and known is set; else the writer reads them.
-    std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known);
-    void record(Component c, std::int64_t index);
+    // Inline, as every recorded write passes here: the writer's own read just before is the usual case.
+    std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known)
+    {
+        const LastRead& last = m_lastRead[std::size_t(c)];
+        if (!(isNoted(c) && last.pending && last.index == index && last.length == length))
+            return roomFor(c, index, length, known);
+        known = true;
+        return roomAt(last.offset, length);
+    }
+    void record(Component c, std::int64_t index)
+    {
+        if (!recording() || m_roomLength == 0)
+            return;
+        if (m_openWrites.empty() && !m_redo.empty())
+            dropRedo();
+        m_openWrites.push_back({c, index, m_roomAt, m_roomLength});
+        // What the record holds now is the write's after bytes.
+        m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
+        m_noted |= 1u << unsigned(c);
+        m_roomLength = 0;
+    }
     void discard();
 
     // A record read during the open step goes straight into the step's bytes, so that a writer's read just before
     // its write gives the before bytes without a second read or copy. Kept only while a step is open: every write
     // then passes through here.
-    void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
+    void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
+    {
+        LastRead& last = m_lastRead[std::size_t(c)];
+        // A read room of this component no write took is used again, so reads alone leave at most one a component.
+        if (!(isNoted(c) && last.pending && last.length == bytes.size()))
+            last = {index, grow(bytes.size()), bytes.size(), true};
+        last.index = index;
+        m_noted |= 1u << unsigned(c);
+        std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
+    }
     void forgetRead(Component c);
 
     bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
@@ -144,9 +190,27 @@ private:
 
     Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
     void applyCaps();
-    std::size_t grow(std::size_t length);
-    std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length);
-    const LastRead* noted(Component c) const;
+    // Where the next 2 * length bytes of the open step go.
+    std::size_t grow(std::size_t length)
+    {
+        const std::size_t at = m_openSize;
+        if (m_openCapacity - at < 2 * length)
+            enlarge(2 * length);
+        m_openSize = at + 2 * length;
+        return at;
+    }
+    void enlarge(std::size_t more);
+    std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
+    {
+        m_roomAt = at;
+        m_roomLength = length;
+        return {m_openBytes.get() + at, 2 * length};
+    }
+    std::span<std::uint8_t> roomFor(Component c, std::int64_t index, std::size_t length, bool& known);
+    bool isNoted(Component c) const { return m_noted >> unsigned(c) & 1; }
+    const LastRead* noted(Component c) const { return isNoted(c) ? &m_lastRead[std::size_t(c)] : nullptr; }
+    void dropRedo();
+    void dropOldest();
 
     std::deque<JournalStep> m_undo;
     std::uint64_t m_stepsMade = 0;
@@ -165,6 +229,9 @@ private:
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists
     std::array<LastRead, ComponentCount> m_lastRead;
+    // The storage of the last step dropped for the caps: in a long run every new step replaces one, mostly of the
+    // same size, so it is used again instead of being freed and allocated anew.
+    StepStorage m_spare;
     std::uint32_t m_noted = 0;
     static_assert(ComponentCount <= 32);
 };
