@@ -247,6 +247,8 @@ Journal::Outcome Journal::redo(Workspace& workspace)
         return {};
     Outcome out = replay(workspace, m_redo.back(), false);
     if (out.done) {
+        if (m_undo.size() >= MaxSteps)
+            dropOldest();
         m_undo.push_back(std::move(m_redo.back()));
         m_redo.pop_back();
         applyCaps();

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,6 +76,56 @@ private:
     std::size_t m_writeCount = 0;
     std::size_t m_byteCount = 0;
     std::size_t m_nameLength = 0;
+};
+
+// The undo steps, oldest first, in a ring of fixed room: adding a step and dropping the oldest move nothing and,
+// after the first, allocate nothing, and a step stays at its address until it leaves.
+class StepRing {
+public:
+    explicit StepRing(std::size_t room) : m_room(room) {}
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    JournalStep& operator[](std::size_t k) { return m_slots[slot(k)]; }
+    const JournalStep& operator[](std::size_t k) const { return m_slots[slot(k)]; }
+    JournalStep& front() { return (*this)[0]; }
+    JournalStep& back() { return (*this)[m_count - 1]; }
+    const JournalStep& back() const { return (*this)[m_count - 1]; }
+    // Only while there is room: size() < room.
+    void push_back(JournalStep&& step)
+    {
+        if (!m_slots)
+            m_slots = std::make_unique<JournalStep[]>(m_room);
+        m_slots[slot(m_count)] = std::move(step);
+        ++m_count;
+    }
+    void pop_front()
+    {
+        m_slots[m_first] = JournalStep();
+        m_first = slot(1);
+        --m_count;
+    }
+    void pop_back()
+    {
+        back() = JournalStep();
+        --m_count;
+    }
+    void clear()
+    {
+        m_slots.reset();
+        m_first = m_count = 0;
+    }
+
+private:
+    std::size_t slot(std::size_t k) const
+    {
+        const std::size_t at = m_first + k;
+        return at < m_room ? at : at - m_room;
+    }
+
+    std::unique_ptr<JournalStep[]> m_slots;
+    std::size_t m_room;
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
 };
 
 // The undo and redo steps of a run. Workspace::writeRecord hands it every write while a step is open; undo and redo
@@ -212,7 +261,7 @@ private:
     void dropRedo();
     void dropOldest();
 
-    std::deque<JournalStep> m_undo;
+    StepRing m_undo{MaxSteps};
     std::uint64_t m_stepsMade = 0;
     std::vector<JournalStep> m_redo;
     // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
