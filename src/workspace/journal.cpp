@@ -55,10 +55,18 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
 {
     if (m_depth++ > 0)
         return;
-    m_openName.assign(prefix);
-    m_openName.append(subject);
+    const std::size_t length = prefix.size() + subject.size();
+    if (length > m_openNameRoom) {
+        m_openName = std::make_unique_for_overwrite<char[]>(length);
+        m_openNameRoom = length;
+    }
+    if (!prefix.empty())
+        std::memcpy(m_openName.get(), prefix.data(), prefix.size());
+    if (!subject.empty())
+        std::memcpy(m_openName.get() + prefix.size(), subject.data(), subject.size());
+    m_openNameLength = length;
     m_openTag = tag;
-    m_openWrites.clear();
+    m_openWriteCount = 0;
     m_openSize = 0;
     m_roomLength = 0;
     m_noted = 0;
@@ -71,12 +79,13 @@ void Journal::endStep()
     // Writes outside a step are not seen here, so what was read may not stay what the file holds.
     m_noted = 0;
     m_roomLength = 0;
-    if (!m_openWrites.empty()) {
+    if (m_openWriteCount > 0) {
+        const std::span<const JournalStep::Write> open(m_openWrites.get(), m_openWriteCount);
         // Only the rooms of the writes, in write order, none of the records read and not written.
         std::size_t total = 0;
         // The rooms lie one after the other from the start, as a read just before each write leaves them.
         bool inOrder = true;
-        for (const JournalStep::Write& w : m_openWrites) {
+        for (const JournalStep::Write& w : open) {
             inOrder = inOrder && w.offset == total;
             total += 2 * w.length;
         }
@@ -84,20 +93,19 @@ void Journal::endStep()
         // the same size.
         if (m_undo.size() >= MaxSteps)
             dropOldest();
-        const std::size_t size = JournalStep::storageSize(m_openName, m_openWrites.size(), total);
+        const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
         // Not much larger than needed, so that what the caps count stays what the steps hold.
         const bool reuse = m_spare.size >= size && m_spare.size - size <= size / 8;
-        JournalStep step(m_openName, m_openTag, m_openWrites.size(), total,
-                         reuse ? std::move(m_spare) : StepStorage{});
+        JournalStep step(openName(), m_openTag, open.size(), total, reuse ? std::move(m_spare) : StepStorage{});
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
         if (inOrder) {
-            std::memcpy(writes.data(), m_openWrites.data(), writes.size_bytes());
+            std::memcpy(writes.data(), open.data(), writes.size_bytes());
             std::memcpy(bytes.data(), m_openBytes.get(), total);
         } else {
             std::size_t at = 0;
             for (std::size_t k = 0; k < writes.size(); ++k) {
-                const JournalStep::Write& w = m_openWrites[k];
+                const JournalStep::Write& w = open[k];
                 writes[k] = {w.component, w.index, at, w.length};
                 std::memcpy(bytes.data() + at, m_openBytes.get() + w.offset, 2 * w.length);
                 at += 2 * w.length;
@@ -107,14 +115,16 @@ void Journal::endStep()
         m_keptBytes += step.keptBytes();
         m_undo.push_back(std::move(step));
     }
-    m_openWrites.clear();
+    m_openWriteCount = 0;
     m_openSize = 0;
     if (m_openCapacity > KeptRoom) {
         m_openBytes.reset();
         m_openCapacity = 0;
     }
-    if (m_openWrites.capacity() * sizeof(JournalStep::Write) > KeptRoom)
-        m_openWrites = {};
+    if (m_openWriteRoom * sizeof(JournalStep::Write) > KeptRoom) {
+        m_openWrites.reset();
+        m_openWriteRoom = 0;
+    }
     applyCaps();
 }
 
@@ -126,6 +136,16 @@ void Journal::enlarge(std::size_t more)
         std::memcpy(larger.get(), m_openBytes.get(), m_openSize);
     m_openBytes = std::move(larger);
     m_openCapacity = capacity;
+}
+
+void Journal::enlargeWrites()
+{
+    const std::size_t room = std::max<std::size_t>(2 * m_openWriteRoom, 64);
+    auto larger = std::make_unique_for_overwrite<JournalStep::Write[]>(room);
+    if (m_openWriteCount > 0)
+        std::memcpy(larger.get(), m_openWrites.get(), m_openWriteCount * sizeof(JournalStep::Write));
+    m_openWrites = std::move(larger);
+    m_openWriteRoom = room;
 }
 
 std::span<std::uint8_t> Journal::room(std::size_t length)
@@ -275,8 +295,10 @@ void Journal::clear()
 {
     m_undo.clear();
     m_redo.clear();
-    m_openName.clear();
-    m_openWrites = {};
+    m_openName.reset();
+    m_openNameLength = m_openNameRoom = 0;
+    m_openWrites.reset();
+    m_openWriteCount = m_openWriteRoom = 0;
     m_openBytes.reset();
     m_openSize = m_openCapacity = 0;
     m_roomLength = 0;

@@ -161,9 +161,11 @@ public:
     {
         if (!recording() || m_roomLength == 0)
             return;
-        if (m_openWrites.empty() && !m_redo.empty())
+        if (m_openWriteCount == 0 && !m_redo.empty())
             dropRedo();
-        m_openWrites.push_back({c, index, m_roomAt, m_roomLength});
+        if (m_openWriteCount == m_openWriteRoom)
+            enlargeWrites();
+        m_openWrites[m_openWriteCount++] = {c, index, m_roomAt, m_roomLength};
         // What the record holds now is the write's after bytes.
         m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
         m_noted |= 1u << unsigned(c);
@@ -249,6 +251,8 @@ private:
         return at;
     }
     void enlarge(std::size_t more);
+    void enlargeWrites();
+    std::string_view openName() const { return {m_openName.get(), m_openNameLength}; }
     std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
     {
         m_roomAt = at;
@@ -266,9 +270,15 @@ private:
     std::vector<JournalStep> m_redo;
     // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
     // last record read of each component; a finished step is copied out of them at its exact size.
-    std::string m_openName;
+    // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
+    // the way of each write.
+    std::unique_ptr<char[]> m_openName;
+    std::size_t m_openNameLength = 0;
+    std::size_t m_openNameRoom = 0;
     int m_openTag = 0;
-    std::vector<JournalStep::Write> m_openWrites;
+    std::unique_ptr<JournalStep::Write[]> m_openWrites;
+    std::size_t m_openWriteCount = 0;
+    std::size_t m_openWriteRoom = 0;
     std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
     std::size_t m_openSize = 0;
     std::size_t m_openCapacity = 0;
