@@ -83,12 +83,11 @@ void Journal::endStep()
         const std::span<const JournalStep::Write> open(m_openWrites.get(), m_openWriteCount);
         // Only the rooms of the writes, in write order, none of the records read and not written.
         std::size_t total = 0;
-        // The rooms lie one after the other from the start, as a read just before each write leaves them.
-        bool inOrder = true;
-        for (const JournalStep::Write& w : open) {
-            inOrder = inOrder && w.offset == total;
+        for (const JournalStep::Write& w : open)
             total += 2 * w.length;
-        }
+        // The rooms never overlap, so where they add up to all the open bytes they fill them without a gap, in
+        // whatever order they were written: the step takes the bytes and the table of writes as they stand.
+        const bool whole = total == m_openSize;
         // The step that makes room for this one gives it its storage, as a step of the same action is mostly of
         // the same size.
         if (m_undo.size() >= MaxSteps)
@@ -99,7 +98,7 @@ void Journal::endStep()
         JournalStep step(openName(), m_openTag, open.size(), total, reuse ? std::move(m_spare) : StepStorage{});
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
-        if (inOrder) {
+        if (whole) {
             std::memcpy(writes.data(), open.data(), writes.size_bytes());
             std::memcpy(bytes.data(), m_openBytes.get(), total);
         } else {
