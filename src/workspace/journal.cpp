@@ -94,8 +94,13 @@ void Journal::endStep()
             dropOldest();
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
         // Not much larger than needed, so that what the caps count stays what the steps hold.
-        const bool reuse = m_spare.size >= size && m_spare.size - size <= size / 8;
-        JournalStep step(openName(), m_openTag, open.size(), total, reuse ? std::move(m_spare) : StepStorage{});
+        StepStorage reused;
+        for (StepStorage& spare : m_spares)
+            if (spare.bytes && spare.size >= size && spare.size - size <= size / 8) {
+                reused = std::exchange(spare, {});
+                break;
+            }
+        JournalStep step(openName(), m_openTag, open.size(), total, std::move(reused));
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
         if (whole) {
@@ -195,9 +200,22 @@ void Journal::dropOldest()
 {
     JournalStep& oldest = m_undo.front();
     m_keptBytes -= oldest.keptBytes();
-    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small.
-    if (oldest.storageSize() <= KeptRoom)
-        m_spare = oldest.releaseStorage();
+    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
+    if (oldest.storageSize() <= KeptRoom) {
+        // An empty place, else one of the same size, else the place filled longest ago.
+        StepStorage* into = nullptr;
+        for (StepStorage& spare : m_spares)
+            if (!spare.bytes || spare.size == oldest.storageSize()) {
+                into = &spare;
+                if (!spare.bytes)
+                    break;
+            }
+        if (!into) {
+            into = &m_spares[m_nextSpare];
+            m_nextSpare = (m_nextSpare + 1) % m_spares.size();
+        }
+        *into = oldest.releaseStorage();
+    }
     m_undo.pop_front();
 }
 
@@ -304,7 +322,7 @@ void Journal::clear()
     m_noted = 0;
     m_depth = 0;
     m_keptBytes = 0;
-    m_spare = {};
+    m_spares = {};
 }
 
 } // namespace velmora

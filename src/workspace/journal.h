@@ -288,9 +288,10 @@ private:
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists
     std::array<LastRead, ComponentCount> m_lastRead;
-    // The storage of the last step dropped for the caps: in a long run every new step replaces one, mostly of the
-    // same size, so it is used again instead of being freed and allocated anew.
-    StepStorage m_spare;
+    // The storage of the last steps dropped for the caps: in a long run every new step replaces one, and actions
+    // repeat, so a new step mostly finds one of its size here instead of being allocated while another is freed.
+    std::array<StepStorage, 4> m_spares;
+    std::size_t m_nextSpare = 0;
     std::uint32_t m_noted = 0;
     static_assert(ComponentCount <= 32);
 };
