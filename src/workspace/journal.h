@@ -40,8 +40,8 @@ public:
 
     JournalStep() = default;
     // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
-    // every write's bytes, before then after, one after the other, then the name. Dropping a step is one free. The
-    // storage of a dropped step is used where it is large enough (see storageSize), else a new one is allocated.
+    // every write's bytes, before then after, one after the other, then the name. The storage of a dropped step is
+    // used where it is large enough (see storageSize), else a new one is allocated; dropping a step is one free.
     JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
                 StepStorage reused = {});
     static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
@@ -269,7 +269,7 @@ private:
     std::uint64_t m_stepsMade = 0;
     std::vector<JournalStep> m_redo;
     // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
-    // last record read of each component; a finished step is copied out of them at its exact size.
+    // last record read of each component; a finished step is copied out of them into storage of about its size.
     // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
     // the way of each write.
     std::unique_ptr<char[]> m_openName;
