@@ -2,9 +2,10 @@
 // 47001-person world, each without and with its step recorded, run by run, the two taking turns at going first, and
 // beside copying once into a new buffer the bytes its step keeps, the floor any recording has to pay; then undoing
 // that item, beside writing the same records straight through the workspace, the floor any undo has to pay. Pinned
-// to one core. The recorded figures include naming the step as the Edit menu shows it and, once 100 steps are kept,
-// dropping the oldest. Left out: the window's redraw after an undo, and the first run's cold file cache (the first
-// run of each kind is dropped).
+// to one core. A commit takes a few microseconds, so a run times 50 of them in a row (Everything to 20: 10) and
+// reports one; the ratios are run by run. The recorded figures include naming the step as the Edit menu shows it
+// and, once 100 steps are kept, dropping the oldest. Left out: the window's redraw after an undo, and the first run's
+// cold file cache (the first run of each kind is dropped); every commit writes the values the record already holds.
 // Usage: velmora_undo_bench [SAVE] [RUNS]; without SAVE a default sample world is made in a temporary folder.
 
 #include "bench_support.h"
@@ -34,7 +35,8 @@ using velmora::bench::millis;
 
 void report(const char* what, Figures f)
 {
-    std::printf("%-52s min %8.4f  median %8.4f  max %8.4f ms\n", what, f.min(), f.median(), f.max());
+    std::printf("%-52s min %8.3f  median %8.3f  max %8.3f us\n", what, 1000 * f.min(), 1000 * f.median(),
+                1000 * f.max());
 }
 
 void reportRatio(const char* what, Figures f)
@@ -104,6 +106,16 @@ int main(int argc, char** argv)
         oldestCopy = (oldestCopy + 1) % keptCopies.size();
     };
 
+    // Long enough a span for the clock: a commit alone is a few microseconds.
+    constexpr int CommitsPerRun = 50;
+    constexpr int BulksPerRun = 10;
+    const auto perItem = [](int n, auto&& work) {
+        return millis([&] {
+            for (int k = 0; k < n; ++k)
+                work();
+        }) / n;
+    };
+
     Figures commitBare, commitKept, commitCopy, bulkBare, bulkKept, bulkCopy, undoFloor, undoJournal, undoForm;
     for (int i = 0; i <= runs; ++i) {
         const bool counted = i > 0;
@@ -124,15 +136,15 @@ int main(int argc, char** argv)
         };
         double bare = 0, kept = 0, bulkAlone = 0, bulkStep = 0;
         if (bareFirst) {
-            bare = millis(commitAlone);
-            kept = millis(commitStep);
-            bulkAlone = millis(bulkAloneRun);
-            bulkStep = millis(bulkStepRun);
+            bare = perItem(CommitsPerRun, commitAlone);
+            kept = perItem(CommitsPerRun, commitStep);
+            bulkAlone = perItem(BulksPerRun, bulkAloneRun);
+            bulkStep = perItem(BulksPerRun, bulkStepRun);
         } else {
-            kept = millis(commitStep);
-            bare = millis(commitAlone);
-            bulkStep = millis(bulkStepRun);
-            bulkAlone = millis(bulkAloneRun);
+            kept = perItem(CommitsPerRun, commitStep);
+            bare = perItem(CommitsPerRun, commitAlone);
+            bulkStep = perItem(BulksPerRun, bulkStepRun);
+            bulkAlone = perItem(BulksPerRun, bulkAloneRun);
         }
         // The floor: the same records written back unrecorded, straight through the workspace, their bytes read
         // beforehand as the journal holds them.
@@ -167,8 +179,8 @@ int main(int argc, char** argv)
         for (const auto& [index, record] : playerRecords)
             for (int k = 0; k < 2; ++k)
                 bulkKeptBytes.insert(bulkKeptBytes.end(), record.bytes.begin(), record.bytes.end());
-        const double commitCopyFloor = millis([&] { copyOnce(commitKeptBytes); });
-        const double bulkCopyFloor = millis([&] { copyOnce(bulkKeptBytes); });
+        const double commitCopyFloor = perItem(CommitsPerRun, [&] { copyOnce(commitKeptBytes); });
+        const double bulkCopyFloor = perItem(BulksPerRun, [&] { copyOnce(bulkKeptBytes); });
         const double undoWrites = millis([&] {
             if (!journal.undo(ws).done)
                 std::exit(1);
@@ -197,7 +209,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", log.messages().front().c_str());
         return 1;
     }
-    std::printf("%d runs; squad of %d members\n", runs, most);
+    std::printf("%d runs of %d commits and %d of Everything to 20 each; squad of %d members\n", runs, CommitsPerRun,
+                BulksPerRun, most);
     report("person commit, not recorded", commitBare);
     report("person commit, recorded", commitKept);
     reportRatio("  recorded / not recorded, run by run", velmora::bench::ratios(commitKept, commitBare));

@@ -10,12 +10,18 @@
 
 namespace velmora {
 
-JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount)
-    : tag(stepTag),
-      m_storage(std::make_unique_for_overwrite<std::uint8_t[]>(writeCount * sizeof(Write) + byteCount
-                                                               + stepName.size())),
-      m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
+JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
+                         StepStorage reused)
+    : tag(stepTag), m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
 {
+    const std::size_t size = storageSize(stepName, writeCount, byteCount);
+    if (reused.bytes && reused.size >= size) {
+        m_storage = std::move(reused.bytes);
+        m_storageSize = reused.size;
+    } else {
+        m_storage = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        m_storageSize = size;
+    }
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     std::uninitialized_default_construct_n(writeTable(), writeCount);
     if (!stepName.empty())
@@ -49,10 +55,18 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
 {
     if (m_depth++ > 0)
         return;
-    m_openName.assign(prefix);
-    m_openName.append(subject);
+    const std::size_t length = prefix.size() + subject.size();
+    if (length > m_openNameRoom) {
+        m_openName = std::make_unique_for_overwrite<char[]>(length);
+        m_openNameRoom = length;
+    }
+    if (!prefix.empty())
+        std::memcpy(m_openName.get(), prefix.data(), prefix.size());
+    if (!subject.empty())
+        std::memcpy(m_openName.get() + prefix.size(), subject.data(), subject.size());
+    m_openNameLength = length;
     m_openTag = tag;
-    m_openWrites.clear();
+    m_openWriteCount = 0;
     m_openSize = 0;
     m_roomLength = 0;
     m_noted = 0;
@@ -65,25 +79,37 @@ void Journal::endStep()
     // Writes outside a step are not seen here, so what was read may not stay what the file holds.
     m_noted = 0;
     m_roomLength = 0;
-    if (!m_openWrites.empty()) {
+    if (m_openWriteCount > 0) {
+        const std::span<const JournalStep::Write> open(m_openWrites.get(), m_openWriteCount);
         // Only the rooms of the writes, in write order, none of the records read and not written.
         std::size_t total = 0;
-        // The rooms lie one after the other from the start, as a read just before each write leaves them.
-        bool inOrder = true;
-        for (const JournalStep::Write& w : m_openWrites) {
-            inOrder = inOrder && w.offset == total;
+        for (const JournalStep::Write& w : open)
             total += 2 * w.length;
-        }
-        JournalStep step(m_openName, m_openTag, m_openWrites.size(), total);
+        // The rooms never overlap, so where they add up to all the open bytes they fill them without a gap, in
+        // whatever order they were written: the step takes the bytes and the table of writes as they stand.
+        const bool whole = total == m_openSize;
+        // The step that makes room for this one gives it its storage, as a step of the same action is mostly of
+        // the same size.
+        if (m_undo.size() >= MaxSteps)
+            dropOldest();
+        const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
+        // Not much larger than needed, so that what the caps count stays what the steps hold.
+        StepStorage reused;
+        for (StepStorage& spare : m_spares)
+            if (spare.bytes && spare.size >= size && spare.size - size <= size / 8) {
+                reused = std::exchange(spare, {});
+                break;
+            }
+        JournalStep step(openName(), m_openTag, open.size(), total, std::move(reused));
         const std::span<JournalStep::Write> writes = step.writes();
         const std::span<std::uint8_t> bytes = step.bytes();
-        if (inOrder) {
-            std::memcpy(writes.data(), m_openWrites.data(), writes.size_bytes());
+        if (whole) {
+            std::memcpy(writes.data(), open.data(), writes.size_bytes());
             std::memcpy(bytes.data(), m_openBytes.get(), total);
         } else {
             std::size_t at = 0;
             for (std::size_t k = 0; k < writes.size(); ++k) {
-                const JournalStep::Write& w = m_openWrites[k];
+                const JournalStep::Write& w = open[k];
                 writes[k] = {w.component, w.index, at, w.length};
                 std::memcpy(bytes.data() + at, m_openBytes.get() + w.offset, 2 * w.length);
                 at += 2 * w.length;
@@ -93,42 +119,37 @@ void Journal::endStep()
         m_keptBytes += step.keptBytes();
         m_undo.push_back(std::move(step));
     }
-    m_openWrites.clear();
+    m_openWriteCount = 0;
     m_openSize = 0;
     if (m_openCapacity > KeptRoom) {
         m_openBytes.reset();
         m_openCapacity = 0;
     }
-    if (m_openWrites.capacity() * sizeof(JournalStep::Write) > KeptRoom)
-        m_openWrites = {};
+    if (m_openWriteRoom * sizeof(JournalStep::Write) > KeptRoom) {
+        m_openWrites.reset();
+        m_openWriteRoom = 0;
+    }
     applyCaps();
 }
 
-std::size_t Journal::grow(std::size_t length)
+void Journal::enlarge(std::size_t more)
 {
-    const std::size_t at = m_openSize;
-    if (m_openCapacity - at < 2 * length) {
-        const std::size_t capacity = std::max({2 * m_openCapacity, at + 2 * length, std::size_t(4096)});
-        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-        if (at > 0)
-            std::memcpy(larger.get(), m_openBytes.get(), at);
-        m_openBytes = std::move(larger);
-        m_openCapacity = capacity;
-    }
-    m_openSize = at + 2 * length;
-    return at;
+    const std::size_t capacity = std::max({2 * m_openCapacity, m_openSize + more, std::size_t(4096)});
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (m_openSize > 0)
+        std::memcpy(larger.get(), m_openBytes.get(), m_openSize);
+    m_openBytes = std::move(larger);
+    m_openCapacity = capacity;
 }
 
-std::span<std::uint8_t> Journal::roomAt(std::size_t at, std::size_t length)
+void Journal::enlargeWrites()
 {
-    m_roomAt = at;
-    m_roomLength = length;
-    return {m_openBytes.get() + at, 2 * length};
-}
-
-const Journal::LastRead* Journal::noted(Component c) const
-{
-    return (m_noted >> unsigned(c) & 1) ? &m_lastRead[std::size_t(c)] : nullptr;
+    const std::size_t room = std::max<std::size_t>(2 * m_openWriteRoom, 64);
+    auto larger = std::make_unique_for_overwrite<JournalStep::Write[]>(room);
+    if (m_openWriteCount > 0)
+        std::memcpy(larger.get(), m_openWrites.get(), m_openWriteCount * sizeof(JournalStep::Write));
+    m_openWrites = std::move(larger);
+    m_openWriteRoom = room;
 }
 
 std::span<std::uint8_t> Journal::room(std::size_t length)
@@ -136,33 +157,22 @@ std::span<std::uint8_t> Journal::room(std::size_t length)
     return roomAt(grow(length), length);
 }
 
-std::span<std::uint8_t> Journal::room(Component c, std::int64_t index, std::size_t length, bool& known)
+std::span<std::uint8_t> Journal::roomFor(Component c, std::int64_t index, std::size_t length, bool& known)
 {
     const LastRead* last = noted(c);
     known = last && last->index == index && last->length == length;
-    // The writer's own read: its room is already there, its before bytes in place.
-    if (known && last->pending)
-        return roomAt(last->offset, length);
     const std::size_t at = grow(length);
+    // What the step's last write of the record left: the after half of that write's room.
     if (known)
         std::memcpy(m_openBytes.get() + at, m_openBytes.get() + last->offset, length);
     return roomAt(at, length);
 }
 
-void Journal::record(Component c, std::int64_t index)
+void Journal::dropRedo()
 {
-    if (!recording() || m_roomLength == 0)
-        return;
-    if (m_openWrites.empty() && !m_redo.empty()) {
-        for (const JournalStep& s : m_redo)
-            m_keptBytes -= s.keptBytes();
-        m_redo.clear();
-    }
-    m_openWrites.push_back({c, index, m_roomAt, m_roomLength});
-    // What the record holds now is the write's after bytes.
-    m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
-    m_noted |= 1u << unsigned(c);
-    m_roomLength = 0;
+    for (const JournalStep& s : m_redo)
+        m_keptBytes -= s.keptBytes();
+    m_redo.clear();
 }
 
 void Journal::discard()
@@ -181,28 +191,38 @@ void Journal::discard()
     m_roomLength = 0;
 }
 
-void Journal::noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
-{
-    LastRead& last = m_lastRead[std::size_t(c)];
-    // A read room of this component no write took is used again, so reads alone leave at most one a component.
-    if (!(noted(c) && last.pending && last.length == bytes.size()))
-        last = {index, grow(bytes.size()), bytes.size(), true};
-    last.index = index;
-    m_noted |= 1u << unsigned(c);
-    std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
-}
-
 void Journal::forgetRead(Component c)
 {
     m_noted &= ~(1u << unsigned(c));
 }
 
+void Journal::dropOldest()
+{
+    JournalStep& oldest = m_undo.front();
+    m_keptBytes -= oldest.keptBytes();
+    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
+    if (oldest.storageSize() <= KeptRoom) {
+        // An empty place, else one of the same size, else the place filled longest ago.
+        StepStorage* into = nullptr;
+        for (StepStorage& spare : m_spares)
+            if (!spare.bytes || spare.size == oldest.storageSize()) {
+                into = &spare;
+                if (!spare.bytes)
+                    break;
+            }
+        if (!into) {
+            into = &m_spares[m_nextSpare];
+            m_nextSpare = (m_nextSpare + 1) % m_spares.size();
+        }
+        *into = oldest.releaseStorage();
+    }
+    m_undo.pop_front();
+}
+
 void Journal::applyCaps()
 {
-    while (!m_undo.empty() && (m_undo.size() > MaxSteps || m_keptBytes > MaxBytes)) {
-        m_keptBytes -= m_undo.front().keptBytes();
-        m_undo.pop_front();
-    }
+    while (!m_undo.empty() && (m_undo.size() > MaxSteps || m_keptBytes > MaxBytes))
+        dropOldest();
 }
 
 Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool undoing)
@@ -264,6 +284,8 @@ Journal::Outcome Journal::redo(Workspace& workspace)
         return {};
     Outcome out = replay(workspace, m_redo.back(), false);
     if (out.done) {
+        if (m_undo.size() >= MaxSteps)
+            dropOldest();
         m_undo.push_back(std::move(m_redo.back()));
         m_redo.pop_back();
         applyCaps();
@@ -290,14 +312,17 @@ void Journal::clear()
 {
     m_undo.clear();
     m_redo.clear();
-    m_openName.clear();
-    m_openWrites = {};
+    m_openName.reset();
+    m_openNameLength = m_openNameRoom = 0;
+    m_openWrites.reset();
+    m_openWriteCount = m_openWriteRoom = 0;
     m_openBytes.reset();
     m_openSize = m_openCapacity = 0;
     m_roomLength = 0;
     m_noted = 0;
     m_depth = 0;
     m_keptBytes = 0;
+    m_spares = {};
 }
 
 } // namespace velmora

@@ -5,16 +5,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
 
 class Workspace;
+
+// The one allocation of an undo step, and how large it is.
+struct StepStorage {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
 
 // The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
 class JournalStep {
@@ -33,8 +40,14 @@ public:
 
     JournalStep() = default;
     // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
-    // every write's bytes, before then after, one after the other, then the name. Dropping a step is one free.
-    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount);
+    // every write's bytes, before then after, one after the other, then the name. The storage of a dropped step is
+    // used where it is large enough (see storageSize), else a new one is allocated; dropping a step is one free.
+    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
+                StepStorage reused = {});
+    static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
+    {
+        return writeCount * sizeof(Write) + byteCount + stepName.size();
+    }
 
     std::string_view name() const
     {
@@ -50,15 +63,69 @@ public:
     }
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
+    std::size_t storageSize() const { return m_storageSize; }
+    // Gives up the step's allocation, for a later step to use again.
+    StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
 
 private:
     Write* writeTable() const;
     std::uint8_t* byteTable() const { return m_storage.get() + m_writeCount * sizeof(Write); }
 
     std::unique_ptr<std::uint8_t[]> m_storage;
+    std::size_t m_storageSize = 0;
     std::size_t m_writeCount = 0;
     std::size_t m_byteCount = 0;
     std::size_t m_nameLength = 0;
+};
+
+// The undo steps, oldest first, in a ring of fixed room: adding a step and dropping the oldest move nothing and,
+// after the first, allocate nothing, and a step stays at its address until it leaves.
+class StepRing {
+public:
+    explicit StepRing(std::size_t room) : m_room(room) {}
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    JournalStep& operator[](std::size_t k) { return m_slots[slot(k)]; }
+    const JournalStep& operator[](std::size_t k) const { return m_slots[slot(k)]; }
+    JournalStep& front() { return (*this)[0]; }
+    JournalStep& back() { return (*this)[m_count - 1]; }
+    const JournalStep& back() const { return (*this)[m_count - 1]; }
+    // Only while there is room: size() < room.
+    void push_back(JournalStep&& step)
+    {
+        if (!m_slots)
+            m_slots = std::make_unique<JournalStep[]>(m_room);
+        m_slots[slot(m_count)] = std::move(step);
+        ++m_count;
+    }
+    void pop_front()
+    {
+        m_slots[m_first] = JournalStep();
+        m_first = slot(1);
+        --m_count;
+    }
+    void pop_back()
+    {
+        back() = JournalStep();
+        --m_count;
+    }
+    void clear()
+    {
+        m_slots.reset();
+        m_first = m_count = 0;
+    }
+
+private:
+    std::size_t slot(std::size_t k) const
+    {
+        const std::size_t at = m_first + k;
+        return at < m_room ? at : at - m_room;
+    }
+
+    std::unique_ptr<JournalStep[]> m_slots;
+    std::size_t m_room;
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
 };
 
 // The undo and redo steps of a run. Workspace::writeRecord hands it every write while a step is open; undo and redo
@@ -81,14 +148,44 @@ public:
     std::span<std::uint8_t> room(std::size_t length);
     // The same for record index of c. Where the step already holds what the record holds now, read or written
     // earlier in the step, the before bytes come filled in and known is set; else the writer reads them.
-    std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known);
-    void record(Component c, std::int64_t index);
+    // Inline, as every recorded write passes here: the writer's own read just before is the usual case.
+    std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known)
+    {
+        const LastRead& last = m_lastRead[std::size_t(c)];
+        if (!(isNoted(c) && last.pending && last.index == index && last.length == length))
+            return roomFor(c, index, length, known);
+        known = true;
+        return roomAt(last.offset, length);
+    }
+    void record(Component c, std::int64_t index)
+    {
+        if (!recording() || m_roomLength == 0)
+            return;
+        if (m_openWriteCount == 0 && !m_redo.empty())
+            dropRedo();
+        if (m_openWriteCount == m_openWriteRoom)
+            enlargeWrites();
+        m_openWrites[m_openWriteCount++] = {c, index, m_roomAt, m_roomLength};
+        // What the record holds now is the write's after bytes.
+        m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
+        m_noted |= 1u << unsigned(c);
+        m_roomLength = 0;
+    }
     void discard();
 
     // A record read during the open step goes straight into the step's bytes, so that a writer's read just before
     // its write gives the before bytes without a second read or copy. Kept only while a step is open: every write
     // then passes through here.
-    void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
+    void noteRead(Component c, std::int64_t index, std::span<const std::uint8_t> bytes)
+    {
+        LastRead& last = m_lastRead[std::size_t(c)];
+        // A read room of this component no write took is used again, so reads alone leave at most one a component.
+        if (!(isNoted(c) && last.pending && last.length == bytes.size()))
+            last = {index, grow(bytes.size()), bytes.size(), true};
+        last.index = index;
+        m_noted |= 1u << unsigned(c);
+        std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
+    }
     void forgetRead(Component c);
 
     bool canUndo() const { return !m_undo.empty() && m_depth == 0; }
@@ -144,18 +241,44 @@ private:
 
     Outcome replay(Workspace& workspace, JournalStep& step, bool undoing);
     void applyCaps();
-    std::size_t grow(std::size_t length);
-    std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length);
-    const LastRead* noted(Component c) const;
+    // Where the next 2 * length bytes of the open step go.
+    std::size_t grow(std::size_t length)
+    {
+        const std::size_t at = m_openSize;
+        if (m_openCapacity - at < 2 * length)
+            enlarge(2 * length);
+        m_openSize = at + 2 * length;
+        return at;
+    }
+    void enlarge(std::size_t more);
+    void enlargeWrites();
+    std::string_view openName() const { return {m_openName.get(), m_openNameLength}; }
+    std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
+    {
+        m_roomAt = at;
+        m_roomLength = length;
+        return {m_openBytes.get() + at, 2 * length};
+    }
+    std::span<std::uint8_t> roomFor(Component c, std::int64_t index, std::size_t length, bool& known);
+    bool isNoted(Component c) const { return m_noted >> unsigned(c) & 1; }
+    const LastRead* noted(Component c) const { return isNoted(c) ? &m_lastRead[std::size_t(c)] : nullptr; }
+    void dropRedo();
+    void dropOldest();
 
-    std::deque<JournalStep> m_undo;
+    StepRing m_undo{MaxSteps};
     std::uint64_t m_stepsMade = 0;
     std::vector<JournalStep> m_redo;
     // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
-    // last record read of each component; a finished step is copied out of them at its exact size.
-    std::string m_openName;
+    // last record read of each component; a finished step is copied out of them into storage of about its size.
+    // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
+    // the way of each write.
+    std::unique_ptr<char[]> m_openName;
+    std::size_t m_openNameLength = 0;
+    std::size_t m_openNameRoom = 0;
     int m_openTag = 0;
-    std::vector<JournalStep::Write> m_openWrites;
+    std::unique_ptr<JournalStep::Write[]> m_openWrites;
+    std::size_t m_openWriteCount = 0;
+    std::size_t m_openWriteRoom = 0;
     std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
     std::size_t m_openSize = 0;
     std::size_t m_openCapacity = 0;
@@ -165,6 +288,10 @@ private:
     bool m_replaying = false;
     std::size_t m_keptBytes = 0; // of both lists
     std::array<LastRead, ComponentCount> m_lastRead;
+    // The storage of the last steps dropped for the caps: in a long run every new step replaces one, and actions
+    // repeat, so a new step mostly finds one of its size here instead of being allocated while another is freed.
+    std::array<StepStorage, 4> m_spares;
+    std::size_t m_nextSpare = 0;
     std::uint32_t m_noted = 0;
     static_assert(ComponentCount <= 32);
 };

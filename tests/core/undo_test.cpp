@@ -312,6 +312,56 @@ TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
     EXPECT_EQ(journal.keptBytes(), 0u);
 }
 
+// Past the cap, every new step takes the storage of a dropped one, often a little larger than it needs and full of
+// an older step's bytes: each kept step must still hold exactly its own name, writes and bytes.
+TEST(JournalCaps, StepsMadeInTheStorageOfDroppedOnesHoldOnlyTheirOwn)
+{
+    Journal journal;
+    // Lengths of the writes of step i: sizes that repeat, some within a few bytes of each other.
+    const auto lengths = [](int i) -> std::vector<std::size_t> {
+        switch (i % 4) {
+        case 0: return {110, 70};
+        case 1: return {108, 70};
+        case 2: return {300};
+        default: return {110, 68, 4};
+        }
+    };
+    const auto name = [](int i) { return (i % 3 ? "step " : "a longer name of step ") + std::to_string(i); };
+    const auto fill = [](int i, std::size_t j, bool after) { return std::uint8_t(i * 8 + int(j) * 2 + after); };
+    constexpr int Steps = 260;
+    for (int i = 0; i < Steps; ++i) {
+        journal.beginStep(name(i));
+        const std::vector<std::size_t> ls = lengths(i);
+        for (std::size_t j = 0; j < ls.size(); ++j) {
+            const std::span<std::uint8_t> room = journal.room(ls[j]);
+            std::ranges::fill(room.first(ls[j]), fill(i, j, false));
+            std::ranges::fill(room.last(ls[j]), fill(i, j, true));
+            journal.record(Component::Staff, std::int64_t(i) * 10 + std::int64_t(j));
+        }
+        journal.endStep();
+    }
+    ASSERT_EQ(journal.undoCount(), Journal::MaxSteps);
+    for (std::size_t k = 0; k < Journal::MaxSteps; ++k) {
+        const int i = Steps - 1 - int(k);
+        SCOPED_TRACE(i);
+        const JournalStep* step = journal.stepFromNewest(k);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->name(), name(i));
+        const std::vector<std::size_t> ls = lengths(i);
+        ASSERT_EQ(step->writes().size(), ls.size());
+        std::size_t bytes = 0;
+        for (std::size_t j = 0; j < ls.size(); ++j) {
+            const JournalStep::Write& w = step->writes()[j];
+            EXPECT_EQ(w.index, std::int64_t(i) * 10 + std::int64_t(j));
+            ASSERT_EQ(w.length, ls[j]);
+            EXPECT_TRUE(std::ranges::all_of(step->before(w), [&](std::uint8_t b) { return b == fill(i, j, false); }));
+            EXPECT_TRUE(std::ranges::all_of(step->after(w), [&](std::uint8_t b) { return b == fill(i, j, true); }));
+            bytes += 2 * ls[j];
+        }
+        EXPECT_EQ(step->keptBytes(), bytes);
+    }
+}
+
 } // namespace
 } // namespace velmora::test
 
