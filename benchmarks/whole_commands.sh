@@ -68,8 +68,7 @@ peak() {
 }
 
 # bench NAME KIND COMMAND...   KIND: read (floor: cp), save (floor: cp + fsync of the copy) or window (floor: a bare
-# Qt window to mapped). The command's words
-# are passed on as they are; none may hold a space.
+# Qt window to mapped). The command's words are passed on as they are, quoted.
 bench() {
   local name=$1 kind=$2; shift 2
   [[ $name =~ $only ]] || return 0
@@ -91,10 +90,13 @@ bench() {
     prep=$work/read-prepare.sh
   fi
   cp "$work/pristine.sav" "$save.floor" # the floor copies a file of its own, not the one the command rewrites
+  # Each word in single quotes, so that a shell (the floor of a saving command needs one) takes `Index<20` as it is.
+  local command="" word
+  for word in "$@"; do command+="'${word//\'/\'\\\'\'}' "; done
   local ratios=() floors=() cmds=()
   for ((r = 0; r < rounds; r++)); do
-    local order=(-n floor --prepare "bash $work/floor-prepare.sh" "$floor" -n cmd --prepare "bash $prep" "$*")
-    ((r % 2)) && order=(-n cmd --prepare "bash $prep" "$*" -n floor --prepare "bash $work/floor-prepare.sh" "$floor")
+    local order=(-n floor --prepare "bash $work/floor-prepare.sh" "$floor" -n cmd --prepare "bash $prep" "$command")
+    ((r % 2)) && order=(-n cmd --prepare "bash $prep" "$command" -n floor --prepare "bash $work/floor-prepare.sh" "$floor")
     if ! taskset -c "$core" hyperfine "${shell[@]}" --style none --warmup 2 --runs 5 \
       --export-json "$work/round.json" "${order[@]}" >"$work/hyperfine.log" 2>&1; then
       echo "$name: a run failed (unexpected exit code?), not timed:" >&2
