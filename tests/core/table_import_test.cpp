@@ -128,6 +128,42 @@ TEST_F(TableImportTest, AnUnchangedCellWritesNothingAndTheStepCountsTheChanges)
     EXPECT_EQ(importStepName(preview), "Import of 2 changes");
 }
 
+TEST_F(TableImportTest, RowsInAnyOrderChangeTheRecordsTheyName)
+{
+    // Every person, the last first, so that each row's records lie before the ones read for the row above it.
+    const Bytes staff = ws.readAll(Component::Staff);
+    const std::size_t playerLength = std::size_t(info(Component::Player).recordLength);
+    const std::int64_t players = ws.recordCount(Component::Player);
+    std::map<std::int32_t, int> owners; // of each player record
+    for (std::int64_t s = 0; s < ws.StaffCount(); ++s)
+        ++owners[staffS32(s, 97)];
+    auto expected = files();
+    std::string csv = "Index,Caps,Player WorldReputation\r\n";
+    std::int64_t changed = 0;
+    for (std::int64_t s = ws.StaffCount() - 1; s >= 0; --s) {
+        std::uint8_t& caps = expected[Component::Staff][std::size_t(s) * 110 + 34];
+        if (s % 5 == 0) {
+            caps = std::uint8_t(caps == 77 ? 78 : 77);
+            ++changed;
+        }
+        csv += std::to_string(s) + "," + std::to_string(caps) + ",";
+        const std::int32_t player = staffS32(s, 97);
+        if (player >= 0 && player < players) {
+            std::uint8_t* at = expected[Component::Player].data() + std::size_t(player) * playerLength + 13;
+            if (s % 3 == 0 && owners[player] == 1) {
+                storeLE<std::int16_t>(at, loadLE<std::int16_t>(at) == -300 ? -299 : -300);
+                ++changed;
+            }
+            csv += std::to_string(loadLE<std::int16_t>(at));
+        }
+        csv += "\r\n";
+    }
+    const BatchPreview preview = imported(ExportKind::People, csv);
+    ASSERT_TRUE(preview.ok()) << preview.problems.front();
+    EXPECT_EQ(std::int64_t(preview.changes.size()), changed);
+    EXPECT_EQ(files(), expected);
+}
+
 TEST_F(TableImportTest, AnyFaultWritesNothingAndIsNamedByLineAndColumn)
 {
     const std::int64_t p = player(), n = nonPlayer();
