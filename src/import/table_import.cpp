@@ -34,7 +34,7 @@ struct Column {
 
 // Up to eight digits at once (most cells are a few): the digits right-aligned in a word behind leading '0's,
 // checked and added up without a branch per digit. False when a byte is no digit.
-bool fewDigits(const char* s, std::size_t length, std::uint32_t& value)
+inline bool fewDigits(const char* s, std::size_t length, std::uint32_t& value)
 {
     constexpr std::uint64_t Zeros = 0x3030303030303030, HighNibbles = 0xF0F0F0F0F0F0F0F0;
     const auto byte = [s](std::size_t k) { return std::uint64_t(static_cast<unsigned char>(s[k])); };
@@ -57,37 +57,39 @@ bool fewDigits(const char* s, std::size_t length, std::uint32_t& value)
     return true;
 }
 
-// A whole number as a spreadsheet writes one: digits with an optional minus, blanks around allowed. A flag and an
-// out value rather than an optional, which the compiler builds through memory on the way out, once per cell.
-bool readWholeNumber(std::string_view text, std::int64_t& value)
+// A whole number as a spreadsheet writes one: digits with an optional minus, blanks around allowed.
+std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::size_t digits = text.size() - (negative ? 1 : 0);
     std::uint32_t few = 0;
-    if (digits >= 1 && digits <= 8 && fewDigits(text.data() + (negative ? 1 : 0), digits, few)) {
-        value = negative ? -std::int64_t(few) : std::int64_t(few);
-        return true;
-    }
+    if (digits >= 1 && digits <= 8 && fewDigits(text.data() + (negative ? 1 : 0), digits, few))
+        return negative ? -std::int64_t(few) : std::int64_t(few);
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
+    std::int64_t value = 0;
     const char* end = text.data() + text.size();
     if (text.empty() || text.front() == '+')
-        return false;
+        return std::nullopt;
     const auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end;
-}
-
-std::optional<std::int64_t> wholeNumber(std::string_view text)
-{
-    std::int64_t value = 0;
-    if (!readWholeNumber(text, value))
+    if (ec != std::errc() || p != end)
         return std::nullopt;
     return value;
 }
 
-// A stored number where the field lies, as valueAt reads it, in one load.
+// Whether the cell is the number as the export writes it: the quick test for a cell left as it was.
+inline bool holdsNumber(std::string_view cell, std::int64_t number)
+{
+    const bool negative = !cell.empty() && cell.front() == '-';
+    const std::size_t digits = cell.size() - (negative ? 1 : 0);
+    std::uint32_t few = 0;
+    return digits >= 1 && digits <= 8 && fewDigits(cell.data() + (negative ? 1 : 0), digits, few)
+           && (negative ? -std::int64_t(few) : std::int64_t(few)) == number;
+}
+
+// The stored number where the field lies, as valueAt reads it, in one load.
 inline std::int64_t numberAt(const std::uint8_t* p, FieldKind kind)
 {
     switch (kind) {
@@ -278,11 +280,8 @@ public:
             const RowRecord& r = m_row[v.record];
             if (!r.held && cell.empty())
                 continue;
-            if (r.held && v.kind != FieldKind::Text) {
-                std::int64_t number = 0;
-                if (readWholeNumber(cell, number) && number == numberAt(r.current + v.offset, v.kind))
-                    continue;
-            }
+            if (r.held && v.kind != FieldKind::Text && holdsNumber(cell, numberAt(r.current + v.offset, v.kind)))
+                continue;
             readValue(m_columns[v.cell], v.cell, cell, line);
         }
         for (const std::size_t k : m_birthDateCells)
@@ -436,26 +435,26 @@ private:
             m_changedColumns.push_back(k);
             return;
         }
-        std::int64_t number = 0;
-        if (!readWholeNumber(cell, number)) {
+        const auto number = wholeNumber(cell);
+        if (!number) {
             problem(line, column.header,
                     cell.empty() ? std::string("the cell is empty; it needs a whole number.")
                                  : shown(cell) + " is not a whole number.");
             return;
         }
-        if (number == valueAt(r.current, f))
+        if (*number == valueAt(r.current, f))
             return;
         if (!column.rule.allowed()) {
             problem(line, column.header, column.rule.refusal);
             return;
         }
-        if (number < column.rule.range.lo || number > column.rule.range.hi) {
+        if (*number < column.rule.range.lo || *number > column.rule.range.hi) {
             problem(line, column.header,
-                    std::to_string(number) + " is outside " + std::to_string(column.rule.range.lo) + " to "
+                    std::to_string(*number) + " is outside " + std::to_string(column.rule.range.lo) + " to "
                         + std::to_string(column.rule.range.hi) + ".");
             return;
         }
-        storeAt(r.changing(), f, std::int32_t(number));
+        storeAt(r.changing(), f, std::int32_t(*number));
         m_changedColumns.push_back(k);
     }
 

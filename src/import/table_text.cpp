@@ -22,8 +22,8 @@ std::int64_t lineBreaks(std::string_view text)
 }
 
 // Where the bytes lie that can end a field outside quotes (comma, quote, CR, LF), found 64 bytes at a time: a word
-// test marks every byte below '-', which holds those four and only a few others a table rarely has (a space, NUL,
-// !#$%&'()*+), and the marked bytes alone are looked at.
+// test marks every byte below '-', which holds those four and few others a table has many of (blanks, control
+// characters, !#$%&'()*+), and the marked bytes alone are looked at.
 class FieldEnds {
 public:
     explicit FieldEnds(std::string_view text) : m_text(text) {}
