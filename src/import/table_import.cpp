@@ -57,14 +57,28 @@ inline bool fewDigits(const char* s, std::size_t length, std::uint32_t& value)
     return true;
 }
 
+// Up to sixteen digits, eight at a time: the stored numbers the export writes have ten at most.
+inline bool someDigits(const char* s, std::size_t length, std::uint64_t& value)
+{
+    std::uint32_t high = 0, low = 0;
+    if (length <= 8) {
+        if (!fewDigits(s, length, low))
+            return false;
+    } else if (length > 16 || !fewDigits(s, length - 8, high) || !fewDigits(s + length - 8, 8, low)) {
+        return false;
+    }
+    value = std::uint64_t(high) * 100000000 + low;
+    return true;
+}
+
 // A whole number as a spreadsheet writes one: digits with an optional minus, blanks around allowed.
 std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::size_t digits = text.size() - (negative ? 1 : 0);
-    std::uint32_t few = 0;
-    if (digits >= 1 && digits <= 8 && fewDigits(text.data() + (negative ? 1 : 0), digits, few))
-        return negative ? -std::int64_t(few) : std::int64_t(few);
+    std::uint64_t some = 0;
+    if (digits >= 1 && someDigits(text.data() + (negative ? 1 : 0), digits, some))
+        return negative ? -std::int64_t(some) : std::int64_t(some);
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -84,9 +98,9 @@ inline bool holdsNumber(std::string_view cell, std::int64_t number)
 {
     const bool negative = !cell.empty() && cell.front() == '-';
     const std::size_t digits = cell.size() - (negative ? 1 : 0);
-    std::uint32_t few = 0;
-    return digits >= 1 && digits <= 8 && fewDigits(cell.data() + (negative ? 1 : 0), digits, few)
-           && (negative ? -std::int64_t(few) : std::int64_t(few)) == number;
+    std::uint64_t some = 0;
+    return digits >= 1 && someDigits(cell.data() + (negative ? 1 : 0), digits, some)
+           && (negative ? -std::int64_t(some) : std::int64_t(some)) == number;
 }
 
 // The stored number where the field lies, as valueAt reads it, in one load.
