@@ -217,7 +217,7 @@ public:
         for (const Component c : components())
             if (m_stored[std::size_t(c)]->failed())
                 return std::string(info(c).fileName);
-        return {};
+        return m_unreadForNames;
     }
     std::int64_t rows() const { return m_rows; }
 
@@ -312,11 +312,15 @@ public:
                                          + " more.");
         if (m_preview.changes.empty())
             return;
-        // Names for the few records that change, read a part at a time.
+        // Names for the few records that change, read a part at a time; a table whose records cannot be read is
+        // refused, as for the rows.
         WorldRecords world([this](Component c) { return m_ws.viewAll(c); },
                            {[this](Component c) { return std::int64_t(m_ws.recordCount(c)); },
                             [this](Component c, std::int64_t first, std::span<std::uint8_t> out) {
-                                return m_ws.readRecords(c, first, out);
+                                const bool read = m_ws.readRecords(c, first, out);
+                                if (!read && m_unreadForNames.empty())
+                                    m_unreadForNames = std::string(info(c).fileName);
+                                return read;
                             }});
         DisplayNames(world).fill(m_preview.changes);
     }
@@ -547,6 +551,7 @@ private:
     ExportKind m_kind;
     BatchPreview& m_preview;
     std::array<std::optional<StoredRecords>, ComponentCount> m_stored;
+    std::string m_unreadForNames;
     std::vector<Column> m_columns;
     // The cells of the row that are read, in column order.
     struct ValueCell {
@@ -579,15 +584,15 @@ BatchPreview previewImport(Workspace& ws, ExportKind kind, std::string_view text
         return preview;
     }
     const auto fault = format == TableFormat::Csv ? readCsv(text, import) : readJsonTable(text, import);
+    if (fault)
+        import.problem(fault->line, {}, fault->message);
+    import.finish();
     if (const std::string unreadable = import.unreadable(); !unreadable.empty()) { // a part read on the way
         BatchPreview refused;
         refused.problems.push_back("The table cannot be imported: " + utf8(ws.SavePath()) + unreadable
                                    + " could not be read.");
         return refused;
     }
-    if (fault)
-        import.problem(fault->line, {}, fault->message);
-    import.finish();
     preview.matched = import.rows();
     if (!preview.ok()) { // nothing of it is ever written, so none of it is shown
         BatchPreview refused;

@@ -2,6 +2,7 @@
 // which nothing at all is written.
 
 #include "import/table_import.h"
+#include "injected_fault.h"
 #include "sample_save_test.h"
 
 #include "records/endian.h"
@@ -220,6 +221,31 @@ TEST_F(TableImportTest, AnyFaultWritesNothingAndIsNamedByLineAndColumn)
         EXPECT_TRUE(preview.writes().empty());
         EXPECT_EQ(files(), before);
         EXPECT_FALSE(ws.journal().canUndo());
+    }
+}
+
+TEST_F(TableImportTest, ARecordThatCannotBeReadRefusesTheTableWhicheverReadFails)
+{
+    // A player and a non-player as stored: each row reads its person's records of every kind.
+    const Bytes staff = ws.readAll(Component::Staff);
+    std::string csv = "Index,Caps\r\n";
+    for (const std::int64_t s : {player(), nonPlayer()})
+        csv += std::to_string(s) + "," + std::to_string(staff[std::size_t(s) * 110 + 34]) + "\r\n";
+    const auto reads = [this, &csv](int failing) {
+        InjectedFault fault(IoCall::Read, failing);
+        const BatchPreview preview = previewImport(ws, ExportKind::People, csv, TableFormat::Csv);
+        EXPECT_EQ(fault.failed(), failing > 0);
+        return std::pair(fault.calls(IoCall::Read), preview);
+    };
+    const int all = reads(0).first;
+    ASSERT_GT(all, 0);
+    for (int k = 1; k <= all; ++k) {
+        SCOPED_TRACE(k);
+        const BatchPreview preview = reads(k).second;
+        ASSERT_EQ(preview.problems.size(), 1u);
+        EXPECT_TRUE(preview.problems[0].starts_with("The table cannot be imported: " + utf8(savePath)));
+        EXPECT_TRUE(preview.problems[0].ends_with(".dat could not be read."));
+        EXPECT_TRUE(preview.changes.empty());
     }
 }
 
