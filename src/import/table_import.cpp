@@ -3,6 +3,7 @@
 #include "batch/batch_fields.h"
 #include "changes/display_names.h"
 #include "import/table_text.h"
+#include "import/text_words.h"
 #include "person/birth_date.h"
 #include "records/cp1252.h"
 #include "records/endian.h"
@@ -11,6 +12,7 @@
 #include "workspace/record_tables.h"
 #include "workspace/workspace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -30,19 +32,53 @@ struct Column {
     ChangeRule rule;
 };
 
+// Up to eight digits at once (most cells are a few): the digits right-aligned in a word behind leading '0's,
+// checked and added up without a branch per digit. False when a byte is no digit.
+inline bool fewDigits(const char* s, std::size_t length, std::uint32_t& value)
+{
+    constexpr std::uint64_t Zeros = 0x3030303030303030, HighNibbles = 0xF0F0F0F0F0F0F0F0;
+    const auto byte = [s](std::size_t k) { return std::uint64_t(static_cast<unsigned char>(s[k])); };
+    // The text's bytes in text order from the lowest byte up, read without going past its end.
+    std::uint64_t word = 0;
+    if (length >= 4) // the first four and the last four, overlapping in the same bytes
+        word = wordAt<std::uint32_t>(s) | std::uint64_t(wordAt<std::uint32_t>(s + length - 4)) << (8 * (length - 4));
+    else
+        word = byte(0) | byte(length / 2) << (8 * (length / 2)) | byte(length - 1) << (8 * (length - 1));
+    const unsigned pad = unsigned(8 * (8 - length));
+    word = word << pad | (Zeros & ~(~std::uint64_t{0} << pad));
+    if ((word & HighNibbles) != Zeros || ((word + 0x0606060606060606) & HighNibbles) != Zeros)
+        return false;
+    // Pairs, then fours, then all eight: the first digit is the lowest byte.
+    word -= Zeros;
+    word = word * 10 + (word >> 8);
+    constexpr std::uint64_t Pairs = 0x000000FF000000FF;
+    word = ((word & Pairs) * (100 + (1000000ULL << 32)) + ((word >> 16) & Pairs) * (1 + (10000ULL << 32))) >> 32;
+    value = std::uint32_t(word);
+    return true;
+}
+
+// Up to sixteen digits, eight at a time: the stored numbers the export writes have ten at most.
+inline bool someDigits(const char* s, std::size_t length, std::uint64_t& value)
+{
+    std::uint32_t high = 0, low = 0;
+    if (length <= 8) {
+        if (!fewDigits(s, length, low))
+            return false;
+    } else if (length > 16 || !fewDigits(s, length - 8, high) || !fewDigits(s + length - 8, 8, low)) {
+        return false;
+    }
+    value = std::uint64_t(high) * 100000000 + low;
+    return true;
+}
+
 // A whole number as a spreadsheet writes one: digits with an optional minus, blanks around allowed.
 std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
-    // Most cells are a few digits: read those at once.
-    if (!text.empty() && text.size() <= 9) {
-        const bool negative = text.front() == '-';
-        std::int64_t value = 0;
-        std::size_t k = negative ? 1 : 0;
-        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
-            value = value * 10 + (text[k] - '0');
-        if (k == text.size() && k > (negative ? 1u : 0u))
-            return negative ? -value : value;
-    }
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::size_t digits = text.size() - (negative ? 1 : 0);
+    std::uint64_t some = 0;
+    if (digits >= 1 && someDigits(text.data() + (negative ? 1 : 0), digits, some))
+        return negative ? -std::int64_t(some) : std::int64_t(some);
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -55,6 +91,27 @@ std::optional<std::int64_t> wholeNumber(std::string_view text)
     if (ec != std::errc() || p != end)
         return std::nullopt;
     return value;
+}
+
+// Whether the cell is the number as the export writes it: the quick test for a cell left as it was.
+inline bool holdsNumber(std::string_view cell, std::int64_t number)
+{
+    const bool negative = !cell.empty() && cell.front() == '-';
+    const std::size_t digits = cell.size() - (negative ? 1 : 0);
+    std::uint64_t some = 0;
+    return digits >= 1 && someDigits(cell.data() + (negative ? 1 : 0), digits, some)
+           && (negative ? -std::int64_t(some) : std::int64_t(some)) == number;
+}
+
+// The stored number where the field lies, as valueAt reads it, in one load.
+inline std::int64_t numberAt(const std::uint8_t* p, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::S32: return std::int32_t(wordAt<std::uint32_t>(p));
+    case FieldKind::S16: return std::int16_t(wordAt<std::uint16_t>(p));
+    case FieldKind::U8: return *p;
+    default: return 0;
+    }
 }
 
 std::int32_t valueAt(const std::uint8_t* record, const Field& f)
@@ -91,25 +148,84 @@ std::string shown(std::string_view cell)
     return "\"" + std::string(cell.substr(0, cut)) + "...\"";
 }
 
-class TableImport : public TableRows {
+// The stored records of one component, as rows ask for them: a part at a time from the record asked for on, as rows
+// come in index order and link to records in the same order; the whole table once the rows jump about. Whole
+// tables read for a table that leaves them as they are would be a copy of most of the save.
+class StoredRecords {
 public:
-    TableImport(Workspace& ws, ExportKind kind, BatchPreview& preview)
-        : m_kind(kind), m_preview(preview), m_world([&ws](Component c) { return ws.viewAll(c); })
+    StoredRecords(Workspace& ws, Component c)
+        : m_ws(&ws), m_component(c), m_length(std::size_t(info(c).recordLength)), m_count(ws.recordCount(c))
     {
-        for (const Component c : components()) {
-            m_bytes[std::size_t(c)] = m_world.of(c);
-            if (m_world.count(c) != ws.recordCount(c))
-                m_unreadable = std::string(info(c).fileName);
-        }
-        m_seenOn.assign(std::size_t(m_world.count(rowComponent(kind))), 0);
+        // A save that lost its end meanwhile is refused before any row is read, as when it is read whole.
+        std::vector<std::uint8_t> last(m_length);
+        m_failed = m_count > 0 && !ws.readRecords(c, m_count - 1, last);
     }
 
-    const std::string& unreadable() const { return m_unreadable; }
+    // Record index as stored, valid until the next call; nothing for an index that names no record, or when its
+    // part could not be read (failed() then says so).
+    const std::uint8_t* at(std::int64_t index)
+    {
+        if (index < 0 || index >= m_count || m_failed)
+            return nullptr;
+        if (index < m_first || index >= m_first + m_held) {
+            const std::int64_t perPart = std::int64_t(std::max<std::size_t>(1, PartBytes / m_length));
+            const std::int64_t parts = (m_count + perPart - 1) / perPart;
+            if (++m_loads > 2 * parts + 2) {
+                m_first = 0;
+                m_held = m_count;
+            } else {
+                m_first = index;
+                m_held = std::min(perPart, m_count - index);
+            }
+            m_bytes.resize(std::size_t(m_held) * m_length);
+            if (!m_ws->readRecords(m_component, m_first, m_bytes)) {
+                m_failed = true;
+                m_held = 0;
+                return nullptr;
+            }
+        }
+        return m_bytes.data() + std::size_t(index - m_first) * m_length;
+    }
+    bool failed() const { return m_failed; }
+    std::int64_t count() const { return m_count; }
+
+private:
+    static constexpr std::size_t PartBytes = 128 * 1024; // about
+
+    Workspace* m_ws;
+    Component m_component;
+    std::size_t m_length;
+    std::int64_t m_count;
+    std::vector<std::uint8_t> m_bytes;
+    std::int64_t m_first = 0, m_held = 0; // the records in m_bytes
+    std::int64_t m_loads = 0;
+    bool m_failed = false;
+};
+
+class TableImport : public TableRows {
+public:
+    TableImport(Workspace& ws, ExportKind kind, BatchPreview& preview) : m_ws(ws), m_kind(kind), m_preview(preview)
+    {
+        for (const Component c : components())
+            m_stored[std::size_t(c)].emplace(ws, c);
+        m_seenOn.assign(std::size_t(stored(rowComponent(kind)).count()), 0);
+    }
+
+    // The component file whose records could not be read, empty when all could.
+    std::string unreadable() const
+    {
+        for (const Component c : components())
+            if (m_stored[std::size_t(c)]->failed())
+                return std::string(info(c).fileName);
+        return m_unreadForNames;
+    }
     std::int64_t rows() const { return m_rows; }
 
     void headers(std::span<const std::string_view> names) override
     {
         m_columns.clear();
+        m_valueCells.clear();
+        m_birthDateCells.clear();
         m_index = -1;
         for (const std::string_view name : names) {
             Column column;
@@ -122,10 +238,13 @@ public:
                 m_index = std::ptrdiff_t(m_columns.size());
             } else if (name == BirthDateHeader && m_kind == ExportKind::People) {
                 column.role = Column::Role::BirthDate;
+                m_birthDateCells.push_back(m_columns.size());
             } else if (const BatchColumn* value = columnNamed(m_kind, name)) {
                 column.role = Column::Role::Value;
                 column.value = value;
                 column.rule = changeRule(m_kind, *value);
+                m_valueCells.push_back({m_columns.size(), std::size_t(value->component), value->field.offset,
+                                        value->field.kind});
                 if (value->fieldName == staff_fields::BirthYear.name)
                     m_birthYear = std::ptrdiff_t(m_columns.size());
                 if (value->fieldName == staff_fields::BirthDay.name)
@@ -168,15 +287,19 @@ public:
         m_seenOn[std::size_t(*index)] = line;
         loadRow(*index);
         m_changedColumns.clear();
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            const Column& column = m_columns[k];
-            if (column.role == Column::Role::Value)
-                readValue(column, k, cells[k], line);
+        for (const ValueCell& v : m_valueCells) {
+            const std::string_view cell = cells[v.cell];
+            // Most cells of a table brought back are empty where the row has no such record, or hold the stored
+            // number: those are passed over here, the rest take the whole way.
+            const RowRecord& r = m_row[v.record];
+            if (!r.held && cell.empty())
+                continue;
+            if (r.held && v.kind != FieldKind::Text && holdsNumber(cell, numberAt(r.current + v.offset, v.kind)))
+                continue;
+            readValue(m_columns[v.cell], v.cell, cell, line);
         }
-        if (m_kind == ExportKind::People)
-            for (std::size_t k = 0; k < cells.size(); ++k)
-                if (m_columns[k].role == Column::Role::BirthDate)
-                    readBirthDate(cells[k], line);
+        for (const std::size_t k : m_birthDateCells)
+            readBirthDate(cells[k], line);
         keepRow();
     }
 
@@ -187,7 +310,19 @@ public:
         if (m_problemCount > m_preview.problems.size())
             m_preview.problems.push_back("... and " + std::to_string(m_problemCount - m_preview.problems.size())
                                          + " more.");
-        DisplayNames(m_world).fill(m_preview.changes);
+        if (m_preview.changes.empty())
+            return;
+        // Names for the few records that change, read a part at a time; a table whose records cannot be read is
+        // refused, as for the rows.
+        WorldRecords world([this](Component c) { return m_ws.viewAll(c); },
+                           {[this](Component c) { return std::int64_t(m_ws.recordCount(c)); },
+                            [this](Component c, std::int64_t first, std::span<std::uint8_t> out) {
+                                const bool read = m_ws.readRecords(c, first, out);
+                                if (!read && m_unreadForNames.empty())
+                                    m_unreadForNames = std::string(info(c).fileName);
+                                return read;
+                            }});
+        DisplayNames(world).fill(m_preview.changes);
     }
 
     void problem(std::int64_t line, std::string_view column, std::string_view what)
@@ -201,12 +336,26 @@ public:
     }
 
 private:
-    // A record of the row: where it lies, and a copy that the row's cells change.
+    // A record of the row: its stored bytes, and what the rows so far make of it; a copy only once a cell of this
+    // row changes it.
     struct RowRecord {
         bool held = false;
         std::int64_t index = -1;
-        std::vector<std::uint8_t> before, after;
+        std::size_t length = 0;
+        const std::uint8_t* before = nullptr;
+        const std::uint8_t* current = nullptr; // before, an earlier row's changes, or copy
+        std::vector<std::uint8_t> copy;
         bool changed = false;
+
+        std::uint8_t* changing()
+        {
+            if (!changed) {
+                copy.assign(current, current + length);
+                current = copy.data();
+                changed = true;
+            }
+            return copy.data();
+        }
     };
     struct Pending {
         Component component;
@@ -231,25 +380,21 @@ private:
     }
 
     RowRecord& record(Component c) { return m_row[std::size_t(c)]; }
+    StoredRecords& stored(Component c) { return *m_stored[std::size_t(c)]; }
 
     void hold(Component c, std::int64_t index)
     {
         RowRecord& r = record(c);
-        const auto length = std::size_t(info(c).recordLength);
-        const std::span<const std::uint8_t> all = m_bytes[std::size_t(c)];
         r.changed = false;
-        r.held = index >= 0 && std::size_t(index) < all.size() / length;
         r.index = index;
+        r.length = std::size_t(info(c).recordLength);
+        r.before = stored(c).at(index);
+        r.held = r.before != nullptr;
         if (!r.held)
             return;
         // A record that an earlier row changed goes on from its changes.
-        const auto pending = m_pendingAt.find({c, index});
-        const std::uint8_t* stored = all.data() + std::size_t(index) * length;
-        r.before.assign(stored, stored + length);
-        if (pending != m_pendingAt.end())
-            r.after = m_pending[pending->second].after;
-        else
-            r.after = r.before;
+        const auto pending = m_pending.empty() ? m_pendingAt.end() : m_pendingAt.find({c, index});
+        r.current = pending != m_pendingAt.end() ? m_pending[pending->second].after.data() : r.before;
     }
 
     void loadRow(std::int64_t index)
@@ -258,9 +403,9 @@ private:
             r.held = false;
         const Component own = rowComponent(m_kind);
         hold(own, index);
-        if (m_kind != ExportKind::People)
+        if (m_kind != ExportKind::People || !record(own).held)
             return;
-        const std::uint8_t* staff = record(Component::Staff).before.data();
+        const std::uint8_t* staff = record(Component::Staff).before;
         const std::int32_t player = valueAt(staff, staff_fields::PlayerIndex);
         // As the export: a person with a player index of their own is a player, whatever the index holds.
         if (player >= 0)
@@ -270,11 +415,6 @@ private:
         hold(Component::Preferences, valueAt(staff, staff_fields::PreferencesIndex));
     }
 
-    void changed(std::size_t k, RowRecord& r)
-    {
-        r.changed = true;
-        m_changedColumns.push_back(k);
-    }
 
     void readValue(const Column& column, std::size_t k, std::string_view cell, std::int64_t line)
     {
@@ -290,7 +430,7 @@ private:
         const Field& f = value.field;
         if (f.kind == FieldKind::Text) {
             const std::string text = cp1252::fromUtf8(cell);
-            const std::string_view stored = fieldText(r.after.data() + f.offset, f.width);
+            const std::string_view stored = fieldText(r.current + f.offset, f.width);
             if (text == stored)
                 return;
             if (const std::string unheld = cp1252::unheldCharacters(cell); !unheld.empty()) {
@@ -307,10 +447,10 @@ private:
                             + std::to_string(column.rule.range.hi) + " at most.");
                 return;
             }
-            std::uint8_t* p = r.after.data() + f.offset;
+            std::uint8_t* p = r.changing() + f.offset;
             std::memset(p, 0, f.width);
             std::memcpy(p, text.data(), text.size());
-            changed(k, r);
+            m_changedColumns.push_back(k);
             return;
         }
         const auto number = wholeNumber(cell);
@@ -320,7 +460,7 @@ private:
                                  : shown(cell) + " is not a whole number.");
             return;
         }
-        if (*number == valueAt(r.after.data(), f))
+        if (*number == valueAt(r.current, f))
             return;
         if (!column.rule.allowed()) {
             problem(line, column.header, column.rule.refusal);
@@ -332,8 +472,8 @@ private:
                         + std::to_string(column.rule.range.hi) + ".");
             return;
         }
-        storeAt(r.after.data(), f, std::int32_t(*number));
-        changed(k, r);
+        storeAt(r.changing(), f, std::int32_t(*number));
+        m_changedColumns.push_back(k);
     }
 
     // "YYYY-MM-DD" as the export writes it, the year as stored: a date that differs from the stored one is encoded as
@@ -363,8 +503,8 @@ private:
         const std::string_view monthText = cell.substr(dash1 + 1, dash2 - dash1 - 1);
         const std::string_view dayText = cell.substr(dash2 + 1);
         const auto year = wholeNumber(yearText), month = wholeNumber(monthText), day = wholeNumber(dayText);
-        const auto storedYear = static_cast<std::int16_t>(valueAt(staff.before.data(), staff_fields::BirthYear));
-        const auto storedDay = static_cast<std::int16_t>(valueAt(staff.before.data(), staff_fields::BirthDay));
+        const auto storedYear = static_cast<std::int16_t>(valueAt(staff.before, staff_fields::BirthYear));
+        const auto storedDay = static_cast<std::int16_t>(valueAt(staff.before, staff_fields::BirthDay));
         // The date the export wrote for the stored numbers stands for them as they are, also where the stored day
         // lies outside its year and would not come back as itself.
         if (const auto date = DecodeBirthDate(storedDay, storedYear);
@@ -384,9 +524,9 @@ private:
                             + "; change one of them.");
                 return;
             }
-        storeAt(staff.after.data(), staff_fields::BirthYear, encoded->BirthYear);
-        storeAt(staff.after.data(), staff_fields::BirthDay, encoded->BirthDay);
-        staff.changed = true;
+        std::uint8_t* changing = staff.changing();
+        storeAt(changing, staff_fields::BirthYear, encoded->BirthYear);
+        storeAt(changing, staff_fields::BirthDay, encoded->BirthDay);
     }
 
     void keepRow()
@@ -394,25 +534,34 @@ private:
         bool any = false;
         for (const Component c : components()) {
             RowRecord& r = record(c);
-            if (!r.held || !r.changed || r.after == r.before)
+            if (!r.held || !r.changed || std::memcmp(r.copy.data(), r.before, r.length) == 0)
                 continue;
             any = true;
             const auto [at, added] = m_pendingAt.try_emplace({c, r.index}, m_pending.size());
             if (added)
-                m_pending.push_back({c, r.index, r.before, r.after});
+                m_pending.push_back({c, r.index, {r.before, r.before + r.length}, r.copy});
             else
-                m_pending[at->second].after = r.after;
+                m_pending[at->second].after = r.copy;
         }
         if (any)
             m_preview.countChangedRecord();
     }
 
+    Workspace& m_ws;
     ExportKind m_kind;
     BatchPreview& m_preview;
-    WorldRecords m_world;
-    std::array<std::span<const std::uint8_t>, ComponentCount> m_bytes{};
-    std::string m_unreadable;
+    std::array<std::optional<StoredRecords>, ComponentCount> m_stored;
+    std::string m_unreadForNames;
     std::vector<Column> m_columns;
+    // The cells of the row that are read, in column order.
+    struct ValueCell {
+        std::size_t cell;
+        std::size_t record; // the component, as m_row holds it
+        std::uint16_t offset;
+        FieldKind kind;
+    };
+    std::vector<ValueCell> m_valueCells;
+    std::vector<std::size_t> m_birthDateCells;
     std::ptrdiff_t m_index = -1, m_birthYear = -1, m_birthDay = -1;
     std::vector<std::int64_t> m_seenOn; // by record index: the line of its row, 0 for none yet
     std::array<RowRecord, ComponentCount> m_row;
@@ -438,6 +587,12 @@ BatchPreview previewImport(Workspace& ws, ExportKind kind, std::string_view text
     if (fault)
         import.problem(fault->line, {}, fault->message);
     import.finish();
+    if (const std::string unreadable = import.unreadable(); !unreadable.empty()) { // a part read on the way
+        BatchPreview refused;
+        refused.problems.push_back("The table cannot be imported: " + utf8(ws.SavePath()) + unreadable
+                                   + " could not be read.");
+        return refused;
+    }
     preview.matched = import.rows();
     if (!preview.ok()) { // nothing of it is ever written, so none of it is shown
         BatchPreview refused;

@@ -1,5 +1,8 @@
 #include "import/table_text.h"
 
+#include "import/text_words.h"
+
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -18,44 +21,123 @@ std::int64_t lineBreaks(std::string_view text)
     return n;
 }
 
+// Where the bytes lie that can end a field outside quotes (comma, quote, CR, LF), found 64 bytes at a time: a word
+// test marks every byte below '-', which holds those four and few others a table has many of (blanks, control
+// characters, !#$%&'()*+), and the marked bytes alone are looked at.
+class FieldEnds {
+public:
+    explicit FieldEnds(std::string_view text) : m_text(text) {}
+
+    // The first such byte at or after p, or the end of the text. Mostly p is just past the byte found last: the
+    // search then goes on from the bits left over, without working them out again from p.
+    std::size_t next(std::size_t p)
+    {
+        const std::size_t n = m_text.size();
+        if (p >= n)
+            return n;
+        if (p != m_from) {
+            if (p < m_block || p - m_block >= Block)
+                load(p - p % Block);
+            m_left = m_marked & (~std::uint64_t{0} << (p - m_block));
+        }
+        for (;;) {
+            while (m_left != 0) {
+                const std::size_t at = m_block + std::size_t(std::countr_zero(m_left));
+                m_left &= m_left - 1;
+                const char c = m_text[at];
+                if (c == ',' || c == '"' || c == '\n' || c == '\r') {
+                    m_from = at + 1;
+                    return at;
+                }
+            }
+            if (m_block + Block >= n) {
+                m_from = n;
+                return n;
+            }
+            load(m_block + Block);
+            m_left = m_marked;
+        }
+    }
+
+private:
+    static constexpr std::size_t Block = 64;
+    static constexpr std::uint64_t Ones = 0x0101010101010101;
+
+    void load(std::size_t block)
+    {
+        m_block = block;
+        const std::size_t n = m_text.size();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_text.data()) + block;
+        std::uint8_t tail[Block];
+        if (n - block < Block) { // past the end: bytes that are never marked
+            std::memset(tail, 0xFF, Block);
+            std::memcpy(tail, bytes, n - block);
+            bytes = tail;
+        }
+        std::uint64_t marked = 0;
+        for (std::size_t w = 0; w < Block / 8; ++w) {
+            const auto v = wordAt<std::uint64_t>(bytes + 8 * w);
+            // 0x80 in each byte below 0x2D: 127 + 0x2D less the low seven bits stays at 128 or above just then, and
+            // never borrows from the byte beside; a byte with its top bit set is no candidate.
+            const std::uint64_t below = ((127 + 0x2D) * Ones - (v & 127 * Ones)) & ~v & 128 * Ones;
+            // The eight top bits side by side: each lands on its own bit of the top byte.
+            marked |= (((below >> 7) * 0x0102040810204080) >> 56) << (8 * w);
+        }
+        m_marked = marked;
+    }
+
+    std::string_view m_text;
+    std::size_t m_block = SIZE_MAX; // none loaded yet
+    std::uint64_t m_marked = 0;     // of the block
+    std::uint64_t m_left = 0;       // of those, the ones from m_from on
+    std::size_t m_from = SIZE_MAX;
+};
+
 // The cells of the row at hand: a quoted cell's text is copied out with its quotes undone, any other is a view of
-// the file's text. Views are made once the row is whole, as growing the copies may move them.
+// the file's text. Views of the copies are made once the row is whole, as growing the copies may move them.
 class RowCells {
 public:
     void clear()
     {
-        m_raw.clear();
+        m_views.clear();
         m_quoted.clear();
     }
-    void addRaw(std::string_view text)
-    {
-        m_raw.push_back(text);
-        m_quoted.push_back(false);
-    }
+    void addRaw(std::string_view text) { m_views.push_back(text); }
     std::string& addQuoted()
     {
-        const std::size_t k = m_raw.size();
-        m_raw.emplace_back();
-        m_quoted.push_back(true);
+        const std::size_t k = m_views.size();
+        m_views.emplace_back();
+        m_quoted.push_back(k);
         if (m_copies.size() <= k)
             m_copies.resize(k + 1);
         m_copies[k].clear();
         return m_copies[k];
     }
-    std::size_t size() const { return m_raw.size(); }
+    std::size_t size() const { return m_views.size(); }
     std::span<const std::string_view> views()
     {
-        for (std::size_t k = 0; k < m_raw.size(); ++k)
-            if (m_quoted[k])
-                m_raw[k] = m_copies[k];
-        return m_raw;
+        for (const std::size_t k : m_quoted)
+            m_views[k] = m_copies[k];
+        return m_views;
     }
 
 private:
-    std::vector<std::string_view> m_raw;
-    std::vector<bool> m_quoted;
+    std::vector<std::string_view> m_views;
+    std::vector<std::size_t> m_quoted; // the positions of the quoted cells
     std::vector<std::string> m_copies; // by cell position, reused from row to row
 };
+
+// The line break at p: 1 for LF, 2 for CR LF, 0 for none, -1 for a CR alone.
+int lineBreakAt(std::string_view text, std::size_t p)
+{
+    if (p < text.size()) {
+        if (text[p] == '\n')
+            return 1;
+        if (text[p] == '\r')
+            return p + 1 < text.size() && text[p + 1] == '\n' ? 2 : -1;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -64,28 +146,18 @@ std::optional<TableTextFault> readCsv(std::string_view text, TableRows& out)
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
     RowCells cells;
+    FieldEnds ends(text);
     bool headersRead = false;
     std::int64_t line = 1;
     std::size_t p = 0;
     const std::size_t n = text.size();
-    // Past the line break at p, if there is one there.
-    const auto endOfLine = [&]() -> std::optional<bool> {
-        if (p == n)
-            return true;
-        if (text[p] == '\n') {
-            ++p;
-        } else if (text[p] == '\r' && p + 1 < n && text[p + 1] == '\n') {
-            p += 2;
-        } else {
-            return text[p] == '\r' ? std::nullopt : std::optional(false);
-        }
-        ++line;
-        return true;
-    };
     while (p < n) {
         const std::int64_t rowLine = line;
-        if (const auto blank = endOfLine(); blank && *blank)
+        if (const int blank = lineBreakAt(text, p); blank > 0) {
+            p += std::size_t(blank);
+            ++line;
             continue;
+        }
         cells.clear();
         for (;;) {
             if (p < n && text[p] == '"') {
@@ -108,26 +180,27 @@ std::optional<TableTextFault> readCsv(std::string_view text, TableRows& out)
                     break;
                 }
             } else {
-                // By hand: find_first_of looks each character up in the set with a call of its own.
-                std::size_t end = p;
-                while (end < n && text[end] != ',' && text[end] != '\n' && text[end] != '\r' && text[end] != '"')
-                    ++end;
+                const std::size_t end = ends.next(p);
                 if (end < n && text[end] == '"')
                     return TableTextFault{line, "A quote stands inside a field that does not start with one; a "
                                                 "field that holds quotes is written in quotes, each quote doubled."};
-                cells.addRaw(text.substr(p, end - p));
+                cells.addRaw(std::string_view(text.data() + p, end - p));
                 p = end;
             }
             if (p < n && text[p] == ',') {
                 ++p;
                 continue;
             }
-            const auto ended = endOfLine();
-            if (!ended)
+            if (p == n)
+                break;
+            const int ended = lineBreakAt(text, p);
+            if (ended < 0)
                 return TableTextFault{line, "A carriage return stands alone, without the line feed that ends a "
                                             "line."};
-            if (!*ended)
+            if (ended == 0)
                 return TableTextFault{line, "Text follows the closing quote of a field."};
+            p += std::size_t(ended);
+            ++line;
             break;
         }
         if (!headersRead) {

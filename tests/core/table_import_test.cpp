@@ -2,6 +2,7 @@
 // which nothing at all is written.
 
 #include "import/table_import.h"
+#include "injected_fault.h"
 #include "sample_save_test.h"
 
 #include "records/endian.h"
@@ -128,6 +129,42 @@ TEST_F(TableImportTest, AnUnchangedCellWritesNothingAndTheStepCountsTheChanges)
     EXPECT_EQ(importStepName(preview), "Import of 2 changes");
 }
 
+TEST_F(TableImportTest, RowsInAnyOrderChangeTheRecordsTheyName)
+{
+    // Every person, the last first, so that each row's records lie before the ones read for the row above it.
+    const Bytes staff = ws.readAll(Component::Staff);
+    const std::size_t playerLength = std::size_t(info(Component::Player).recordLength);
+    const std::int64_t players = ws.recordCount(Component::Player);
+    std::map<std::int32_t, int> owners; // of each player record
+    for (std::int64_t s = 0; s < ws.StaffCount(); ++s)
+        ++owners[staffS32(s, 97)];
+    auto expected = files();
+    std::string csv = "Index,Caps,Player WorldReputation\r\n";
+    std::int64_t changed = 0;
+    for (std::int64_t s = ws.StaffCount() - 1; s >= 0; --s) {
+        std::uint8_t& caps = expected[Component::Staff][std::size_t(s) * 110 + 34];
+        if (s % 5 == 0) {
+            caps = std::uint8_t(caps == 77 ? 78 : 77);
+            ++changed;
+        }
+        csv += std::to_string(s) + "," + std::to_string(caps) + ",";
+        const std::int32_t player = staffS32(s, 97);
+        if (player >= 0 && player < players) {
+            std::uint8_t* at = expected[Component::Player].data() + std::size_t(player) * playerLength + 13;
+            if (s % 3 == 0 && owners[player] == 1) {
+                storeLE<std::int16_t>(at, loadLE<std::int16_t>(at) == -300 ? -299 : -300);
+                ++changed;
+            }
+            csv += std::to_string(loadLE<std::int16_t>(at));
+        }
+        csv += "\r\n";
+    }
+    const BatchPreview preview = imported(ExportKind::People, csv);
+    ASSERT_TRUE(preview.ok()) << preview.problems.front();
+    EXPECT_EQ(std::int64_t(preview.changes.size()), changed);
+    EXPECT_EQ(files(), expected);
+}
+
 TEST_F(TableImportTest, AnyFaultWritesNothingAndIsNamedByLineAndColumn)
 {
     const std::int64_t p = player(), n = nonPlayer();
@@ -184,6 +221,31 @@ TEST_F(TableImportTest, AnyFaultWritesNothingAndIsNamedByLineAndColumn)
         EXPECT_TRUE(preview.writes().empty());
         EXPECT_EQ(files(), before);
         EXPECT_FALSE(ws.journal().canUndo());
+    }
+}
+
+TEST_F(TableImportTest, ARecordThatCannotBeReadRefusesTheTableWhicheverReadFails)
+{
+    // A player and a non-player as stored: each row reads its person's records of every kind.
+    const Bytes staff = ws.readAll(Component::Staff);
+    std::string csv = "Index,Caps\r\n";
+    for (const std::int64_t s : {player(), nonPlayer()})
+        csv += std::to_string(s) + "," + std::to_string(staff[std::size_t(s) * 110 + 34]) + "\r\n";
+    const auto reads = [this, &csv](int failing) {
+        InjectedFault fault(IoCall::Read, failing);
+        const BatchPreview preview = previewImport(ws, ExportKind::People, csv, TableFormat::Csv);
+        EXPECT_EQ(fault.failed(), failing > 0);
+        return std::pair(fault.calls(IoCall::Read), preview);
+    };
+    const int all = reads(0).first;
+    ASSERT_GT(all, 0);
+    for (int k = 1; k <= all; ++k) {
+        SCOPED_TRACE(k);
+        const BatchPreview preview = reads(k).second;
+        ASSERT_EQ(preview.problems.size(), 1u);
+        EXPECT_TRUE(preview.problems[0].starts_with("The table cannot be imported: " + utf8(savePath)));
+        EXPECT_TRUE(preview.problems[0].ends_with(".dat could not be read."));
+        EXPECT_TRUE(preview.changes.empty());
     }
 }
 
