@@ -255,7 +255,7 @@ int run(int argc, char** argv, std::string& usage)
     }
     if (*scout) {
         return withSave(savePath, [&settings](Workspace& ws, MessageLog& log) {
-            // The scout window is loaded with the main window's first activation.
+            // The scout is opened from the main window once its reference lists are filled.
             MainForm form(ws, shell::InitialSearchText);
             form.load(log);
             form.activate();
