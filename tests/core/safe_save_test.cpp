@@ -110,8 +110,9 @@ TEST_F(SafeSave, EveryFailingCallOfASaveLeavesTheSaveWholeAndTheEditsKept)
     }
     ASSERT_EQ(edited != original, edits);
     // Kept in memory or in component files, the same edits save the same bytes.
-    if (edits && editedWithFiles)
+    if (edits && editedWithFiles) {
         EXPECT_EQ(edited, *editedWithFiles) << purposeName;
+    }
     if (edits)
         editedWithFiles = edited;
 
