@@ -18,9 +18,22 @@ bool WorldRecords::record(Component c, std::int64_t k, std::span<std::uint8_t> o
     const auto length = std::size_t(info(c).recordLength);
     if (length == 0 || out.size() != length || k < 0 || k >= count(c))
         return false;
-    if (m_parts.read)
-        return m_parts.read(c, k, out);
-    std::memcpy(out.data(), of(c).data() + std::size_t(k) * length, length);
+    if (!m_parts.read) {
+        std::memcpy(out.data(), of(c).data() + std::size_t(k) * length, length);
+        return true;
+    }
+    Part& part = m_lastPart[std::size_t(c)];
+    if (k < part.first || k >= part.first + part.records) {
+        constexpr std::size_t Bytes = 64 * 1024;
+        part.records = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, Bytes / length)), count(c) - k);
+        part.bytes.resize(std::size_t(part.records) * length);
+        if (!m_parts.read(c, k, part.bytes)) {
+            part.records = 0;
+            return false;
+        }
+        part.first = k;
+    }
+    std::memcpy(out.data(), part.bytes.data() + std::size_t(k - part.first) * length, length);
     return true;
 }
 

@@ -40,9 +40,16 @@ public:
     void forEachPart(Component c, const std::function<void(std::int64_t, std::span<const std::uint8_t>)>& visit);
 
 private:
+    // The part a record was last read from, by component: names are asked for in record order.
+    struct Part {
+        std::int64_t first = 0, records = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+
     Loader m_load;
     Parts m_parts;
     std::array<std::optional<ReadView>, ComponentCount> m_bytes;
+    std::array<Part, ComponentCount> m_lastPart;
 };
 
 // The name a person reading a list of records knows a record by: a person's full name (also for their player,
