@@ -4,6 +4,7 @@
 #include "person/number_text.h"
 #include "person/preference_rows.h"
 #include "records/cp1252.h"
+#include "workspace/record_texts.h"
 
 #include <type_traits>
 
@@ -67,13 +68,7 @@ void ClubForm::load()
 {
     if (m_loaded)
         return;
-    // A stadium that cannot be read still takes its row, so that row k stays stadium k.
-    const std::int32_t stadiums = std::max(0, m_workspace.StadiumCount());
-    m_stadiumRows.reserve(std::size_t(stadiums));
-    for (std::int32_t s = 0; s < stadiums; ++s) {
-        const auto stadium = m_workspace.read<StadiumRecord>(s);
-        m_stadiumRows.push_back(stadium ? stadium->text(stadium_fields::StadiumName) : std::string());
-    }
+    appendTexts<StadiumRecord>(m_workspace, m_workspace.StadiumCount(), stadium_fields::StadiumName, m_stadiumRows);
     m_favClubStaff = false;
     m_loaded = true;
 }
