@@ -562,8 +562,9 @@ void editAtRandom(const Bytes& save, Workspace::OpenFor purpose, EditedRun& run)
         } else {
             EXPECT_TRUE(ws.writeRecord(c, index, record));
         }
-        if (n % 20 == 0)
+        if (n % 20 == 0) {
             EXPECT_TRUE(ws.journal().undo(ws).done);
+        }
         readAround(c);
     }
     for (const Component c : Workspace::WrittenComponents) {
