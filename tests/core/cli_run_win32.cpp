@@ -105,10 +105,13 @@ HANDLE start(const std::vector<std::string>& arguments, const std::vector<std::s
     si.hStdError = err;
     PROCESS_INFORMATION pi {};
     const bool ok = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    const DWORD error = ok ? 0 : GetLastError();
     for (const auto& [name, value] : saved)
         _putenv_s(name.c_str(), value.c_str());
-    if (!ok)
+    if (!ok) {
+        SetLastError(error);
         return nullptr;
+    }
     CloseHandle(pi.hThread);
     return pi.hProcess;
 }
@@ -134,7 +137,17 @@ CliRun runCli(const std::string& commandLine, const std::string& environment)
         / ("velmora-cli-stderr-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
     HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherit,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE process = start(shellWords(arguments), shellWords(environment), writeOut, err);
+    // Wine now and then fails to start a process while many start at once: try again before calling it a failure.
+    HANDLE process = nullptr;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 3 && !process; ++attempt) {
+        if (attempt > 0)
+            Sleep(250);
+        process = start(shellWords(arguments), shellWords(environment), writeOut, err);
+        startError = process ? 0 : GetLastError();
+    }
+    if (!process)
+        run.err = "the program could not be started (error " + std::to_string(startError) + ")";
     CloseHandle(writeOut);
     if (err != INVALID_HANDLE_VALUE)
         CloseHandle(err);
