@@ -3,6 +3,7 @@
 #include "ui/form_binding.h"
 #include "ui/form_widgets.h"
 #include "ui/named_controls.h"
+#include "ui/show_over_owner.h"
 #include "ui/text_codec.h"
 
 #include <QComboBox>
@@ -95,12 +96,7 @@ BatchWindow::~BatchWindow() = default;
 
 void BatchWindow::showBatch()
 {
-    if (!isVisible())
-        if (QWidget* owner = parentWidget())
-            move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    ui::showOverOwner(this);
 }
 
 void BatchWindow::showFor(const std::vector<std::int32_t>& staff)
@@ -145,14 +141,7 @@ void BatchWindow::showOutcome()
     m_problem->setText(ui::fromCodePage(c.lblProblem.text));
     m_count->setText(ui::fromCodePage(c.lblCount.text));
     m_apply->setEnabled(c.cmdApply.enabled);
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
-    QStringList rows;
-    rows.reserve(qsizetype(c.lstPreview.rows.size()));
-    for (const std::string& row : c.lstPreview.rows)
-        rows.append(ui::fromCodePage(row));
-    m_list->addItems(rows);
-    m_list->setUpdatesEnabled(true);
+    ui::showList(m_list, c.lstPreview);
 }
 
 } // namespace velmora

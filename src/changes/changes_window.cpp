@@ -3,6 +3,7 @@
 #include "ui/form_binding.h"
 #include "ui/form_widgets.h"
 #include "ui/named_controls.h"
+#include "ui/show_over_owner.h"
 #include "ui/text_codec.h"
 
 #include <QHBoxLayout>
@@ -82,12 +83,7 @@ void ChangesWindow::showChanges()
         m_binding->show();
         showList();
     }
-    if (!isVisible())
-        if (QWidget* owner = parentWidget())
-            move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    ui::showOverOwner(this);
     ui::showMessages(m_ui, this, log);
 }
 

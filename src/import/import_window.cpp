@@ -1,8 +1,10 @@
 #include "import/import_window.h"
 
 #include "batch/batch_fields.h"
+#include "ui/form_binding.h"
 #include "ui/form_widgets.h"
 #include "ui/named_controls.h"
+#include "ui/show_over_owner.h"
 #include "ui/text_codec.h"
 
 #include <QComboBox>
@@ -76,12 +78,7 @@ void ImportWindow::showTable(const QString& path)
     if (!opened)
         return;
     showForm();
-    if (!isVisible())
-        if (QWidget* owner = parentWidget())
-            move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    ui::showOverOwner(this);
 }
 
 void ImportWindow::kindChosen()
@@ -112,14 +109,7 @@ void ImportWindow::showForm()
     m_file->setText(ui::fromCodePage(c.lblFile.text));
     m_count->setText(ui::fromCodePage(c.lblCount.text));
     m_apply->setEnabled(c.cmdApply.enabled);
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
-    QStringList rows;
-    rows.reserve(qsizetype(c.lstPreview.rows.size()));
-    for (const std::string& row : c.lstPreview.rows)
-        rows.append(ui::fromCodePage(row));
-    m_list->addItems(rows);
-    m_list->setUpdatesEnabled(true);
+    ui::showList(m_list, c.lstPreview);
 }
 
 } // namespace velmora

@@ -11,6 +11,30 @@
 #include <QSignalBlocker>
 
 namespace velmora::ui {
+
+void showList(QListWidget* list, const ListBox& c)
+{
+    QStringList rows;
+    rows.reserve(qsizetype(c.rows.size()));
+    for (const std::string& row : c.rows)
+        rows.append(fromCodePage(row));
+    // Rows that stay keep their items: a list shown again from its own click keeps the item being clicked, and
+    // its scroll position.
+    bool same = list->count() == rows.size();
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->item(i)->text() == rows[i];
+    if (!same) {
+        list->clear();
+        list->addItems(rows);
+    }
+    if (c.row >= 0 && c.row < list->count()) {
+        list->setCurrentRow(c.row);
+    } else {
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+    }
+}
+
 namespace {
 
 template <class Control>
@@ -49,29 +73,7 @@ void showOn(QWidget* w, const CheckBox& c) { static_cast<QCheckBox*>(w)->setChec
 
 void showOn(QWidget* w, const Button& c) { static_cast<QAbstractButton*>(w)->setText(fromCodePage(c.caption)); }
 
-void showOn(QWidget* w, const ListBox& c)
-{
-    auto* list = static_cast<QListWidget*>(w);
-    QStringList rows;
-    rows.reserve(qsizetype(c.rows.size()));
-    for (const std::string& row : c.rows)
-        rows.append(fromCodePage(row));
-    // Rows that stay keep their items: a list shown again from its own click keeps the item being clicked, and
-    // its scroll position.
-    bool same = list->count() == rows.size();
-    for (int i = 0; same && i < list->count(); ++i)
-        same = list->item(i)->text() == rows[i];
-    if (!same) {
-        list->clear();
-        list->addItems(rows);
-    }
-    if (c.row >= 0 && c.row < list->count()) {
-        list->setCurrentRow(c.row);
-    } else {
-        list->clearSelection();
-        list->setCurrentItem(nullptr);
-    }
-}
+void showOn(QWidget* w, const ListBox& c) { showList(static_cast<QListWidget*>(w), c); }
 
 void showOn(QWidget*, const Panel&) {}
 

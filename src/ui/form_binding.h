@@ -10,9 +10,14 @@
 #include <variant>
 #include <vector>
 
+class QListWidget;
 class QWidget;
 
 namespace velmora::ui {
+
+// A list box's rows and selected row on its widget, as a binding shows it; for a window that shows a list of its
+// form on its own.
+void showList(QListWidget* list, const ListBox& c);
 
 // Binds the controls of a form model (a class with forEachControl(f), f(name, control)) to the widgets under a
 // root that carry the same objectName. show() puts the form's state on the widgets; collect() takes what the user
