@@ -149,11 +149,7 @@ std::vector<FieldChange> changesOf(const std::vector<const JournalStep*>& steps,
             changes[k].record = key.second;
     }
     // Names from the records a part at a time: a line's few changes need no whole tables.
-    WorldRecords world([&ws](Component c) { return ws.viewAll(c); },
-                       {[&ws](Component c) { return std::int64_t(ws.recordCount(c)); },
-                        [&ws](Component c, std::int64_t first, std::span<std::uint8_t> out) {
-                            return ws.readRecords(c, first, out);
-                        }});
+    WorldRecords world([&ws](Component c) { return ws.viewAll(c); }, recordsInParts(ws));
     DisplayNames(world).fill(changes);
     return changes;
 }

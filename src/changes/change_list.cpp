@@ -9,6 +9,17 @@
 
 namespace velmora {
 
+WorldRecords::Parts recordsInParts(Workspace& ws, std::filesystem::path* unread)
+{
+    return {[&ws](Component c) { return std::int64_t(ws.recordCount(c)); },
+            [&ws, unread](Component c, std::int64_t first, std::span<std::uint8_t> out) {
+                const bool read = ws.readRecords(c, first, out);
+                if (!read && unread && unread->empty())
+                    *unread = ws.SavePath();
+                return read;
+            }};
+}
+
 std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
 {
     why.clear();
@@ -31,16 +42,7 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
     };
     // Edits in memory are over records read from the save: those that name the changes are read a part at a time,
     // rather than whole tables held for a few names.
-    WorldRecords::Parts parts;
-    if (inMemory)
-        parts = {[&ws](Component c) { return std::int64_t(ws.recordCount(c)); },
-                 [&ws, &unread](Component c, std::int64_t first, std::span<std::uint8_t> out) {
-                     const bool read = ws.readRecords(c, first, out);
-                     if (!read && unread.empty())
-                         unread = ws.SavePath();
-                     return read;
-                 }};
-    WorldRecords saved(load, parts);
+    WorldRecords saved(load, inMemory ? recordsInParts(ws, &unread) : WorldRecords::Parts{});
     // The save's own records a part at a time into one buffer: the tables are large and nearly all alike.
     constexpr std::size_t Part = 512 * 1024; // bytes, about
     std::vector<std::uint8_t> before;
@@ -49,15 +51,16 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
             continue;
         const std::size_t length = std::size_t(info(c).recordLength), records = std::size_t(ws.recordCount(c));
         const std::size_t perPart = std::max<std::size_t>(1, Part / length);
-        if (const auto written = ws.recordsWrittenInMemory(c)) {
+        if (inMemory) {
+            const std::vector<std::int64_t> written = ws.recordsWrittenInMemory(c);
             // Only the records written can differ from the save's: the parts that hold them are compared.
             std::vector<std::uint8_t> now;
-            for (std::size_t k = 0; k < written->size();) {
-                const std::int64_t first = (*written)[k];
+            for (std::size_t k = 0; k < written.size();) {
+                const std::int64_t first = written[k];
                 std::size_t end = k;
-                while (end < written->size() && std::size_t((*written)[end] - first) < perPart)
+                while (end < written.size() && std::size_t(written[end] - first) < perPart)
                     ++end;
-                before.resize(std::size_t((*written)[end - 1] - first + 1) * length);
+                before.resize(std::size_t(written[end - 1] - first + 1) * length);
                 now.resize(before.size());
                 if (!ws.readSaved(c, first, before) || !ws.readRecords(c, first, now)) {
                     if (unread.empty())
@@ -65,9 +68,9 @@ std::optional<ChangeList> ChangeList::of(Workspace& ws, std::string& why)
                     break;
                 }
                 for (; k < end; ++k) {
-                    const std::size_t at = std::size_t((*written)[k] - first) * length;
+                    const std::size_t at = std::size_t(written[k] - first) * length;
                     compareRecords(*recordTable(c), std::span(before).subspan(at, length),
-                                   std::span(now).subspan(at, length), changes, (*written)[k]);
+                                   std::span(now).subspan(at, length), changes, written[k]);
                 }
             }
             continue;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "changes/display_names.h"
 #include "changes/field_changes.h"
+
+#include <filesystem>
 
 #include <optional>
 #include <string>
@@ -10,6 +13,10 @@
 namespace velmora {
 
 class Workspace;
+
+// The records of an open save a part at a time, for naming a few changes without whole tables. A part that cannot
+// be read puts the save's path into `unread`, when given and still empty.
+WorldRecords::Parts recordsInParts(Workspace& ws, std::filesystem::path* unread = nullptr);
 
 // Followed by the file that could not be read and " could not be read.".
 inline constexpr const char* ChangesNotListedMessage = "The changes cannot be listed: ";

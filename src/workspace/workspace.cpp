@@ -118,10 +118,8 @@ bool Workspace::store(Component c, std::int64_t index, std::span<const std::uint
     }
 }
 
-std::optional<std::vector<std::int64_t>> Workspace::recordsWrittenInMemory(Component c) const
+std::vector<std::int64_t> Workspace::recordsWrittenInMemory(Component c) const
 {
-    if (!m_inMemory)
-        return std::nullopt;
     std::vector<std::int64_t> indices;
     indices.reserve(file(c).writtenAt.size());
     for (const auto& written : file(c).writtenAt)

@@ -138,10 +138,10 @@ public:
     ReadView viewAll(Component c);
     // Whole records from first on, as many as out holds; false unless the component has and gives them all.
     bool readRecords(Component c, std::int64_t first, std::span<std::uint8_t> out);
-    // Opened for editing in memory, the records of a component written so far, in order: the only ones that can
-    // differ from the save's. Nothing when opened otherwise, as every record may then differ.
-    std::optional<std::vector<std::int64_t>> recordsWrittenInMemory(Component c) const;
+    // Opened for editing in memory: writes are kept here, and these are the records of a component written so far,
+    // in order, the only ones that can differ from the save's (none when opened otherwise).
     bool editsInMemory() const { return m_inMemory; }
+    std::vector<std::int64_t> recordsWrittenInMemory(Component c) const;
 
     const std::filesystem::path& SavePath() const { return m_savePath; }
     std::filesystem::path componentPath(Component c) const;
