@@ -63,6 +63,7 @@ BatchWindow::BatchWindow(Workspace& workspace, ui::UiAdapter& ui, BatchForm::App
     m_list = ui::named<QListWidget>("lstPreview", this);
     m_list->setUniformItemSizes(true);
     m_count = ui::named<QLabel>("lblCount", this);
+    m_count->setWordWrap(true); // a long count wraps rather than widen the window
     m_apply = ui::formButton("cmdApply", BatchApplyCaption, this);
     QPushButton* close = ui::formButton("cmdClose", BatchCloseCaption, this);
 
