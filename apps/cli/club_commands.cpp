@@ -62,7 +62,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
     if (*c.clubs) {
         return Operation([&c](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            startForm(form, log);
+            startForm(form);
             ClubSearch search;
             search.SearchClubs(cp1252::fromUtf8(c.text), form.clubRows(), log);
             return json{{"rows", rowsOf(search)}};
@@ -71,7 +71,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
     if (*c.club) {
         return Operation([&c](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            startForm(form, log);
+            startForm(form);
             ClubForm club(ws, form.clubRows(), form.nationRows());
             openClub(club, form, c.clubIndex);
             json doc = controlValues(club);

@@ -19,9 +19,10 @@ namespace velmora::cli {
 using EditOperation = std::function<json(MainForm&, Workspace&, MessageLog&)>;
 
 // The main window as a run has it once the save is open: loaded, and activated, which fills the reference lists.
-inline void startForm(MainForm& form, MessageLog& log)
+// Without the window's first search, whose rows no command shows: each searches first for what it shows.
+inline void startForm(MainForm& form)
 {
-    form.load(log);
+    form.loadWithoutSearch();
     form.activate();
 }
 
@@ -42,7 +43,7 @@ inline Operation savedAfter(EditOperation edit)
     return [edit = std::move(edit)](Workspace& ws, MessageLog& log) {
         MainForm form(ws, shell::InitialSearchText);
         form.setEditsKeptAfterFailedSave(false); // the run ends right after
-        startForm(form, log);
+        startForm(form);
         json doc = edit(form, ws, log);
         if (doc.contains("changes"))
             return doc;

@@ -215,7 +215,7 @@ int run(int argc, char** argv, std::string& usage)
         return withSave(savePath, [](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
             form.setEditsKeptAfterFailedSave(false); // the run ends right after
-            form.load(log);
+            form.loadWithoutSearch();
             form.save(log);
             return json::object();
         }, Workspace::OpenFor::Reading);
@@ -223,7 +223,7 @@ int run(int argc, char** argv, std::string& usage)
     if (*search) {
         return withSave(savePath, [&text](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            form.load(log);
+            form.loadWithoutSearch();
             form.search(cp1252::fromUtf8(text), log);
             return json{{"rows", rowsOf(form.results())}};
         }, Workspace::OpenFor::Reading);
@@ -231,7 +231,7 @@ int run(int argc, char** argv, std::string& usage)
     if (*person) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            startForm(form, log);
+            startForm(form);
             showStaff(form, ws, staffIndex, log);
             const PersonForm& shown = form.person();
             json doc = controlValues(shown);
@@ -244,7 +244,7 @@ int run(int argc, char** argv, std::string& usage)
     if (*squad) {
         return withSave(savePath, [staffIndex](Workspace& ws, MessageLog& log) {
             MainForm form(ws, shell::InitialSearchText);
-            startForm(form, log);
+            startForm(form);
             showStaff(form, ws, staffIndex, log);
             form.listSquad();
             const auto shown = form.person().shownStaff();
@@ -257,8 +257,7 @@ int run(int argc, char** argv, std::string& usage)
         return withSave(savePath, [&settings](Workspace& ws, MessageLog& log) {
             // The scout is opened from the main window once its reference lists are filled.
             MainForm form(ws, shell::InitialSearchText);
-            form.load(log);
-            form.activate();
+            startForm(form);
             ScoutForm scoutForm;
             ScoutSettings target(scoutForm, form.person().controls());
             applySettings(target, settings);

@@ -188,7 +188,7 @@ std::optional<Operation> runOperation(const RunCommand& c)
     return Operation([lines, dryRun](Workspace& ws, MessageLog& log) {
         MainForm form(ws, shell::InitialSearchText);
         form.setEditsKeptAfterFailedSave(false); // the run ends right after
-        startForm(form, log);
+        startForm(form);
         json done = json::array();
         for (const std::unique_ptr<ScriptLine>& line : *lines) {
             const std::string where = "Line " + std::to_string(line->number) + ": ";

@@ -393,15 +393,15 @@ void ClubForm::showPlaceholders(ClubSource panel, bool ticksToo)
 
 void ClubForm::showPreferences(const ClubRecord& club)
 {
-    const auto fill = [&](ListBox& list, const Field& slots, TextRows rows) {
+    const auto fill = [&](ListBox& list, const Field& slots, const auto& rows) {
         list.rows.clear();
         for (int k = 0; k < PreferenceSlots; ++k)
             list.rows.push_back(preferenceRowText(club.get(slots, k), rows));
         list.row = -1;
     };
     fill(m_controls.lstRivalClub, club_fields::RivalClubs, m_clubRows);
-    fill(m_controls.lstFavStaff, club_fields::ClubFavouriteStaff, personRows());
-    fill(m_controls.lstDisStaff, club_fields::ClubDislikedStaff, personRows());
+    fill(m_controls.lstFavStaff, club_fields::ClubFavouriteStaff, m_workspace.FullNameCache());
+    fill(m_controls.lstDisStaff, club_fields::ClubDislikedStaff, m_workspace.FullNameCache());
 }
 
 void ClubForm::clearPreferences()

@@ -108,7 +108,7 @@ void PersonForm::ShowPersonPreferences(const StaffRecord& staff)
         clearPreferenceLists();
         return;
     }
-    const auto texts = [&](const Field& slots, TextRows rows) {
+    const auto texts = [&](const Field& slots, const auto& rows) {
         std::vector<std::string> shown;
         for (int k = 0; k < PreferenceListRows; ++k)
             shown.push_back(preferenceRowText(prefs->get(slots, k), rows));
@@ -116,8 +116,8 @@ void PersonForm::ShowPersonPreferences(const StaffRecord& staff)
     };
     showRows(c.lstFavClub, texts(p::FavouriteClubs, clubRows()));
     showRows(c.lstDisClub, texts(p::DislikedClubs, clubRows()));
-    showRows(c.lstFavStaff, texts(p::FavouriteStaff, personRows()));
-    showRows(c.lstDisStaff, texts(p::DislikedStaff, personRows()));
+    showRows(c.lstFavStaff, texts(p::FavouriteStaff, m_workspace.FullNameCache()));
+    showRows(c.lstDisStaff, texts(p::DislikedStaff, m_workspace.FullNameCache()));
 }
 
 template <class F>

@@ -14,6 +14,15 @@ std::string preferenceRowText(std::int32_t slot, TextRows rows)
     return "(unknown " + std::to_string(slot) + ")";
 }
 
+std::string preferenceRowText(std::int32_t slot, const FullNameCache& people)
+{
+    if (slot < 0)
+        return EmptyPreferenceRow;
+    if (std::size_t(slot) < people.stored())
+        return std::string(people[std::size_t(slot)]);
+    return "(unknown " + std::to_string(slot) + ")";
+}
+
 int findRowFromRowOne(TextRows rows, std::string_view text)
 {
     const auto count = static_cast<int>(rows.size());

@@ -15,6 +15,8 @@ namespace velmora {
 // "Empty" for a negative slot; row `slot` of the list when it has that row; "(unknown N)" for a slot that names no
 // row, N the stored value (the game stores valid indexes or -1).
 std::string preferenceRowText(std::int32_t slot, TextRows rows);
+// The same for a slot of people, making only the names shown rather than every name.
+std::string preferenceRowText(std::int32_t slot, const FullNameCache& people);
 
 // The selector row whose text equals `text` apart from letter case, searched from row 1 to the last and then row
 // 0, the way the selectors find a row; -1 when none does.

@@ -37,9 +37,14 @@ MainForm::MainForm(Workspace& workspace, std::string initialSearchText)
 
 void MainForm::load(MessageSink& messages)
 {
+    loadWithoutSearch();
+    search(m_searchText, messages);
+}
+
+void MainForm::loadWithoutSearch()
+{
     m_currentTab = 0;
     m_workspace.dirtyFlags() = {};
-    search(m_searchText, messages);
 }
 
 void MainForm::search(std::string_view text, MessageSink& messages)

@@ -28,6 +28,8 @@ public:
 
     // Before the window first shows: first tab, DirtyFlags cleared, one search with the box's initial text.
     void load(MessageSink& messages);
+    // The same without the search, for a caller that searches first for what it shows.
+    void loadWithoutSearch();
 
     // cmdSearch: searches for the box text and remembers it in the box's history.
     void search(std::string_view text, MessageSink& messages);

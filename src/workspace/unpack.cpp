@@ -5,6 +5,7 @@
 #include "workspace/signal_cleanup.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <stdexcept>
 #include <utility>
@@ -198,8 +199,16 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     m_stadiumCount = recordCount(Component::Stadium);
     m_staffCount = recordCount(Component::Staff);
 
-    buildFullNameCache();
     m_open = true;
+    if (m_reading || m_inMemory) {
+        // A command may need no names, or a few: they are made when first asked for.
+        FullNameCache::Source names;
+        names.one = [this](std::size_t staff) { return currentName(std::int64_t(staff)); };
+        names.all = [this](const std::map<std::size_t, std::string>& made) { return allNames(&made); };
+        m_fullNames = FullNameCache::whenAsked(std::size_t(std::max(0, m_staffCount)), std::move(names));
+    } else {
+        m_fullNames = allNames(nullptr);
+    }
 }
 
 std::int16_t Workspace::readGameDateValue(std::int64_t offset)
@@ -210,19 +219,19 @@ std::int16_t Workspace::readGameDateValue(std::int64_t offset)
     return loadLE<std::int16_t>(value);
 }
 
-void Workspace::buildFullNameCache()
+FullNameCache Workspace::allNames(const std::map<std::size_t, std::string>* made)
 {
     // Looked at where the copy just left them, not read into memory of our own; the staff table in parts, as it
     // is ten times the size of the name tables.
     auto look = [this](Component c, std::int64_t first, std::int64_t records) {
         ReadView v;
-        require(viewComponent(c, first * info(c).recordLength, std::size_t(records) * info(c).recordLength, v),
-                "component unreadable");
+        if (!viewComponent(c, first * info(c).recordLength, std::size_t(records) * info(c).recordLength, v))
+            throw NamesUnreadable();
         return v;
     };
     const ReadView forenames = look(Component::Firstnames, 0, recordCount(Component::Firstnames));
     const ReadView surnames = look(Component::Secondnames, 0, recordCount(Component::Secondnames));
-    FullNameCache::Builder names(forenames.bytes(), surnames.bytes(), std::size_t(std::max(0, m_staffCount)));
+    FullNameCache::Builder names(forenames.bytes(), surnames.bytes(), std::size_t(std::max(0, m_staffCount)), made);
     if (!file(Component::Staff).fromSave) {
         constexpr std::int64_t Part = 8192; // records: under a megabyte
         for (std::int64_t first = 0; first < m_staffCount; first += Part)
@@ -233,12 +242,30 @@ void Workspace::buildFullNameCache()
         std::vector<std::uint8_t> part;
         for (std::int64_t first = 0; first < m_staffCount; first += Part) {
             part.resize(std::size_t(std::min<std::int64_t>(Part, m_staffCount - first)) * StaffRecord::Length);
-            require(readComponent(Component::Staff, first * StaffRecord::Length, part) == part.size(),
-                    "component unreadable");
+            if (readComponent(Component::Staff, first * StaffRecord::Length, part) != part.size())
+                throw NamesUnreadable();
             names.add(part);
         }
     }
-    m_fullNames = names.finish();
+    return names.finish();
+}
+
+std::string Workspace::currentName(std::int64_t staff)
+{
+    // What the cache would hold: a name index outside its table gives an empty part, a record unread none at all.
+    std::array<std::uint8_t, 12> fields; // through the surname's index
+    if (readComponent(Component::Staff, staff * StaffRecord::Length, fields) != fields.size())
+        throw NamesUnreadable();
+    const auto part = [this](Component table, std::int32_t index) {
+        NameRecord rec;
+        if (index < 0 || index >= recordCount(table))
+            return std::string();
+        if (!readInto(table, index, rec.bytes))
+            throw NamesUnreadable();
+        return rec.text(name_fields::NameText);
+    };
+    return part(Component::Firstnames, loadLE<std::int32_t>(fields.data() + staff_fields::FirstNameIndex.offset)) + " "
+           + part(Component::Secondnames, loadLE<std::int32_t>(fields.data() + staff_fields::SurnameIndex.offset));
 }
 
 } // namespace velmora

@@ -1,9 +1,11 @@
 #include "workspace/workspace.h"
 
 #include "workspace/messages.h"
+#include "records/staff_record.h"
 #include "workspace/signal_cleanup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <system_error>
 
@@ -101,6 +103,8 @@ bool Workspace::store(Component c, std::int64_t index, std::span<const std::uint
     if (!m_inMemory)
         return f.file.writeAt(index * info(c).recordLength, bytes);
     try {
+        if (c == Component::Staff && !m_fullNames.made(std::size_t(index)) && renames(index, bytes))
+            m_fullNames.keep(std::size_t(index)); // the names are those of the save as opened
         const auto [it, added] = f.writtenAt.try_emplace(index, f.written.size());
         if (!added) {
             std::memcpy(f.written.data() + it->second, bytes.data(), bytes.size());
@@ -115,7 +119,21 @@ bool Workspace::store(Component c, std::int64_t index, std::span<const std::uint
         return true;
     } catch (const std::bad_alloc&) { // as a write that failed: nothing of the record changed
         return false;
+    } catch (const NamesUnreadable&) {
+        return false;
     }
+}
+
+bool Workspace::renames(std::int64_t staff, std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t From = staff_fields::FirstNameIndex.offset, To = staff_fields::SurnameIndex.end();
+    std::array<std::uint8_t, To - From> now;
+    const ComponentFile& f = file(Component::Staff);
+    if (const auto written = f.writtenAt.find(staff); written != f.writtenAt.end())
+        std::memcpy(now.data(), f.written.data() + written->second + From, now.size());
+    else if (readComponent(Component::Staff, staff * StaffRecord::Length + std::int64_t(From), now) != now.size())
+        throw NamesUnreadable();
+    return !std::equal(now.begin(), now.end(), bytes.begin() + std::ptrdiff_t(From));
 }
 
 std::vector<std::int64_t> Workspace::recordsWrittenInMemory(Component c) const

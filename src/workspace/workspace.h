@@ -190,6 +190,8 @@ private:
     void layWritten(Component c, std::int64_t position, std::span<std::uint8_t> bytes) const;
     // A record's new bytes into its component file, or into memory when opened so.
     bool store(Component c, std::int64_t index, std::span<const std::uint8_t> bytes);
+    // Whether these new bytes of a staff record change the person's name.
+    bool renames(std::int64_t staff, std::span<const std::uint8_t> bytes);
     SaveOutcome writeFromSave(BinaryFile& save);
     // A new copy filled by fill (empty, or why it could not be), put in the save's place.
     SaveOutcome replaceSave(const std::function<std::string(BinaryFile&)>& fill);
@@ -202,7 +204,10 @@ private:
     std::string keepBackup();
     void record(const std::filesystem::path& created);
     std::int16_t readGameDateValue(std::int64_t offset);
-    void buildFullNameCache();
+    // Every person's name from the records as they are now, those already made kept as they were.
+    velmora::FullNameCache allNames(const std::map<std::size_t, std::string>* made);
+    // One person's name from their records as they are now.
+    std::string currentName(std::int64_t staff);
     void closeFiles();
 
     ComponentFile& file(Component c) { return m_files[static_cast<std::size_t>(c)]; }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -604,6 +605,78 @@ TEST(OpenedForEditingInMemory, ShowsListsAndSavesWhatComponentFilesWould)
     EXPECT_NE(inMemory.saved, save);
     EXPECT_EQ(inMemory.filesWhileOpen,
               (std::set<std::string>{"league.sav", "league.savHeader.dat", "league.savHeader2.dat"}));
+}
+
+// A command's names are made only when asked for, yet each must be the one the save held when it opened, whatever
+// was written, saved or asked for before.
+TEST(NamesWhenAsked, AreTheNamesOfTheSaveAsOpened)
+{
+    TempDir dir;
+    const auto path = writeSave(dir, MakeSampleSave(smallWorld()));
+    std::vector<std::string> opened;
+    {
+        Workspace eager;
+        ASSERT_TRUE(eager.UnpackSaveGame(path).opened());
+        for (std::size_t k = 0; k < std::size_t(eager.StaffCount()); ++k)
+            opened.emplace_back(eager.FullNameCache()[k]);
+        eager.CloseWorkspace();
+    }
+    constexpr std::int32_t Person = 3;
+    std::set<std::string> worn; // forenames the person has had in a case: each rename gives a new one
+    const auto rename = [&worn](Workspace& ws, std::int32_t staff) {
+        auto rec = ws.read<StaffRecord>(staff);
+        ASSERT_TRUE(rec);
+        const std::int32_t was = rec->get(staff_fields::FirstNameIndex);
+        worn.insert(was < 0 ? "" : ws.nameText(Component::Firstnames, was));
+        std::int32_t other = 0;
+        while (worn.contains(ws.nameText(Component::Firstnames, other)))
+            ++other;
+        rec->set(staff_fields::FirstNameIndex, other);
+        ASSERT_TRUE(ws.write(staff, *rec));
+    };
+    const auto ask = [](Workspace& ws, std::int32_t staff) { return std::string(ws.FullNameCache()[std::size_t(staff)]); };
+    struct Case {
+        const char* name;
+        std::function<void(Workspace&)> before; // what happens before the person's name is asked for
+    };
+    const Case cases[] = {
+        {"asked, then renamed", [&](Workspace& ws) { ask(ws, Person); rename(ws, Person); }},
+        {"renamed before asked", [&](Workspace& ws) { rename(ws, Person); }},
+        {"renamed twice", [&](Workspace& ws) { rename(ws, Person); rename(ws, Person); }},
+        {"renamed and saved", [&](Workspace& ws) {
+             rename(ws, Person);
+             ASSERT_TRUE(ws.ReconstructSaveGame().written);
+         }},
+        {"every name made, then renamed", [&](Workspace& ws) {
+             for (std::int32_t k = 0; k < 100; ++k)
+                 ask(ws, k);
+             rename(ws, Person);
+         }},
+        {"renamed among many asked", [&](Workspace& ws) {
+             rename(ws, Person);
+             for (std::int32_t k = 0; k < 100; ++k)
+                 ask(ws, k);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        worn = {""};
+        writeFile(path, MakeSampleSave(smallWorld()));
+        for (const auto& backup : backupsOf(path))
+            std::filesystem::remove(backup);
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(path, Workspace::OpenFor::EditingInMemory).opened());
+        ASSERT_GT(ws.StaffCount(), 100);
+        c.before(ws);
+        EXPECT_EQ(ask(ws, Person), opened[Person]);
+        const TextRows all = ws.FullNameCache().rows();
+        ASSERT_EQ(all.size(), opened.size());
+        std::size_t same = 0;
+        while (same < opened.size() && all[same] == opened[same])
+            ++same;
+        EXPECT_EQ(same, opened.size()) << "staff " << same << " is named otherwise";
+        ws.CloseWorkspace();
+    }
 }
 
 class SaveFailure : public WorkspaceTest {};
