@@ -2,7 +2,10 @@
 
 #include "workspace/signal_cleanup.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
+#include <set>
 #include <span>
 #include <system_error>
 
@@ -42,21 +45,37 @@ bool isSiblingName(const std::string& candidate, const std::string& prefix)
 
 void ReplacementFile::removeStale(const std::filesystem::path& target, std::string_view tag)
 {
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const std::string prefix = target.filename().string() + "." + std::string(tag) + "-";
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code statError;
-        if (!isSiblingName(name, prefix)
-            || it->symlink_status(statError).type() != std::filesystem::file_type::regular)
-            continue;
-        // A live writer holds its file's lock until the file takes its place.
-        BinaryFile stale;
-        if (!stale.open(it->path(), BinaryFile::Mode::Lock) || stale.lock() != BinaryFile::LockResult::Taken)
-            continue;
-        std::string ignored;
-        BinaryFile::remove(it->path(), ignored);
+    removeStale({target}, {tag});
+}
+
+void ReplacementFile::removeStale(std::initializer_list<std::filesystem::path> targets,
+                                  std::initializer_list<std::string_view> tags)
+{
+    std::map<std::filesystem::path, std::set<std::string>> prefixes; // by folder
+    for (const std::filesystem::path& target : targets) {
+        // One folder named two ways (the save named relative, its real path absolute) is still one folder.
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(target, ec).lexically_normal().parent_path();
+        const std::filesystem::path asNamed = target.parent_path().empty() ? "." : target.parent_path();
+        for (std::string_view tag : tags)
+            prefixes[ec || folder.empty() ? asNamed : folder].insert(target.filename().string() + "." + std::string(tag)
+                                                                     + "-");
+    }
+    for (const auto& [folder, inFolder] : prefixes) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code statError;
+            if (std::ranges::none_of(inFolder, [&](const std::string& prefix) { return isSiblingName(name, prefix); })
+                || it->symlink_status(statError).type() != std::filesystem::file_type::regular)
+                continue;
+            // A live writer holds its file's lock until the file takes its place.
+            BinaryFile stale;
+            if (!stale.open(it->path(), BinaryFile::Mode::Lock) || stale.lock() != BinaryFile::LockResult::Taken)
+                continue;
+            std::string ignored;
+            BinaryFile::remove(it->path(), ignored);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
     // Removes the files of that tag beside target that no live writer holds: regular files of exactly those
     // names (also as older versions named them, with a process number), never through a link.
     static void removeStale(const std::filesystem::path& target, std::string_view tag);
+    // The same for several targets and tags, each folder looked through once: a save folder may hold thousands.
+    static void removeStale(std::initializer_list<std::filesystem::path> targets,
+                            std::initializer_list<std::string_view> tags);
 
     // Why the last call failed, for a message: "the new copy could not be written: No space left on device".
     const std::string& why() const { return m_why; }

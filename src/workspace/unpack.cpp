@@ -77,9 +77,7 @@ OpenOutcome Workspace::UnpackSaveGame(const std::filesystem::path& savePath, Ope
 void Workspace::removeStaleCopies()
 {
     // Only a run that was killed leaves these, and no live one can be writing them while this one holds the lock.
-    for (const std::filesystem::path& target : {m_savePath, m_realSavePath})
-        for (const char* tag : {SavingTag, backups::CopyTag})
-            ReplacementFile::removeStale(target, tag);
+    ReplacementFile::removeStale({m_savePath, m_realSavePath}, {SavingTag, backups::CopyTag});
 }
 
 bool Workspace::createComponent(Component c)

@@ -386,6 +386,24 @@ TEST_F(SafeSave, TheNextOpenRemovesWhatAKilledRunLeftBesideTheSave)
     EXPECT_EQ(readFile(savePath), original);
 }
 
+// A save opened through a link in another folder: what a killed run left beside either name goes.
+TEST_F(SafeSave, TheNextOpenThroughALinkRemovesWhatWasLeftBesideBothNames)
+{
+    if (!symlinksAvailable())
+        GTEST_SKIP() << "symbolic links cannot be made here";
+    TempDir links;
+    const auto link = links.path() / "mine.sav";
+    fs::create_symlink(savePath, link);
+    for (const fs::path& left : {links.path() / "mine.sav.saving-0", links.path() / "mine.sav.bak.new-1",
+                                 dir.path() / "league.sav.saving-2", dir.path() / "league.sav.bak.new-3"})
+        writeFile(left, {'o', 'l', 'd'});
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(link).opened());
+    ws.CloseWorkspace();
+    EXPECT_EQ(links.files(), (std::set<std::string>{"mine.sav"}));
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"league.sav"}));
+}
+
 struct Planted {
     const char* name;
     bool symlink;
