@@ -49,11 +49,8 @@ std::string_view FullNameCache::operator[](std::size_t i) const
     constexpr std::size_t MadeOneByOne = 64;
     if (m_source && !m_made.contains(i) && m_made.size() >= MadeOneByOne)
         makeAll();
-    if (!m_source) {
-        if (const auto made = m_made.find(i); made != m_made.end())
-            return made->second; // a view handed out before all were made stays valid
-        return rows()[i];
-    }
+    if (!m_source) // the names made one by one stay where they are, for the views handed out, and are among these
+        return TextRows(m_text.data(), m_starts.data(), stored())[i];
     const auto [it, added] = m_made.try_emplace(i);
     if (added) {
         try {
