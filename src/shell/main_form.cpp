@@ -66,9 +66,20 @@ void MainForm::showPerson(int row)
     m_person.ShowPerson(*staff);
 }
 
+std::optional<std::int32_t> MainForm::shownStaff() const
+{
+    const std::string& id = m_person.controls().lblID.text;
+    if (!m_namedIdRead || id != m_namedIdText) {
+        m_namedStaff = m_person.shownStaff();
+        m_namedIdText = id;
+        m_namedIdRead = true;
+    }
+    return m_namedStaff;
+}
+
 std::string_view MainForm::shownName(std::string& spare) const
 {
-    const auto staff = m_person.shownStaff();
+    const auto staff = shownStaff();
     if (!staff)
         return {};
     const std::string_view name = m_workspace.FullNameCache()[std::size_t(*staff)];

@@ -12,6 +12,8 @@
 #include "workspace/messages.h"
 #include "workspace/workspace.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,9 +131,9 @@ private:
     bool takeStep(bool undoing, MessageSink& messages);
     void showAgain();
     void readClubRows();
-    // The shown person's name, or their staff index when the cache has none.
     // The shown person's name, or its index (kept in spare) when the person has none.
     std::string_view shownName(std::string& spare) const;
+    std::optional<std::int32_t> shownStaff() const;
 
     Workspace& m_workspace;
     std::string m_searchText;
@@ -152,6 +154,11 @@ private:
     bool m_playerMenuEnabled = false;
     bool m_updateEnabled = false;
     PersonForm m_person{m_workspace, m_clubRows, m_nationRows};
+    // lblID's caption as last read for naming a step, and the staff index it gave: the commit reads it too, so its
+    // step reads it again only when another person is shown.
+    mutable std::string m_namedIdText;
+    mutable std::optional<std::int32_t> m_namedStaff;
+    mutable bool m_namedIdRead = false;
     ClubSearch m_clubSearch;
     ClubForm m_club{m_workspace, m_clubRows, m_nationRows};
 };

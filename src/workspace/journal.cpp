@@ -70,6 +70,9 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
     m_openSize = 0;
     m_roomLength = 0;
     m_noted = 0;
+    // In a full journal the step is mostly made in the storage of the oldest, last touched 100 steps ago.
+    if (m_undo.size() >= MaxSteps)
+        m_undo.front().prefetchStorage();
 }
 
 void Journal::endStep()

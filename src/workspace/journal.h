@@ -64,6 +64,13 @@ public:
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
     std::size_t storageSize() const { return m_storageSize; }
+    // Asks the processor for the start of the step's storage, for a later step to be written into it.
+    void prefetchStorage() const
+    {
+        constexpr std::size_t Line = 64, Lines = 16;
+        for (std::size_t at = 0; at < m_storageSize && at < Lines * Line; at += Line)
+            __builtin_prefetch(m_storage.get() + at, 1);
+    }
     // Gives up the step's allocation, for a later step to use again.
     StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
 
@@ -265,34 +272,37 @@ private:
     void dropRedo();
     void dropOldest();
 
-    StepRing m_undo{MaxSteps};
-    std::uint64_t m_stepsMade = 0;
-    std::vector<JournalStep> m_redo;
+    // What every recorded read and write uses comes first, together, so that a commit's few writes, between which
+    // its system calls push the journal out of the processor's caches, fetch as few cache lines as they can.
+    int m_depth = 0;
+    bool m_replaying = false;
+    std::uint32_t m_noted = 0;
+    std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
+    std::size_t m_roomLength = 0; // of that room; 0 when there is none
     // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
     // last record read of each component; a finished step is copied out of them into storage of about its size.
     // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
     // the way of each write.
+    std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
+    std::size_t m_openSize = 0;
+    std::size_t m_openCapacity = 0;
+    std::unique_ptr<JournalStep::Write[]> m_openWrites;
+    std::size_t m_openWriteCount = 0;
+    std::size_t m_openWriteRoom = 0;
+    std::array<LastRead, ComponentCount> m_lastRead;
     std::unique_ptr<char[]> m_openName;
     std::size_t m_openNameLength = 0;
     std::size_t m_openNameRoom = 0;
     int m_openTag = 0;
-    std::unique_ptr<JournalStep::Write[]> m_openWrites;
-    std::size_t m_openWriteCount = 0;
-    std::size_t m_openWriteRoom = 0;
-    std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
-    std::size_t m_openSize = 0;
-    std::size_t m_openCapacity = 0;
-    std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
-    std::size_t m_roomLength = 0; // of that room; 0 when there is none
-    int m_depth = 0;
-    bool m_replaying = false;
+
+    StepRing m_undo{MaxSteps};
+    std::uint64_t m_stepsMade = 0;
+    std::vector<JournalStep> m_redo;
     std::size_t m_keptBytes = 0; // of both lists
-    std::array<LastRead, ComponentCount> m_lastRead;
     // The storage of the last steps dropped for the caps: in a long run every new step replaces one, and actions
     // repeat, so a new step mostly finds one of its size here instead of being allocated while another is freed.
     std::array<StepStorage, 4> m_spares;
     std::size_t m_nextSpare = 0;
-    std::uint32_t m_noted = 0;
     static_assert(ComponentCount <= 32);
 };
 

@@ -174,6 +174,44 @@ TEST_F(UndoTest, RandomRunsOfActionsUndoAndRedoToTheFilesOfEachStep)
     }
 }
 
+// A step is named for the person shown when it was made, however the shown person changed since the last one.
+TEST_F(UndoTest, EachStepIsNamedForThePersonShownWhenItWasMade)
+{
+    std::int32_t other = -1;
+    for (std::int32_t k = 1; k < ws.StaffCount() && other < 0; ++k)
+        if (k != player && !ws.FullNameCache()[std::size_t(k)].empty()
+            && ws.FullNameCache()[std::size_t(k)] != ws.FullNameCache()[std::size_t(player)])
+            other = k;
+    ASSERT_GE(other, 0);
+    const auto nameOf = [&](std::int32_t k) { return std::string(ws.FullNameCache()[std::size_t(k)]); };
+    struct Case {
+        const char* how;
+        std::function<void()> show;
+        const char* button;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"shown from the results", [&] { showStaff(player); }, "cmdUpdate", "Update of " + nameOf(player)},
+        {"another shown", [&] { showStaff(other); }, "cmdUpdate", "Update of " + nameOf(other)},
+        {"the same again", [] {}, "cmdMent20", "Set All to 20 for " + nameOf(other)},
+        {"shown by the form", [&] { form.person().ShowPerson(player); }, "cmdUpdate", "Update of " + nameOf(player)},
+        {"caption set", [&] { form.person().controls().lblID.text = std::to_string(other); }, "cmdSet",
+         "Staff preference of " + nameOf(other)},
+        {"caption written otherwise", [&] { form.person().controls().lblID.text = std::to_string(other) + ".0"; },
+         "cmdUpdate", "Update of " + nameOf(other)},
+        {"back again", [&] { form.person().controls().lblID.text = std::to_string(player); }, "cmdUpdate",
+         "Update of " + nameOf(player)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.show();
+        form.person().controls().txtMorale.text = form.person().controls().txtMorale.text == "7" ? "8" : "7";
+        ASSERT_TRUE(form.press(c.button, log));
+        EXPECT_EQ(form.undoName(), c.name);
+    }
+    EXPECT_TRUE(log.messages().empty());
+}
+
 TEST_F(UndoTest, WhatIsShownIsReadAgainAndTheUndoneChangeIsUnsavedAgain)
 {
     const std::string morale = form.person().controls().txtMorale.text;
