@@ -1,6 +1,7 @@
 // The person editor in the real main window: a click on a search result shows what the save holds, the reference
-// lists hold one row per record, and "No Matches" shows nobody. Expected values are read from the save's bytes
-// here, at the offsets of the save format, not through the editor's own records.
+// lists hold one row per record, "No Matches" shows nobody, and the tab built after the others stands and acts as if
+// built with them. Expected values are read from the save's bytes here, at the offsets of the save format, not
+// through the editor's own records.
 #include "person/person_tabs.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
@@ -16,10 +17,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStringListModel>
-#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <chrono>
@@ -84,11 +85,15 @@ QStringList placesOf(QWidget* window, QTabWidget* tabs)
                               .arg(w->height()));
         }
     }
+    // A widget without a name (the After button, a selector's edit part) by its parent's name and its class.
+    const auto nameOf = [](const QWidget* w) {
+        return !w->objectName().isEmpty()
+            ? w->objectName()
+            : w->parentWidget()->objectName() + u'/' + QLatin1String(w->metaObject()->className());
+    };
     for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
         if (w->focusPolicy() != Qt::NoFocus)
-            places.append(QStringLiteral("focus ") + (w->objectName().isEmpty() ? w->parentWidget()->objectName() + '/'
-                                                          + QLatin1String(w->metaObject()->className())
-                                                                                 : w->objectName()));
+            places.append(QStringLiteral("focus ") + nameOf(w));
     return places;
 }
 
@@ -442,6 +447,7 @@ void PersonEditorTest::aTabBuiltLaterLooksAsIfBuiltFirst()
 
     // In the editor, the window keeps its size and everything its place.
     auto* tabs = child<velmora::PersonTabs>("SSTab1");
+    QVERIFY(!tabs->pagesBuilt());
     const QSize size = m_main->size();
     const QStringList places = placesOf(m_main, tabs);
     QVERIFY(tabs->pagesBuilt());
