@@ -15,7 +15,8 @@
 # mapped, exposed and painted, on the same X server ($DISPLAY, else an Xvfb of its own; skipped without either). Both
 # end with _Exit the moment they are ready, so neither counts its teardown; a save that does not open fails the run.
 # Left out: the cache effects of a cold disk (the save is in the page cache for every run, as it is for a user
-# after the first), and the window manager (Xvfb has none).
+# after the first), the window manager (Xvfb has none), and the editor's second tab, which it builds in the event
+# loop's first idle turn after the window is ready (or when the tab is chosen first).
 #   benchmarks/whole_commands.sh [SAVE] [ROUNDS] [ONLY]
 #   SAVE: default a 47 001-person sample made once; it is copied and never written. ROUNDS: default 7.
 #   ONLY: a regular expression; only the lines whose name matches it are timed.

@@ -8,8 +8,11 @@
 #include "ui/named_controls.h"
 #include "ui/text_codec.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +22,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <span>
@@ -44,6 +48,8 @@ constexpr int PersonChars = 22;
 constexpr int FitToRows = 0;
 
 using ui::keepPlace;
+
+const QEvent::Type BuildLaterPage = QEvent::Type(QEvent::registerEventType());
 
 constexpr auto& selector = ui::formSelector;
 constexpr auto& button = ui::formButton;
@@ -137,12 +143,86 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 
 } // namespace
 
-PersonTabs::PersonTabs(QWidget* parent) : QTabWidget(parent)
+PersonTabs::PersonTabs(QWidget* parent, Pages pages) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("SSTab1"));
     addTab(detailsTab(), QString::fromLatin1(TabCaptions[0]));
-    addTab(attributes1Tab(), QString::fromLatin1(TabCaptions[1]));
+    addTab(new QWidget(this), QString::fromLatin1(TabCaptions[1]));
     addTab(attributes2Tab(), QString::fromLatin1(TabCaptions[2]));
+    connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == LaterPage)
+            buildPages();
+    });
+    if (pages == Pages::AllAtOnce)
+        buildPages();
+}
+
+void PersonTabs::paintEvent(QPaintEvent* event)
+{
+    QTabWidget::paintEvent(event);
+    m_painted = true;
+    buildOnceShown();
+}
+
+bool PersonTabs::event(QEvent* event)
+{
+    if (event->type() == BuildLaterPage) {
+        // Then the first turn of the event loop that would wait for input, when none came meanwhile.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            connect(
+                dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { QTimer::singleShot(0, this, &PersonTabs::buildPages); }, Qt::SingleShotConnection);
+        return true;
+    }
+    const bool handled = QTabWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        buildOnceShown();
+    return handled;
+}
+
+void PersonTabs::buildOnceShown()
+{
+    if (m_laterPageBuilt || m_buildPosted || !m_painted || !isActiveWindow())
+        return;
+    m_buildPosted = true;
+    // After everything else the event queue holds, the repaint of the window as the active one among it.
+    QCoreApplication::postEvent(this, new QEvent(BuildLaterPage), Qt::LowEventPriority);
+}
+
+void PersonTabs::buildPages()
+{
+    if (m_laterPageBuilt)
+        return;
+    m_laterPageBuilt = true;
+    QWidget* page = widget(LaterPage);
+    attributes1Tab(page);
+    setRowListsUnder(*page);
+    placeInTabOrder(page);
+    if (page->isVisible()) {
+        // Chosen: the page already shows, and widgets made inside a shown one wait for their own show.
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
+    }
+    page->layout()->activate();
+    emit pageBuilt(page);
+}
+
+void PersonTabs::placeInTabOrder(QWidget* page)
+{
+    QWidget* before = page->previousInFocusChain();
+    while (before != page && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before == page)
+        return;
+    std::vector<QWidget*> built;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            built.push_back(w);
+    for (QWidget* w : built) {
+        QWidget::setTabOrder(before, w);
+        before = w;
+    }
 }
 
 QWidget* PersonTabs::detailsTab()
@@ -255,14 +335,12 @@ QWidget* PersonTabs::detailsTab()
     return tab;
 }
 
-QWidget* PersonTabs::attributes1Tab()
+void PersonTabs::attributes1Tab(QWidget* tab)
 {
-    auto* tab = new QWidget(this);
     auto* page = new QGridLayout(tab);
     // The form shows one of the two at a time; both hold the same cell, so the tab keeps its size.
     page->addWidget(playerPanel(tab), 0, 0);
     page->addWidget(staffPanel(tab), 0, 0);
-    return tab;
 }
 
 QWidget* PersonTabs::playerPanel(QWidget* parent)
@@ -401,8 +479,19 @@ QWidget* PersonTabs::preferenceFrame(QWidget* parent, bool clubs)
 
 void PersonTabs::setRowLists(const PersonForm& form, const ReferenceModels& models)
 {
-    const auto use = [this](const QString& name, QAbstractItemModel* model) {
-        if (auto* combo = findChild<QComboBox*>(name)) {
+    m_form = &form;
+    m_models = models;
+    setRowListsUnder(*this);
+}
+
+void PersonTabs::setRowListsUnder(QWidget& root)
+{
+    if (!m_form)
+        return;
+    const PersonForm& form = *m_form;
+    const ReferenceModels& models = m_models;
+    const auto use = [&root](const QString& name, QAbstractItemModel* model) {
+        if (auto* combo = root.findChild<QComboBox*>(name)) {
             combo->setModel(model);
             combo->setCurrentIndex(-1);
         }
@@ -416,7 +505,7 @@ void PersonTabs::setRowLists(const PersonForm& form, const ReferenceModels& mode
         case RowList::Nations: use(name, models.nations); break;
         case RowList::None: break;
         default:
-            if (auto* combo = findChild<QComboBox*>(name)) {
+            if (auto* combo = root.findChild<QComboBox*>(name)) {
                 combo->clear();
                 for (std::string_view row : form.rowsOf(b.rows))
                     combo->addItem(ui::fromCodePage(row));

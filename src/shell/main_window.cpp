@@ -139,8 +139,13 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
     m_people = new ui::ReferenceListModel(this);
     m_tabs->setRowLists(m_form.person(), {m_clubs, m_nations, m_people});
     m_personBinding = std::make_unique<ui::FormBinding>(*m_tabs, m_form.person());
-    for (const QString& problem : m_personBinding->problems())
-        qWarning("person editor: %s", qPrintable(problem));
+    // A page built later shows the person as the others do, and its controls act as theirs.
+    connect(m_tabs, &PersonTabs::pageBuilt, this, [this](QWidget* page) {
+        m_personBinding->bindPart(*page);
+        bindPersonEditor(*page);
+        warnOfUnboundControls();
+    });
+    warnOfUnboundControls();
 
     QWidget* right = clubColumn();
     m_clubSearchBinding = std::make_unique<ui::FormBinding>(*this, m_form.clubSearch());
@@ -198,7 +203,8 @@ MainWindow::MainWindow(Workspace& workspace, ui::UiAdapter& ui)
             showPerson(m_rowAtPress);
     });
     m_lstPlayers->viewport()->installEventFilter(this);
-    bindPersonEditor();
+    connect(m_cmdUpdate, &QPushButton::clicked, this, [this] { press("cmdUpdate"); });
+    bindPersonEditor(*m_tabs);
 
     MessageLog log;
     m_form.load(log);
@@ -269,12 +275,26 @@ QMenu* MainWindow::playerFunctionsMenu(QMenuBar* menuBar, Workspace& workspace)
     return menu;
 }
 
-void MainWindow::bindPersonEditor()
+void MainWindow::warnOfUnboundControls() const
 {
+    // Until every page is built, the controls of those not built yet have no widget.
+    if (m_tabs->pagesBuilt())
+        for (const QString& problem : m_personBinding->problems())
+            qWarning("person editor: %s", qPrintable(problem));
+}
+
+void MainWindow::bindPersonEditor(QWidget& part)
+{
+    QHash<QString, QWidget*> widgets;
+    for (QWidget* w : part.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !widgets.contains(w->objectName()))
+            widgets.insert(w->objectName(), w);
+    const auto widget = [&widgets](std::string_view name) { return widgets.value(ui::latin1(name)); };
+
     // Every text box of the tabs types by its rule, and a click on it has the click's effects.
-    m_form.person().forEachControl([this](std::string_view name, auto& control) {
+    m_form.person().forEachControl([&](std::string_view name, auto& control) {
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(control)>, TextBox>) {
-            if (auto* box = m_tabs->findChild<QLineEdit*>(ui::latin1(name))) {
+            if (auto* box = qobject_cast<QLineEdit*>(widget(name))) {
                 ui::applyTypingRule(box, m_form.person().typingRule(name));
                 m_boxes.insert(box, std::string(name));
                 box->installEventFilter(this);
@@ -282,28 +302,31 @@ void MainWindow::bindPersonEditor()
         }
     });
 
-    std::vector<std::string> pressed{"cmdUpdate"};
+    std::vector<std::string> pressed;
     for (const QuickSetButton& b : QuickSetButtons)
         pressed.emplace_back(b.control);
     for (const char* b : PreferenceButtons)
         pressed.emplace_back(b);
-    for (const std::string& name : pressed) {
-        auto* b = name == "cmdUpdate" ? m_cmdUpdate : m_tabs->findChild<QPushButton*>(QString::fromStdString(name));
-        connect(b, &QPushButton::clicked, this, [this, name] { press(name); });
-    }
-    connect(m_tabs->findChild<QPushButton*>(QStringLiteral("cmdListSquad")), &QPushButton::clicked, this,
-            &MainWindow::listSquad);
+    for (const std::string& name : pressed)
+        if (auto* b = qobject_cast<QPushButton*>(widget(name)))
+            connect(b, &QPushButton::clicked, this, [this, name] { press(name); });
+    if (auto* cmdListSquad = qobject_cast<QPushButton*>(widget("cmdListSquad")))
+        connect(cmdListSquad, &QPushButton::clicked, this, &MainWindow::listSquad);
 
     // A row chosen with the mouse or the keys, or a click on the row already chosen.
     for (const PreferenceList& p : PreferenceLists) {
-        auto* list = m_tabs->findChild<QListWidget*>(QLatin1String(p.list));
+        auto* list = qobject_cast<QListWidget*>(widget(p.list));
+        if (!list)
+            continue;
         const std::string name = p.list;
         connect(list, &QListWidget::itemSelectionChanged, this, [this, name] { listClicked(name); });
         connect(list, &QListWidget::itemClicked, this, [this, name] { listClicked(name); });
     }
     for (const auto& [selector, search] : PreferenceSearches) {
-        auto* box = m_tabs->findChild<QComboBox*>(QLatin1String(selector));
-        auto* b = m_tabs->findChild<QPushButton*>(QLatin1String(search));
+        auto* box = qobject_cast<QComboBox*>(widget(selector));
+        auto* b = qobject_cast<QPushButton*>(widget(search));
+        if (!box || !b)
+            continue;
         connect(box, &QComboBox::editTextChanged, b, [b] { b->setDefault(true); });
         m_searchButtons.insert(box, b);
         box->installEventFilter(this);

@@ -81,7 +81,9 @@ private:
     void takeStep(bool undoing);
     QMenu* playerFunctionsMenu(QMenuBar* menuBar, Workspace& workspace);
     QWidget* clubColumn();
-    void bindPersonEditor();
+    // The person editor's widgets under part (the tabs, or a page built later) act on the form.
+    void bindPersonEditor(QWidget& part);
+    void warnOfUnboundControls() const;
     void searchPeople();
     void saveGame();
     ScoutWindow& scout();

@@ -149,9 +149,12 @@ void FormBinding::bind(const QHash<QString, QWidget*>& widgets, std::string_view
 {
     const QString key = QString::fromLatin1(name.data(), qsizetype(name.size()));
     const auto found = widgets.constFind(key);
-    if (found == widgets.cend() || !found.value()) {
-        m_problems.append(found == widgets.cend() ? QStringLiteral("%1: no widget").arg(key)
-                                                  : QStringLiteral("%1: more than one widget").arg(key));
+    if (found == widgets.cend()) {
+        m_unbound.emplace_back(key, control);
+        return;
+    }
+    if (!found.value()) {
+        m_problems.append(QStringLiteral("%1: more than one widget").arg(key));
         return;
     }
     QWidget* w = found.value();
@@ -165,9 +168,31 @@ void FormBinding::bind(const QHash<QString, QWidget*>& widgets, std::string_view
     m_bound.push_back({w, control});
 }
 
-void FormBinding::show() const
+void FormBinding::bindPart(QWidget& part)
 {
-    for (const Bound& b : m_bound) {
+    const QHash<QString, QWidget*> widgets = widgetsByName(part);
+    std::vector<std::pair<QString, Control>> waiting;
+    waiting.swap(m_unbound);
+    const std::size_t first = m_bound.size();
+    for (const auto& [key, control] : waiting)
+        bind(widgets, key.toStdString(), control);
+    show(first);
+}
+
+QStringList FormBinding::problems() const
+{
+    QStringList problems = m_problems;
+    for (const auto& [key, control] : m_unbound)
+        problems.append(QStringLiteral("%1: no widget").arg(key));
+    return problems;
+}
+
+void FormBinding::show() const { show(0); }
+
+void FormBinding::show(std::size_t first) const
+{
+    for (std::size_t i = first; i < m_bound.size(); ++i) {
+        const Bound& b = m_bound[i];
         const QSignalBlocker quiet(b.widget);
         std::visit(
             [&b](const auto* c) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,9 +38,13 @@ public:
     void show() const;
     void collect() const;
 
+    // A part of the window built after the binding: the controls still without a widget are bound to those of the
+    // part, and only they are shown.
+    void bindPart(QWidget& part);
+
     // Controls without a widget of a fitting kind, or whose name more than one widget carries; empty when every
     // control is bound.
-    const QStringList& problems() const { return m_problems; }
+    QStringList problems() const;
 
 private:
     using Control = std::variant<TextBox*, Selector*, EditableSelector*, CheckBox*, Button*, ListBox*, Panel*>;
@@ -49,9 +54,13 @@ private:
     };
     QHash<QString, QWidget*> widgetsByName(QWidget& root);
     void bind(const QHash<QString, QWidget*>& widgets, std::string_view name, Control control);
+    // The bound controls from the first-th on.
+    void show(std::size_t first) const;
 
     std::vector<Bound> m_bound;
     QStringList m_problems;
+    // The controls that no widget carried the name of, for a part built later.
+    std::vector<std::pair<QString, Control>> m_unbound;
 };
 
 } // namespace velmora::ui

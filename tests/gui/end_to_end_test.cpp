@@ -93,14 +93,7 @@ void EndToEndTest::aUsersWholeRoad()
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTRY_VERIFY(main->form().listsFilled());
     // A box of the tabs, its tab made the current one, as a user must before clicking into it.
-    const auto box = [main](const char* name) {
-        auto* edit = control<QLineEdit>(main, QLatin1String(name));
-        auto* tabs = control<QTabWidget>(main, "SSTab1");
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(edit))
-                tabs->setCurrentIndex(i);
-        return edit;
-    };
+    const auto box = [main](const char* name) { return onItsTab<QLineEdit>(main, QLatin1String(name)); };
     auto* lstPlayers = control<QListWidget>(main, "lstPlayers");
     auto* lblID = control<QLabel>(main, "lblID");
 

@@ -79,6 +79,7 @@ private slots:
     void editPartAndRowsKeptByTheWidgets();
     void reportsWhatCannotBeBound_data();
     void reportsWhatCannotBeBound();
+    void aPartBuiltLaterIsBoundAndShownAlone();
 };
 
 void FormBindingTest::showsEveryKindOfControl()
@@ -238,6 +239,40 @@ void FormBindingTest::reportsWhatCannotBeBound()
     form.cmbKind.row = 1;
     binding.show();
     QCOMPARE(window.cmbKind->currentIndex(), 1);
+}
+
+void FormBindingTest::aPartBuiltLaterIsBoundAndShownAlone()
+{
+    SmallForm form;
+    SmallWindow window;
+    // txtName and lstRows are built later, in a part of their own.
+    delete window.txtName;
+    delete window.lstRows;
+    ui::FormBinding binding(window.root, form);
+    QCOMPARE(binding.problems(), (QStringList{"txtName: no widget", "lstRows: no widget"}));
+
+    // What the user typed meanwhile into a box bound from the start stays as typed.
+    window.cmbPick->setEditText(QStringLiteral("Rov"));
+    form.txtName.text = "Ann";
+    form.lstRows.rows = {"a", "b"};
+    form.lstRows.row = 1;
+    QWidget part(&window.root);
+    auto* txtName = new QLineEdit(&part);
+    txtName->setObjectName("txtName");
+    auto* lstRows = new QListWidget(&part);
+    lstRows->setObjectName("lstRows");
+    binding.bindPart(part);
+    QVERIFY2(binding.problems().isEmpty(), qPrintable(binding.problems().join('\n')));
+    QCOMPARE(txtName->text(), QStringLiteral("Ann"));
+    QCOMPARE(lstRows->count(), 2);
+    QCOMPARE(lstRows->item(1)->text(), QStringLiteral("b"));
+    QCOMPARE(lstRows->currentRow(), 1);
+    QCOMPARE(window.cmbPick->currentText(), QStringLiteral("Rov"));
+
+    // From now on it shows and collects with the rest.
+    txtName->setText(QStringLiteral("Bea"));
+    binding.collect();
+    QCOMPARE(form.txtName.text, std::string("Bea"));
 }
 
 QTEST_MAIN(FormBindingTest)

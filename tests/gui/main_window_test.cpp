@@ -99,15 +99,7 @@ private:
     }
     QLineEdit* box(const QString& name) const { return mainControl<QLineEdit>(name); }
     // The tab that holds the widget, made the current one, as a user must before clicking into it.
-    QLineEdit* boxOnItsTab(const QString& name) const
-    {
-        QLineEdit* edit = box(name);
-        auto* tabs = mainControl<QTabWidget>("SSTab1");
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(edit))
-                tabs->setCurrentIndex(i);
-        return edit;
-    }
+    QLineEdit* boxOnItsTab(const QString& name) const { return onItsTab<QLineEdit>(m_main, name); }
     // Searches for the staff index and clicks the one row, as a user would.
     void showPerson(int staff);
     Records file(Entry e) const { return Records(m_path, e); }
@@ -291,7 +283,7 @@ void MainWindowTest::quickSetFillsBoxesAndMentalTwentyCommits()
         {"cmdRatingsMax", "txtRatings(4)", "10000"}, {"cmdMent127", "txtMental(7)", "127"},
     };
     for (const auto& f : fills) {
-        mainControl<QPushButton>(QLatin1String(f.button))->click();
+        onItsTab<QPushButton>(m_main, QLatin1String(f.button))->click();
         QCOMPARE(box(QLatin1String(f.box))->text(), QLatin1String(f.shows));
     }
     // Only boxes so far.
@@ -465,7 +457,7 @@ void MainWindowTest::playerFunctionsRunOverTheSquad()
     QCOMPARE(differenceOf(file(Players).bytes(), players.bytes()), QString());
     QCOMPARE(differenceOf(file(Staff).bytes(), staff), QString());
     // The person is shown again, as the files now have them.
-    QCOMPARE(box("txtAtt(0)")->text(), QStringLiteral("127"));
+    QCOMPARE(boxOnItsTab("txtAtt(0)")->text(), QStringLiteral("127"));
     QCOMPARE(box("txtCaps")->text(), QString::number(m_save->u8(Staff, m_player, CapsAt)));
     QVERIFY(mainControl<QPushButton>("cmdSave")->isEnabled());
     QCOMPARE(mainControl<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit"));

@@ -1,6 +1,8 @@
 // The person editor in the real main window: a click on a search result shows what the save holds, the reference
-// lists hold one row per record, and "No Matches" shows nobody. Expected values are read from the save's bytes
-// here, at the offsets of the save format, not through the editor's own records.
+// lists hold one row per record, "No Matches" shows nobody, and the tab built after the others stands and acts as if
+// built with them. Expected values are read from the save's bytes here, at the offsets of the save format, not
+// through the editor's own records.
+#include "person/person_tabs.h"
 #include "sample/sample_world.h"
 #include "shell/shell.h"
 #include "ui/scripted_ui.h"
@@ -14,8 +16,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <chrono>
@@ -58,6 +63,40 @@ QStringList stateOf(QWidget* tabs)
     return state;
 }
 
+// Tab by tab, each chosen in turn: the window's size, and where each named widget of the tabs that shows stands in
+// the window; then the tab order of everything that takes the focus.
+QStringList placesOf(QWidget* window, QTabWidget* tabs)
+{
+    QStringList places;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        // A change of size would wait for the layouts' turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        places.append(QStringLiteral("tab %1: window %2x%3").arg(i).arg(window->width()).arg(window->height()));
+        for (QWidget* w : tabs->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible())
+                continue;
+            const QPoint at = w->mapTo(window, QPoint());
+            places.append(QStringLiteral("%1 at %2,%3 %4x%5")
+                              .arg(w->objectName())
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(w->width())
+                              .arg(w->height()));
+        }
+    }
+    // A widget without a name (the After button, a selector's edit part) by its parent's name and its class.
+    const auto nameOf = [](const QWidget* w) {
+        return !w->objectName().isEmpty()
+            ? w->objectName()
+            : w->parentWidget()->objectName() + u'/' + QLatin1String(w->metaObject()->className());
+    };
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            places.append(QStringLiteral("focus ") + nameOf(w));
+    return places;
+}
+
 } // namespace
 
 class PersonEditorTest : public QObject {
@@ -72,6 +111,8 @@ private slots:
     void keyboardAndRepeatedClicksShowPeople();
     void referenceListsHoldEveryRecordOnce();
     void noMatchesEnablesOnlyThePlayerMenu();
+    void aTabBuiltLaterLooksAsIfBuiltFirst();
+    void aTabNotChosenIsBuiltOnceTheEditorIsIdle();
 
 private:
     // The first person from index 100 on (a search needs three characters) of the kind, with a club and
@@ -217,6 +258,8 @@ void PersonEditorTest::verifyShown(int staff)
 
     const int playerIndex = s.s32(Staff, staff, PlayerIndexAt);
     const bool player = playerIndex >= 0;
+    // The attributes' own tab, as a user looks at them; the first time, it is built with the person shown.
+    child<QTabWidget>("SSTab1")->setCurrentIndex(1);
     QCOMPARE(shown(QStringLiteral("picPlayer")), player);
     QCOMPARE(shown(QStringLiteral("PicStaffAtt")), !player);
     QCOMPARE(shown(QStringLiteral("fraPosition")), player);
@@ -318,6 +361,7 @@ void PersonEditorTest::referenceListsHoldEveryRecordOnce()
     } lists[] = {{"cmbClub", clubs}, {"cmbClubs", clubs}, {"cmbClubs2", clubs}, {"cmbPlayers", people},
                  {"cmbnations", nations}, {"cmbnations2", nations}, {"cmbNatTeam", nations}};
 
+    child<QTabWidget>("SSTab1")->setCurrentIndex(1); // where cmbNatTeam is
     const auto verifyLists = [&] {
         for (const auto& list : lists) {
             auto* combo = child<QComboBox>(list.combo);
@@ -352,7 +396,9 @@ void PersonEditorTest::noMatchesEnablesOnlyThePlayerMenu()
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     };
 
-    // Before anyone is shown.
+    // Every tab looked at once, so that every widget is there to compare; then before anyone is shown.
+    for (int i = tabs->count() - 1; i >= 0; --i)
+        tabs->setCurrentIndex(i);
     QStringList before = stateOf(tabs);
     clickNoMatches();
     QVERIFY(child<QMenu>("mnuPlayer")->isEnabled());
@@ -366,6 +412,65 @@ void PersonEditorTest::noMatchesEnablesOnlyThePlayerMenu()
     clickNoMatches();
     QCOMPARE(stateOf(tabs), before);
     QVERIFY(child<QPushButton>("cmdUpdate")->isEnabled());
+}
+
+void PersonEditorTest::aTabBuiltLaterLooksAsIfBuiltFirst()
+{
+    const SaveBytes& s = *m_save;
+    QStringList clubs, nations, people;
+    for (int k = 0; k < s.count(Clubs); ++k)
+        clubs.append(s.clubName(k));
+    for (int k = 0; k < s.count(Nations); ++k)
+        nations.append(s.nationName(k));
+    for (int k = 0; k < s.count(Staff); ++k)
+        people.append(s.fullName(k));
+    QStringListModel clubRows(clubs), nationRows(nations), personRows(people);
+    // The tabs with a control after them, as the main window has its club search after them.
+    const auto window = [&](velmora::PersonTabs::Pages pages) {
+        auto w = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(w.get());
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto* tabs = new velmora::PersonTabs(w.get(), pages);
+        tabs->setRowLists(m_main->form().person(), {&clubRows, &nationRows, &personRows});
+        layout->addWidget(tabs);
+        layout->addWidget(new QPushButton(QStringLiteral("After"), w.get()));
+        w->show();
+        return std::pair{std::move(w), tabs};
+    };
+    const auto [first, firstTabs] = window(velmora::PersonTabs::Pages::AllAtOnce);
+    const auto [later, laterTabs] = window(velmora::PersonTabs::Pages::AsNeeded);
+    QVERIFY(firstTabs->pagesBuilt());
+    QVERIFY(!laterTabs->pagesBuilt());
+    QCOMPARE(later->size(), first->size());
+    QCOMPARE(placesOf(later.get(), laterTabs), placesOf(first.get(), firstTabs));
+    QVERIFY(laterTabs->pagesBuilt());
+
+    // In the editor, the window keeps its size and everything its place.
+    auto* tabs = child<velmora::PersonTabs>("SSTab1");
+    QVERIFY(!tabs->pagesBuilt());
+    const QSize size = m_main->size();
+    const QStringList places = placesOf(m_main, tabs);
+    QVERIFY(tabs->pagesBuilt());
+    QCOMPARE(m_main->size(), size);
+    QCOMPARE(placesOf(m_main, tabs), places);
+}
+
+void PersonEditorTest::aTabNotChosenIsBuiltOnceTheEditorIsIdle()
+{
+    auto* tabs = child<velmora::PersonTabs>("SSTab1");
+    QCOMPARE(tabs->currentIndex(), 0);
+    // The user's event loop, which waits for input when it has nothing to do.
+    QEventLoop loop;
+    connect(tabs, &velmora::PersonTabs::pageBuilt, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(tabs->pagesBuilt());
+    QCOMPARE(tabs->currentIndex(), 0);
+    // It shows the person chosen afterwards, as the other tabs do.
+    clickPerson(firstPerson(true));
+    auto* morale = tabs->findChild<QLineEdit*>(QStringLiteral("txtMorale"));
+    QVERIFY(morale);
+    QCOMPARE(morale->text(), QString::number(m_save->u8(Players, m_save->playerOf(firstPerson(true)), 69)));
 }
 
 QTEST_MAIN(PersonEditorTest)

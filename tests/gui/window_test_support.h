@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -207,6 +208,21 @@ T* control(QWidget* window, const QString& name)
             return found;
     }
     qFatal("no control %s on %s", qPrintable(name), qPrintable(window->objectName()));
+    return nullptr;
+}
+
+// A control of the editor's tabs, its tab made the current one, as a user must before clicking into it. A tab may be
+// built only when it is first chosen, so the tabs are chosen in turn, as by a user looking for the control.
+template <class T>
+T* onItsTab(QWidget* main, const QString& name)
+{
+    auto* tabs = control<QTabWidget>(main, QStringLiteral("SSTab1"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        if (T* found = tabs->widget(i)->findChild<T*>(name))
+            return found;
+    }
+    qFatal("no control %s on the tabs of %s", qPrintable(name), qPrintable(main->objectName()));
     return nullptr;
 }
 
