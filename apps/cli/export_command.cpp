@@ -254,48 +254,75 @@ char* writeJsonString(char* p, std::string_view windows1252)
 using TextWriter = char* (*)(char* p, std::string_view windows1252);
 
 // A text that the table shares between rows is converted once: most texts of a table are names of other records.
-// The converted texts lie one after another in one buffer, which keeps a lookup to one or two cache lines. A text
-// of one row alone goes straight into the output.
+// Each converted text has a slot of its own, found from its id alone, that holds a short text itself: a name cell
+// then costs one cache line, whose address is known before the line is read, instead of a span and then its text.
+// Longer texts lie one after another in one buffer that the slot points into. A text of one row alone goes straight
+// into the output.
 class ConvertedTexts {
 public:
     ConvertedTexts(TextWriter write, const TableExport& table)
-        : m_write(write), m_table(table), m_spans(table.sharedTexts())
+        : m_write(write), m_table(table), m_slots(table.sharedTexts())
     {
     }
 
     // In whole chunks: a copy may write up to this many bytes past the text's end.
-    static constexpr std::size_t Chunk = 16;
+    static constexpr std::size_t Chunk = 32;
 
     // Writes the shared text id at p, which has room for its longest conversion and a chunk.
     char* write(char* p, std::int32_t id)
     {
-        Span& span = m_spans[std::size_t(id)];
-        if (span.length == NotYet) {
-            const std::string_view text = m_table.sharedText(id);
-            // Every text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
-            m_texts.resize(m_used + roomFor(text) + Chunk);
-            const char* end = m_write(m_texts.data() + m_used, text);
-            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used))};
-            m_used += span.length;
+        Slot& slot = m_slots[std::size_t(id)];
+        if (slot.length == NotYet) [[unlikely]]
+            convert(slot, id);
+        // The whole slot in two copies rather than through memmove: the call cost more than the copy.
+        if (slot.length <= Inline) {
+            std::memcpy(p, slot.text, 16);
+            std::memcpy(p + 16, slot.text + 16, 16);
+            return p + slot.length;
         }
-        // In whole chunks rather than through memmove: most names are shorter than one, and the call cost more than
-        // the copy.
-        const char* from = m_texts.data() + span.start;
-        for (std::size_t k = 0; k < span.length; k += Chunk)
+        Long at;
+        std::memcpy(&at, slot.text, sizeof at);
+        const char* from = m_long.data() + at.start;
+        for (std::size_t k = 0; k < at.length; k += Chunk)
             std::memcpy(p + k, from + k, Chunk);
-        return p + span.length;
+        return p + at.length;
     }
 
 private:
-    static constexpr std::uint32_t NotYet = std::uint32_t(-1);
-    struct Span {
-        std::uint32_t start = 0, length = NotYet;
+    static constexpr std::uint8_t Inline = 31, LongText = 0xfe, NotYet = 0xff;
+    // One cache line in two: length last, so that the two copies of a slot read nothing beyond it.
+    struct alignas(32) Slot {
+        char text[Inline] = {};
+        std::uint8_t length = NotYet;
     };
+    static_assert(sizeof(Slot) == Chunk);
+    struct Long {
+        std::uint32_t start, length;
+    };
+
+    void convert(Slot& slot, std::int32_t id)
+    {
+        const std::string_view text = m_table.sharedText(id);
+        // Every long text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
+        m_long.resize(m_used + roomFor(text) + Chunk);
+        char* const start = m_long.data() + m_used;
+        const auto length = std::size_t(m_write(start, text) - start);
+        if (length <= Inline) {
+            std::memcpy(slot.text, start, length);
+            slot.length = std::uint8_t(length);
+            return;
+        }
+        const Long at{std::uint32_t(m_used), std::uint32_t(length)};
+        std::memcpy(slot.text, &at, sizeof at);
+        slot.length = LongText;
+        m_used += length;
+    }
+
     TextWriter m_write;
     const TableExport& m_table;
-    std::vector<Span> m_spans;
-    std::string m_texts;
-    std::size_t m_used = 0; // of m_texts; the rest is room for the last chunk
+    std::vector<Slot> m_slots;
+    std::string m_long;
+    std::size_t m_used = 0; // of m_long; the rest is room for the last chunk
 };
 
 // The most one row can take, asked for once a row so that no cell checks for room: every cell a number, a comma and
