@@ -268,6 +268,9 @@ public:
     // In whole chunks: a copy may write up to this many bytes past the text's end.
     static constexpr std::size_t Chunk = 32;
 
+    // The shared text id is about to be written: its slot is fetched meanwhile.
+    void expect(std::int32_t id) const { __builtin_prefetch(&m_slots[std::size_t(id)]); }
+
     // Writes the shared text id at p, which has room for its longest conversion and a chunk.
     char* write(char* p, std::int32_t id)
     {
@@ -347,6 +350,7 @@ public:
     void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
     void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
     void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
+    void expect(std::int32_t id) const { m_fields.expect(id); }
     void bytes(const std::uint8_t* at, std::size_t n)
     {
         // A byte's digits and the comma after them are one copy of four bytes.
@@ -409,6 +413,7 @@ public:
         m_p = p;
     }
     void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
+    void expect(std::int32_t id) const { m_strings.expect(id); }
     void empty(std::size_t n)
     {
         for (; n > 0; --n)
