@@ -253,16 +253,33 @@ char* writeJsonString(char* p, std::string_view windows1252)
 
 using TextWriter = char* (*)(char* p, std::string_view windows1252);
 
-// A text that the table shares between rows is converted once: most texts of a table are names of other records.
-// Each converted text has a slot of its own, found from its id alone, that holds a short text itself: a name cell
-// then costs one cache line, whose address is known before the line is read, instead of a span and then its text.
-// Longer texts lie one after another in one buffer that the slot points into. A text of one row alone goes straight
-// into the output.
+// A text that the table shares between rows is converted once, before the rows: most texts of a table are names of
+// other records, and the rows name them in no order. Each converted text has a slot of its own, found from its id
+// alone, that holds a short text itself: a name cell then costs one cache line, whose address is known before the
+// line is read. Longer texts lie one after another in one buffer that the slot points into. A text of one row alone
+// goes straight into the output.
 class ConvertedTexts {
 public:
-    ConvertedTexts(TextWriter write, const TableExport& table)
-        : m_write(write), m_table(table), m_slots(table.sharedTexts())
+    ConvertedTexts(TextWriter write, const TableExport& table) : m_slots(table.sharedTexts())
     {
+        std::string converted;
+        for (std::size_t id = 0; id < m_slots.size(); ++id) {
+            const std::string_view text = table.sharedText(std::int32_t(id));
+            converted.resize(roomFor(text));
+            const auto length = std::size_t(write(converted.data(), text) - converted.data());
+            Slot& slot = m_slots[id];
+            if (length <= Inline) {
+                std::memcpy(slot.text, converted.data(), length);
+                slot.length = std::uint8_t(length);
+                continue;
+            }
+            const Long at{std::uint32_t(m_long.size()), std::uint32_t(length)};
+            std::memcpy(slot.text, &at, sizeof at);
+            slot.length = LongText;
+            m_long.append(converted.data(), length);
+        }
+        // Every long text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
+        m_long.append(Chunk, '\0');
     }
 
     // In whole chunks: a copy may write up to this many bytes past the text's end.
@@ -272,11 +289,9 @@ public:
     void expect(std::int32_t id) const { __builtin_prefetch(&m_slots[std::size_t(id)]); }
 
     // Writes the shared text id at p, which has room for its longest conversion and a chunk.
-    char* write(char* p, std::int32_t id)
+    char* write(char* p, std::int32_t id) const
     {
-        Slot& slot = m_slots[std::size_t(id)];
-        if (slot.length == NotYet) [[unlikely]]
-            convert(slot, id);
+        const Slot& slot = m_slots[std::size_t(id)];
         // The whole slot in two copies rather than through memmove: the call cost more than the copy.
         if (slot.length <= Inline) {
             std::memcpy(p, slot.text, 16);
@@ -292,40 +307,19 @@ public:
     }
 
 private:
-    static constexpr std::uint8_t Inline = 31, LongText = 0xfe, NotYet = 0xff;
-    // One cache line in two: length last, so that the two copies of a slot read nothing beyond it.
+    static constexpr std::uint8_t Inline = 31, LongText = 0xff;
+    // Length last, so that the two copies of a slot read nothing beyond it; two slots to a cache line.
     struct alignas(32) Slot {
         char text[Inline] = {};
-        std::uint8_t length = NotYet;
+        std::uint8_t length = 0;
     };
     static_assert(sizeof(Slot) == Chunk);
     struct Long {
         std::uint32_t start, length;
     };
 
-    void convert(Slot& slot, std::int32_t id)
-    {
-        const std::string_view text = m_table.sharedText(id);
-        // Every long text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
-        m_long.resize(m_used + roomFor(text) + Chunk);
-        char* const start = m_long.data() + m_used;
-        const auto length = std::size_t(m_write(start, text) - start);
-        if (length <= Inline) {
-            std::memcpy(slot.text, start, length);
-            slot.length = std::uint8_t(length);
-            return;
-        }
-        const Long at{std::uint32_t(m_used), std::uint32_t(length)};
-        std::memcpy(slot.text, &at, sizeof at);
-        slot.length = LongText;
-        m_used += length;
-    }
-
-    TextWriter m_write;
-    const TableExport& m_table;
     std::vector<Slot> m_slots;
     std::string m_long;
-    std::size_t m_used = 0; // of m_long; the rest is room for the last chunk
 };
 
 // The most one row can take, asked for once a row so that no cell checks for room: every cell a number, a comma and
@@ -350,6 +344,7 @@ public:
     void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
     void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
     void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
+    void ownName(std::int32_t id) { shared(id); }
     void expect(std::int32_t id) const { m_fields.expect(id); }
     void bytes(const std::uint8_t* at, std::size_t n)
     {
@@ -413,6 +408,7 @@ public:
         m_p = p;
     }
     void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
+    void ownName(std::int32_t id) { shared(id); }
     void expect(std::int32_t id) const { m_strings.expect(id); }
     void empty(std::size_t n)
     {

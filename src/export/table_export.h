@@ -130,7 +130,8 @@ private:
 
 // One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
 // plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
-// many rows share (sharedText(id), converted once; ids as Cell::shared), bytes(at, n) for n numbers of a byte
+// many rows share (sharedText(id), converted once; ids as Cell::shared), ownName(id) for a person's own name in
+// their row, which other rows share (a text of the row alone for a TableSink), bytes(at, n) for n numbers of a byte
 // each, empty(n) for n empty cells and endRow(); the texts are valid until the row has ended. Before a row it is
 // told expect(id) of the shared texts the next row names, where that row is at hand, so that it can fetch them
 // into the cache meanwhile.
@@ -267,8 +268,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
             switch (c->read) {
             case Read::Index: out.number(r); break;
             case Read::FullName:
-                // The row's own name goes by once here: converted straight into the output, not kept.
-                std::size_t(r) < m_people->stored() ? out.text((*m_people)[std::size_t(r)]) : out.empty(1);
+                std::size_t(r) < m_people->stored() ? out.ownName(sharedId(Names::People, r)) : out.empty(1);
                 break;
             case Read::BirthDate: {
                 const std::string_view date = birthDate();

@@ -100,6 +100,7 @@ public:
     void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
     void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
     void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
+    void ownName(std::int32_t id) { text(m_table.sharedText(id)); }
     void expect(std::int32_t) {}
     void bytes(const std::uint8_t* at, std::size_t n)
     {
@@ -215,9 +216,11 @@ void TableExport::prepareNames()
     if (wanted[std::size_t(Names::People)])
         for (std::size_t i = 0; i < m_people->stored(); ++i)
             longestPerson = std::max(longestPerson, (*m_people)[i].size());
+    // Only the lists the table names take ids, so that a writer may convert every shared text before the rows.
     for (std::size_t n = 0; n < NamesCount; ++n) {
         m_sharedFrom[n] = m_sharedCount;
-        m_sharedCount += std::int32_t(Names(n) == Names::People ? m_people->stored() : m_names[n].size());
+        if (wanted[n])
+            m_sharedCount += std::int32_t(Names(n) == Names::People ? m_people->stored() : m_names[n].size());
     }
     for (const Column& c : m_columns) {
         if (c.content == Content::FullName)
