@@ -121,7 +121,6 @@ constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 // and those below 10 000 (years, indexes) made of two of its entries.
 struct SmallNumbers {
     std::array<std::array<char, 4>, 1000> digits{};
-    std::array<std::uint8_t, 1000> length{};
     std::array<std::array<char, 2>, 100> pairs{};     // "00" to "99"
     std::array<std::array<char, 4>, 256> withComma{}; // "0," to "255,"
     constexpr SmallNumbers()
@@ -130,7 +129,6 @@ struct SmallNumbers {
             pairs[std::size_t(n)] = {char('0' + n / 10), char('0' + n % 10)};
         for (int n = 0; n < 1000; ++n) {
             const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
-            length[std::size_t(n)] = std::uint8_t(count);
             for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
                 digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
             if (n < 256) {
@@ -141,6 +139,13 @@ struct SmallNumbers {
     }
 };
 constexpr SmallNumbers Small;
+
+// The digits of a number below 1000. Worked out rather than looked up: where the next cell goes waits on it, and two
+// comparisons take less time than a load.
+constexpr std::size_t smallLength(std::size_t value)
+{
+    return 1 + std::size_t(value >= 10) + std::size_t(value >= 100);
+}
 
 char* writeLargeNumber(char* p, std::int64_t value)
 {
@@ -170,12 +175,12 @@ inline char* writeNumber(char* p, std::int64_t value)
 {
     if (value >= 0 && value < 1000) {
         std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
-        return p + Small.length[std::size_t(value)];
+        return p + smallLength(std::size_t(value));
     }
     if (value < 0 && value > -1000) { // mostly -1, a link to no record
         *p = '-';
         std::memcpy(p + 1, Small.digits[std::size_t(-value)].data(), 4);
-        return p + 1 + Small.length[std::size_t(-value)];
+        return p + 1 + smallLength(std::size_t(-value));
     }
     if (value >= 1000 && value < 10000) {
         std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
@@ -351,7 +356,7 @@ public:
         // A byte's digits and the comma after them are one copy of four bytes.
         for (std::size_t k = 0; k < n; ++k) {
             std::memcpy(m_p, Small.withComma[at[k]].data(), 4);
-            m_p += Small.length[at[k]] + 1;
+            m_p += smallLength(at[k]) + 1;
         }
     }
     void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
