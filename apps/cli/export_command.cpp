@@ -290,8 +290,9 @@ public:
     // In whole chunks: a copy may write up to this many bytes past the text's end.
     static constexpr std::size_t Chunk = 32;
 
-    // The shared text id is about to be written: its slot is fetched meanwhile.
-    void expect(std::int32_t id) const { __builtin_prefetch(&m_slots[std::size_t(id)]); }
+    // The shared text id is about to be written: its slot is fetched meanwhile. A fetch never faults, so id 0 of
+    // no texts at all may be asked for.
+    void expect(std::int32_t id) const { __builtin_prefetch(m_slots.data() + id); }
 
     // Writes the shared text id at p, which has room for its longest conversion and a chunk.
     char* write(char* p, std::int32_t id) const

@@ -200,15 +200,14 @@ private:
 // Inline, as every name cell asks.
 inline std::int32_t TableExport::sharedId(Names names, std::int64_t index) const
 {
-    if (index < 0)
-        return -1;
     if (names == Names::ClubSpace) {
         const auto clubs = std::int64_t(m_names[std::size_t(Names::Clubs)].size());
         names = index < clubs ? Names::Clubs : Names::Nations;
         index -= index < clubs ? 0 : clubs;
     }
     const std::size_t size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
-    return std::size_t(index) < size ? m_sharedFrom[std::size_t(names)] + std::int32_t(index) : -1;
+    // A negative index compares as a very large one: one comparison, which need not be a branch.
+    return std::uint64_t(index) < size ? m_sharedFrom[std::size_t(names)] + std::int32_t(index) : -1;
 }
 
 template <class Writer>
@@ -244,8 +243,9 @@ void TableExport::expectNames(Writer& out, std::int64_t r) const
         const std::int64_t index = c->read == Read::NameOfS32 ? loadNative<std::int32_t>(record)
             : c->read == Read::NameOfS16                      ? loadNative<std::int16_t>(record)
                                                               : *record;
-        if (const std::int32_t id = sharedId(c->names, index); id >= 0)
-            out.expect(id);
+        // Without a branch on whether it names anyone, which a row's references would mispredict: none fetches
+        // the first text.
+        out.expect(std::max(sharedId(c->names, index), 0));
     }
 }
 
