@@ -292,7 +292,8 @@ const std::uint8_t* TableExport::ownRecord(std::int64_t r)
     if (!m_source.readRows)
         return bytes(m_own).data() + std::size_t(r) * length;
     if (r < m_partFirst || r >= m_partFirst + m_partRows) {
-        // Parts of about a quarter of a megabyte: few reads, and little memory beside the tables held whole.
+        // Parts of 64 KB: few reads, little memory beside the tables held whole, and a part stays in the cache while
+        // its rows are written. Smaller parts took longer, larger ones no less.
         constexpr std::size_t PartBytes = std::size_t(1) << 16;
         m_partFirst = r;
         m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
