@@ -213,8 +213,8 @@ inline std::int32_t TableExport::sharedId(Names names, std::int64_t index) const
 template <class Writer>
 void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
 {
-    // The text itself is looked at only when a writer first converts it: a person named in another's row is
-    // mostly converted already, and their name would cost a cache miss.
+    // Only the id: a writer of text has converted the names before the rows, and a name looked at here would cost
+    // a cache miss.
     if (const std::int32_t id = sharedId(names, index); id >= 0)
         return out.shared(id);
     out.empty(1);

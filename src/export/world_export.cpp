@@ -288,24 +288,23 @@ std::string_view TableExport::sharedText(std::int32_t id) const
 
 const std::uint8_t* TableExport::ownRecord(std::int64_t r)
 {
+    if (const std::uint8_t* at = readRecord(r))
+        return at;
+    // Parts of 64 KB: few reads, little memory beside the tables held whole, and a part stays in the cache while its
+    // rows are written. Smaller parts took longer, larger ones no less.
+    constexpr std::size_t PartBytes = std::size_t(1) << 16;
     const auto length = std::size_t(info(m_own).recordLength);
-    if (!m_source.readRows)
-        return bytes(m_own).data() + std::size_t(r) * length;
-    if (r < m_partFirst || r >= m_partFirst + m_partRows) {
-        // Parts of 64 KB: few reads, little memory beside the tables held whole, and a part stays in the cache while
-        // its rows are written. Smaller parts took longer, larger ones no less.
-        constexpr std::size_t PartBytes = std::size_t(1) << 16;
-        m_partFirst = r;
-        m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
-        m_part.resize(std::size_t(m_partRows) * length);
-        if (!m_source.readRows(m_own, r, m_part)) {
-            m_partRows = 0;
-            return nullptr;
-        }
+    m_partFirst = r;
+    m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
+    m_part.resize(std::size_t(m_partRows) * length);
+    if (!m_source.readRows(m_own, r, m_part)) {
+        m_partRows = 0;
+        return nullptr;
     }
-    return m_part.data() + std::size_t(r - m_partFirst) * length;
+    return m_part.data();
 }
 
+// Record r of the rows' own table where it is at hand without a read; null where it is not, or past the table.
 const std::uint8_t* TableExport::readRecord(std::int64_t r) const
 {
     const auto length = std::size_t(info(m_own).recordLength);
