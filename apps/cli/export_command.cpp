@@ -121,7 +121,6 @@ constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 // and those below 10 000 (years, indexes) made of two of its entries.
 struct SmallNumbers {
     std::array<std::array<char, 4>, 1000> digits{};
-    std::array<std::uint8_t, 1000> length{};
     std::array<std::array<char, 2>, 100> pairs{};     // "00" to "99"
     std::array<std::array<char, 4>, 256> withComma{}; // "0," to "255,"
     constexpr SmallNumbers()
@@ -130,7 +129,6 @@ struct SmallNumbers {
             pairs[std::size_t(n)] = {char('0' + n / 10), char('0' + n % 10)};
         for (int n = 0; n < 1000; ++n) {
             const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
-            length[std::size_t(n)] = std::uint8_t(count);
             for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
                 digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
             if (n < 256) {
@@ -141,6 +139,13 @@ struct SmallNumbers {
     }
 };
 constexpr SmallNumbers Small;
+
+// The digits of a number below 1000. Worked out rather than looked up: where the next cell goes waits on it, and two
+// comparisons take less time than a load.
+constexpr std::size_t smallLength(std::size_t value)
+{
+    return 1 + std::size_t(value >= 10) + std::size_t(value >= 100);
+}
 
 char* writeLargeNumber(char* p, std::int64_t value)
 {
@@ -170,12 +175,12 @@ inline char* writeNumber(char* p, std::int64_t value)
 {
     if (value >= 0 && value < 1000) {
         std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
-        return p + Small.length[std::size_t(value)];
+        return p + smallLength(std::size_t(value));
     }
     if (value < 0 && value > -1000) { // mostly -1, a link to no record
         *p = '-';
         std::memcpy(p + 1, Small.digits[std::size_t(-value)].data(), 4);
-        return p + 1 + Small.length[std::size_t(-value)];
+        return p + 1 + smallLength(std::size_t(-value));
     }
     if (value >= 1000 && value < 10000) {
         std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
@@ -253,49 +258,74 @@ char* writeJsonString(char* p, std::string_view windows1252)
 
 using TextWriter = char* (*)(char* p, std::string_view windows1252);
 
-// A text that the table shares between rows is converted once: most texts of a table are names of other records.
-// The converted texts lie one after another in one buffer, which keeps a lookup to one or two cache lines. A text
-// of one row alone goes straight into the output.
+// A text that the table shares between rows is converted once, before the rows: most texts of a table are names of
+// other records, and the rows name them in no order. Each converted text has a slot of its own, found from its id
+// alone, that holds a short text itself: a name cell then costs one cache line, whose address is known before the
+// line is read. Longer texts lie one after another in one buffer that the slot points into. A text of one row alone
+// goes straight into the output.
 class ConvertedTexts {
 public:
-    ConvertedTexts(TextWriter write, const TableExport& table)
-        : m_write(write), m_table(table), m_spans(table.sharedTexts())
+    ConvertedTexts(TextWriter write, const TableExport& table) : m_slots(table.sharedTexts())
     {
+        std::string converted;
+        for (std::size_t id = 0; id < m_slots.size(); ++id) {
+            const std::string_view text = table.sharedText(std::int32_t(id));
+            converted.resize(roomFor(text));
+            const auto length = std::size_t(write(converted.data(), text) - converted.data());
+            Slot& slot = m_slots[id];
+            if (length <= Inline) {
+                std::memcpy(slot.text, converted.data(), length);
+                slot.length = std::uint8_t(length);
+                continue;
+            }
+            const Long at{std::uint32_t(m_long.size()), std::uint32_t(length)};
+            std::memcpy(slot.text, &at, sizeof at);
+            slot.length = LongText;
+            m_long.append(converted.data(), length);
+        }
+        // Every long text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
+        m_long.append(Chunk, '\0');
     }
 
     // In whole chunks: a copy may write up to this many bytes past the text's end.
-    static constexpr std::size_t Chunk = 16;
+    static constexpr std::size_t Chunk = 32;
+
+    // The shared text id is about to be written: its slot is fetched meanwhile. A fetch never faults, so id 0 of
+    // no texts at all may be asked for.
+    void expect(std::int32_t id) const { __builtin_prefetch(m_slots.data() + id); }
 
     // Writes the shared text id at p, which has room for its longest conversion and a chunk.
-    char* write(char* p, std::int32_t id)
+    char* write(char* p, std::int32_t id) const
     {
-        Span& span = m_spans[std::size_t(id)];
-        if (span.length == NotYet) {
-            const std::string_view text = m_table.sharedText(id);
-            // Every text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
-            m_texts.resize(m_used + roomFor(text) + Chunk);
-            const char* end = m_write(m_texts.data() + m_used, text);
-            span = {std::uint32_t(m_used), std::uint32_t(end - (m_texts.data() + m_used))};
-            m_used += span.length;
+        const Slot& slot = m_slots[std::size_t(id)];
+        // The whole slot in two copies rather than through memmove: the call cost more than the copy.
+        if (slot.length <= Inline) {
+            std::memcpy(p, slot.text, 16);
+            std::memcpy(p + 16, slot.text + 16, 16);
+            return p + slot.length;
         }
-        // In whole chunks rather than through memmove: most names are shorter than one, and the call cost more than
-        // the copy.
-        const char* from = m_texts.data() + span.start;
-        for (std::size_t k = 0; k < span.length; k += Chunk)
+        Long at;
+        std::memcpy(&at, slot.text, sizeof at);
+        const char* from = m_long.data() + at.start;
+        for (std::size_t k = 0; k < at.length; k += Chunk)
             std::memcpy(p + k, from + k, Chunk);
-        return p + span.length;
+        return p + at.length;
     }
 
 private:
-    static constexpr std::uint32_t NotYet = std::uint32_t(-1);
-    struct Span {
-        std::uint32_t start = 0, length = NotYet;
+    static constexpr std::uint8_t Inline = 31, LongText = 0xff;
+    // Length last, so that the two copies of a slot read nothing beyond it; two slots to a cache line.
+    struct alignas(32) Slot {
+        char text[Inline] = {};
+        std::uint8_t length = 0;
     };
-    TextWriter m_write;
-    const TableExport& m_table;
-    std::vector<Span> m_spans;
-    std::string m_texts;
-    std::size_t m_used = 0; // of m_texts; the rest is room for the last chunk
+    static_assert(sizeof(Slot) == Chunk);
+    struct Long {
+        std::uint32_t start, length;
+    };
+
+    std::vector<Slot> m_slots;
+    std::string m_long;
 };
 
 // The most one row can take, asked for once a row so that no cell checks for room: every cell a number, a comma and
@@ -320,12 +350,14 @@ public:
     void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
     void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
     void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
+    void ownName(std::int32_t id) { shared(id); }
+    void expect(std::int32_t id) const { m_fields.expect(id); }
     void bytes(const std::uint8_t* at, std::size_t n)
     {
         // A byte's digits and the comma after them are one copy of four bytes.
         for (std::size_t k = 0; k < n; ++k) {
             std::memcpy(m_p, Small.withComma[at[k]].data(), 4);
-            m_p += Small.length[at[k]] + 1;
+            m_p += smallLength(at[k]) + 1;
         }
     }
     void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
@@ -382,6 +414,8 @@ public:
         m_p = p;
     }
     void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
+    void ownName(std::int32_t id) { shared(id); }
+    void expect(std::int32_t id) const { m_strings.expect(id); }
     void empty(std::size_t n)
     {
         for (; n > 0; --n)

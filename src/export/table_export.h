@@ -130,8 +130,11 @@ private:
 
 // One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
 // plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
-// many rows share (sharedText(id), converted once; ids as Cell::shared), bytes(at, n) for n numbers of a byte
-// each, empty(n) for n empty cells and endRow(); the texts are valid until the row has ended.
+// many rows share (sharedText(id), converted once; ids as Cell::shared), ownName(id) for a person's own name in
+// their row, which other rows share (a text of the row alone for a TableSink), bytes(at, n) for n numbers of a byte
+// each, empty(n) for n empty cells and endRow(); the texts are valid until the row has ended. Before a row it is
+// told expect(id) of the shared texts the next row names, where that row is at hand, so that it can fetch them
+// into the cache meanwhile.
 class TableExport {
 public:
     TableExport(ExportSource source, ExportKind kind);
@@ -162,6 +165,11 @@ private:
     void bind();
     bool loadRow(std::int64_t r);
     const std::uint8_t* ownRecord(std::int64_t r);
+    const std::uint8_t* readRecord(std::int64_t r) const;
+    const std::uint8_t* linkedRecord(const std::uint8_t* staff, Component c) const;
+    std::int32_t sharedId(Names names, std::int64_t index) const;
+    template <class Writer>
+    void expectNames(Writer& out, std::int64_t r) const;
     std::string_view birthDate();
     template <class Writer>
     void nameOf(Writer& out, Names names, std::int64_t index) const;
@@ -173,6 +181,7 @@ private:
     std::array<std::span<const std::uint8_t>, ComponentCount> m_bytes;
     std::vector<Component> m_whole;
     std::vector<Column> m_columns;
+    std::vector<const Column*> m_nameColumns; // those of a referenced record's name, set by bind()
     std::vector<std::string> m_headers;
     table_export::RowRecords m_row;
     std::array<table_export::NameList, table_export::NamesCount> m_names;
@@ -187,22 +196,57 @@ private:
     char m_date[32] = {};
 };
 
-template <class Writer>
-void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
+// The shared text of the name of record index among names; -1 for a reference to no record or beyond the table.
+// Inline, as every name cell asks.
+inline std::int32_t TableExport::sharedId(Names names, std::int64_t index) const
 {
-    if (index < 0)
-        return out.empty(1);
     if (names == Names::ClubSpace) {
         const auto clubs = std::int64_t(m_names[std::size_t(Names::Clubs)].size());
         names = index < clubs ? Names::Clubs : Names::Nations;
         index -= index < clubs ? 0 : clubs;
     }
-    // The text itself is looked at only when a writer first converts it: a person named in another's row is
-    // mostly converted already, and their name would cost a cache miss.
     const std::size_t size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
-    if (std::size_t(index) < size)
-        return out.shared(m_sharedFrom[std::size_t(names)] + std::int32_t(index));
+    // A negative index compares as a very large one: one comparison, which need not be a branch.
+    return std::uint64_t(index) < size ? m_sharedFrom[std::size_t(names)] + std::int32_t(index) : -1;
+}
+
+template <class Writer>
+void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
+{
+    // Only the id: a writer of text has converted the names before the rows, and a name looked at here would cost
+    // a cache miss.
+    if (const std::int32_t id = sharedId(names, index); id >= 0)
+        return out.shared(id);
     out.empty(1);
+}
+
+// The rows go by faster than the names they refer to come from memory: a person's favourites are anywhere among
+// 47 001 names. Only a row already read is looked at, so that a part that cannot be read still ends the table
+// after the rows before it.
+template <class Writer>
+void TableExport::expectNames(Writer& out, std::int64_t r) const
+{
+    const std::uint8_t* const own = readRecord(r);
+    if (!own)
+        return;
+    std::array<const std::uint8_t*, ComponentCount> at{};
+    at[std::size_t(m_own)] = own;
+    if (m_own == Component::Staff)
+        for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences})
+            at[std::size_t(c)] = linkedRecord(own, c);
+    for (const Column* c : m_nameColumns) {
+        const std::uint8_t* record = at[std::size_t(c->record)];
+        if (!record)
+            continue;
+        record += c->field.offset;
+        using table_export::loadNative;
+        const std::int64_t index = c->read == Read::NameOfS32 ? loadNative<std::int32_t>(record)
+            : c->read == Read::NameOfS16                      ? loadNative<std::int16_t>(record)
+                                                              : *record;
+        // Without a branch on whether it names anyone, which a row's references would mispredict: none fetches
+        // the first text.
+        out.expect(std::max(sharedId(c->names, index), 0));
+    }
 }
 
 template <class Writer>
@@ -214,6 +258,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
     for (std::int64_t r = 0; r < m_rowCount; ++r) {
         if (!loadRow(r))
             return std::nullopt;
+        expectNames(out, r + 1);
         for (const Column* c = m_columns.data(); c != end; ++c) {
             if (c->read >= Read::Text && !*c->held) {
                 out.empty(c->sameRecord);
@@ -223,8 +268,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
             switch (c->read) {
             case Read::Index: out.number(r); break;
             case Read::FullName:
-                // The row's own name goes by once here: converted straight into the output, not kept.
-                std::size_t(r) < m_people->stored() ? out.text((*m_people)[std::size_t(r)]) : out.empty(1);
+                std::size_t(r) < m_people->stored() ? out.ownName(sharedId(Names::People, r)) : out.empty(1);
                 break;
             case Read::BirthDate: {
                 const std::string_view date = birthDate();

@@ -90,15 +90,6 @@ constexpr Field elementOf(const Field& f, int i)
     return element;
 }
 
-template <class R>
-bool load(R& r, std::span<const std::uint8_t> all, std::int64_t index)
-{
-    if (index < 0 || std::size_t(index) >= all.size() / R::Length)
-        return false;
-    std::memcpy(r.bytes.data(), all.data() + std::size_t(index) * R::Length, R::Length);
-    return true;
-}
-
 // The cells of a row collected for a TableSink.
 class CellRow {
 public:
@@ -109,6 +100,8 @@ public:
     void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
     void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
     void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
+    void ownName(std::int32_t id) { text(m_table.sharedText(id)); }
+    void expect(std::int32_t) {}
     void bytes(const std::uint8_t* at, std::size_t n)
     {
         for (std::size_t k = 0; k < n; ++k)
@@ -223,9 +216,11 @@ void TableExport::prepareNames()
     if (wanted[std::size_t(Names::People)])
         for (std::size_t i = 0; i < m_people->stored(); ++i)
             longestPerson = std::max(longestPerson, (*m_people)[i].size());
+    // Only the lists the table names take ids, so that a writer may convert every shared text before the rows.
     for (std::size_t n = 0; n < NamesCount; ++n) {
         m_sharedFrom[n] = m_sharedCount;
-        m_sharedCount += std::int32_t(Names(n) == Names::People ? m_people->stored() : m_names[n].size());
+        if (wanted[n])
+            m_sharedCount += std::int32_t(Names(n) == Names::People ? m_people->stored() : m_names[n].size());
     }
     for (const Column& c : m_columns) {
         if (c.content == Content::FullName)
@@ -274,6 +269,10 @@ void TableExport::bind()
         const bool follows = next && m_columns[k + 1].read == c.read && m_columns[k + 1].at == c.at + c.field.width;
         c.sameNumbers = number && follows ? std::uint16_t(m_columns[k + 1].sameNumbers + 1) : 1;
     }
+    m_nameColumns.clear();
+    for (const Column& c : m_columns)
+        if (c.content == Content::NameOf)
+            m_nameColumns.push_back(&c);
 }
 
 std::string_view TableExport::sharedText(std::int32_t id) const
@@ -289,21 +288,51 @@ std::string_view TableExport::sharedText(std::int32_t id) const
 
 const std::uint8_t* TableExport::ownRecord(std::int64_t r)
 {
+    if (const std::uint8_t* at = readRecord(r))
+        return at;
+    // Parts of 64 KB: few reads, little memory beside the tables held whole, and a part stays in the cache while its
+    // rows are written. Smaller parts took longer, larger ones no less.
+    constexpr std::size_t PartBytes = std::size_t(1) << 16;
     const auto length = std::size_t(info(m_own).recordLength);
+    m_partFirst = r;
+    m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
+    m_part.resize(std::size_t(m_partRows) * length);
+    if (!m_source.readRows(m_own, r, m_part)) {
+        m_partRows = 0;
+        return nullptr;
+    }
+    return m_part.data();
+}
+
+// Record r of the rows' own table where it is at hand without a read; null where it is not, or past the table.
+const std::uint8_t* TableExport::readRecord(std::int64_t r) const
+{
+    const auto length = std::size_t(info(m_own).recordLength);
+    if (r >= m_rowCount)
+        return nullptr;
     if (!m_source.readRows)
         return bytes(m_own).data() + std::size_t(r) * length;
-    if (r < m_partFirst || r >= m_partFirst + m_partRows) {
-        // Parts of about a quarter of a megabyte: few reads, and little memory beside the tables held whole.
-        constexpr std::size_t PartBytes = std::size_t(1) << 16;
-        m_partFirst = r;
-        m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
-        m_part.resize(std::size_t(m_partRows) * length);
-        if (!m_source.readRows(m_own, r, m_part)) {
-            m_partRows = 0;
-            return nullptr;
-        }
-    }
+    if (r < m_partFirst || r >= m_partFirst + m_partRows)
+        return nullptr;
     return m_part.data() + std::size_t(r - m_partFirst) * length;
+}
+
+// The record of c that a staff record links to, in its whole table; null where the person has none.
+const std::uint8_t* TableExport::linkedRecord(const std::uint8_t* staff, Component c) const
+{
+    using table_export::loadNative;
+    const bool player = loadNative<std::int32_t>(staff + staff_fields::PlayerIndex.offset) >= 0;
+    const Field& link = c == Component::Player ? staff_fields::PlayerIndex
+        : c == Component::NonPlayer           ? staff_fields::NonPlayerIndex
+                                              : staff_fields::PreferencesIndex;
+    if ((c == Component::Player && !player) || (c == Component::NonPlayer && player))
+        return nullptr;
+    const std::int32_t index = loadNative<std::int32_t>(staff + link.offset);
+    const std::span<const std::uint8_t> all = bytes(c);
+    const auto length = std::size_t(info(c).recordLength);
+    if (index < 0 || std::size_t(index) >= all.size() / length)
+        return nullptr;
+    return all.data() + std::size_t(index) * length;
 }
 
 bool TableExport::loadRow(std::int64_t r)
@@ -319,14 +348,15 @@ bool TableExport::loadRow(std::int64_t r)
     switch (m_kind) {
     case ExportKind::People: {
         copy(row.staff);
-        const StaffRecord& s = row.staff;
-        if (s.isPlayer())
-            hold(Component::Player, load(row.player, bytes(Component::Player), s.get(staff_fields::PlayerIndex)));
-        else
-            hold(Component::NonPlayer,
-                 load(row.nonPlayer, bytes(Component::NonPlayer), s.get(staff_fields::NonPlayerIndex)));
-        hold(Component::Preferences,
-             load(row.preferences, bytes(Component::Preferences), s.get(staff_fields::PreferencesIndex)));
+        const auto load = [&](Component c, auto& record) {
+            const std::uint8_t* linked = linkedRecord(own, c);
+            if (linked)
+                std::memcpy(record.bytes.data(), linked, record.bytes.size());
+            hold(c, linked != nullptr);
+        };
+        load(Component::Player, row.player);
+        load(Component::NonPlayer, row.nonPlayer);
+        load(Component::Preferences, row.preferences);
         return true;
     }
     case ExportKind::Clubs: copy(row.club); return true;
