@@ -213,9 +213,11 @@ void TableExport::prepareNames()
             list.add(display.of(c, i));
     }
     std::size_t longestPerson = 0;
-    if (wanted[std::size_t(Names::People)])
-        for (std::size_t i = 0; i < m_people->stored(); ++i)
-            longestPerson = std::max(longestPerson, (*m_people)[i].size());
+    if (wanted[std::size_t(Names::People)]) {
+        const TextRows people = m_people->rows(); // every name, made at once where the open left them to be asked for
+        for (std::size_t i = 0; i < people.size(); ++i)
+            longestPerson = std::max(longestPerson, people[i].size());
+    }
     // Only the lists the table names take ids, so that a writer may convert every shared text before the rows.
     for (std::size_t n = 0; n < NamesCount; ++n) {
         m_sharedFrom[n] = m_sharedCount;
