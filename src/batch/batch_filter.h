@@ -82,6 +82,7 @@ private:
     int m_root = -1;
     std::optional<FilterError> m_error;
     std::int32_t m_gameMonthDay = 0; // month * 100 + day of the game's date, for Age
+    bool m_readsRecords = false;     // a term looks at a record, not only at the index or the name
 };
 
 // A person's age in whole years on the game's date (gameMonthDay: month * 100 + day).
