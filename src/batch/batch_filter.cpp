@@ -578,6 +578,9 @@ BatchFilter BatchFilter::parse(ExportKind kind, std::string_view text, const Bat
     if (filter.m_error)
         filter.m_nodes.clear();
     using K = BatchTerm::Kind;
+    for (Node& n : filter.m_nodes)
+        if (n.term.kind == K::NameOf)
+            n.target = *referenceTarget(n.term.column->component, n.term.column->fieldName);
     filter.m_readsRecords = std::ranges::any_of(filter.m_nodes, [](const Node& n) {
         return (n.op == Node::Op::Test || n.op == Node::Op::Compare) && n.term.kind != K::Index &&
                n.term.kind != K::FullName;
@@ -631,10 +634,9 @@ bool BatchFilter::eval(int at, const BatchWorld& world, std::int64_t index, cons
             if (t.kind == K::Value) {
                 text = fieldText(record + c.field.offset, c.field.width);
             } else {
-                const ReferenceTarget target = *referenceTarget(c.component, c.fieldName);
                 std::int64_t v = valueAt(c.field, record);
-                Component table = target.table;
-                if (target.thenNations && v >= world.count(Component::Club)) {
+                Component table = n.target.table;
+                if (n.target.thenNations && v >= world.count(Component::Club)) {
                     v -= world.count(Component::Club);
                     table = Component::Nation;
                 }

@@ -71,6 +71,7 @@ public:
         std::optional<WildcardPattern> pattern; // Like
         std::vector<bool> named;                // a reference compared with a name: which records have it
         std::vector<std::int64_t> list;         // In, sorted
+        ReferenceTarget target{};               // NameOf: the records its reference names
     };
 
 private:

@@ -40,16 +40,19 @@ std::int64_t BatchWorld::rows(ExportKind kind) const
     return 0;
 }
 
-const std::uint8_t* BatchWorld::record(Component c, std::int64_t index) const
+const std::uint8_t* BatchWorld::readRecord(Component c, std::int64_t index) const
 {
     if (index < 0 || index >= count(c))
         return nullptr;
     const auto length = std::size_t(info(c).recordLength);
-    if (m_tables[std::size_t(c)])
-        return table(c).data() + std::size_t(index) * length;
     Part& part = m_parts[std::size_t(c)];
-    if (index >= part.first && index < part.first + part.records)
-        return part.bytes.data() + std::size_t(index - part.first) * length;
+    part.length = length;
+    if (m_tables[std::size_t(c)]) {
+        part.first = 0;
+        part.records = count(c);
+        part.data = table(c).data();
+        return record(c, index);
+    }
     constexpr std::size_t PartBytes = 128 * 1024; // about; a part stays in the cache while its records are looked at
     const std::int64_t records = count(c);
     part.records = std::min(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), records - index);
@@ -63,7 +66,8 @@ const std::uint8_t* BatchWorld::record(Component c, std::int64_t index) const
         return record(c, index);
     }
     part.first = index;
-    return part.bytes.data();
+    part.data = part.bytes.data();
+    return part.data;
 }
 
 BatchWorld::Row BatchWorld::row(ExportKind kind, std::int64_t index) const

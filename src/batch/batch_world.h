@@ -30,7 +30,13 @@ public:
     std::int64_t rows(ExportKind kind) const;
     // Record `index` of a component; nullptr outside the table or when it cannot be read. The bytes stay as they
     // are until the next record of the same component is asked for.
-    const std::uint8_t* record(Component c, std::int64_t index) const;
+    const std::uint8_t* record(Component c, std::int64_t index) const
+    {
+        const Part& part = m_parts[std::size_t(c)];
+        if (index >= part.first && index < part.first + part.records)
+            return part.data + std::size_t(index - part.first) * part.length;
+        return readRecord(c, index);
+    }
 
     // The records of row `row` of a kind: for a person their staff record and whichever player, non-player and
     // preferences records they link to; nullptr where they have none. A record's table is read when first asked for.
@@ -54,12 +60,15 @@ public:
     std::int16_t gameYear() const { return m_gameYear; }
 
 private:
-    // The records of a component read last, from first on.
+    // The records of a component looked at last, from first on: a part read, or the whole table once held.
     struct Part {
         std::int64_t first = 0, records = 0;
+        const std::uint8_t* data = nullptr;
+        std::size_t length = 0; // of a record
         std::vector<std::uint8_t> bytes;
         std::size_t bytesRead = 0; // over all its parts
     };
+    const std::uint8_t* readRecord(Component c, std::int64_t index) const;
 
     Workspace& m_ws;
     mutable std::array<std::optional<ReadView>, 13> m_tables;
