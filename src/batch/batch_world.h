@@ -39,7 +39,7 @@ public:
     }
 
     // The records of row `row` of a kind: for a person their staff record and whichever player, non-player and
-    // preferences records they link to; nullptr where they have none. A record's table is read when first asked for.
+    // preferences records they link to; nullptr where they have none. A record is read when first asked for.
     struct Row {
         const BatchWorld* world = nullptr;
         std::array<std::int64_t, 13> index;
