@@ -1,5 +1,6 @@
 #include "batch/batch_edit.h"
 
+#include "changes/change_list.h"
 #include "changes/display_names.h"
 #include "records/cp1252.h"
 #include "records/endian.h"
@@ -206,8 +207,7 @@ BatchPreview previewBatch(BatchWorld& world, const BatchFilter& filter, const st
             if (std::memcmp(before, copies.after[c].data(), length) == 0)
                 continue;
             const auto component = Component(c);
-            const std::int64_t at = (before - world.table(component).data()) / std::ptrdiff_t(length);
-            preview.addWrite(component, at, std::span(before, length), copies.after[c]);
+            preview.addWrite(component, row.index[c], std::span(before, length), copies.after[c]);
             changed = true;
         }
         if (changed)
@@ -218,10 +218,9 @@ BatchPreview previewBatch(BatchWorld& world, const BatchFilter& filter, const st
         const int cx = writeOrder(x.component), cy = writeOrder(y.component);
         return cx != cy ? cx < cy : x.record != y.record ? x.record < y.record : x.offset < y.offset;
     });
-    WorldRecords records([&world](Component c) {
-        const std::span<const std::uint8_t> held = world.table(c);
-        return held.empty() ? world.workspace().viewAll(c) : ReadView::borrowing(held);
-    });
+    // Named from the save's records a part at a time, as the change list names them, not from whole tables.
+    Workspace& ws = world.workspace();
+    WorldRecords records([&ws](Component c) { return ws.viewAll(c); }, recordsInParts(ws));
     DisplayNames(records).fill(preview.changes);
     return preview;
 }

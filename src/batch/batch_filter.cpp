@@ -97,10 +97,24 @@ AliasTable buildAliases(ExportKind kind)
 
 const AliasTable& aliases(ExportKind kind)
 {
-    static const std::array<AliasTable, 4> all = {buildAliases(ExportKind::People), buildAliases(ExportKind::Clubs),
-                                                   buildAliases(ExportKind::Stadiums),
-                                                   buildAliases(ExportKind::Nations)};
-    return all[std::size_t(kind)];
+    // Each built when first asked for: a command names one kind.
+    switch (kind) {
+    case ExportKind::Clubs: {
+        static const AliasTable clubs = buildAliases(ExportKind::Clubs);
+        return clubs;
+    }
+    case ExportKind::Stadiums: {
+        static const AliasTable stadiums = buildAliases(ExportKind::Stadiums);
+        return stadiums;
+    }
+    case ExportKind::Nations: {
+        static const AliasTable nations = buildAliases(ExportKind::Nations);
+        return nations;
+    }
+    case ExportKind::People: break;
+    }
+    static const AliasTable people = buildAliases(ExportKind::People);
+    return people;
 }
 
 std::size_t distance(std::string_view a, std::string_view b)
@@ -563,6 +577,14 @@ BatchFilter BatchFilter::parse(ExportKind kind, std::string_view text, const Bat
     FilterParser(filter, text, world).run();
     if (filter.m_error)
         filter.m_nodes.clear();
+    using K = BatchTerm::Kind;
+    for (Node& n : filter.m_nodes)
+        if (n.term.kind == K::NameOf)
+            n.target = *referenceTarget(n.term.column->component, n.term.column->fieldName);
+    filter.m_readsRecords = std::ranges::any_of(filter.m_nodes, [](const Node& n) {
+        return (n.op == Node::Op::Test || n.op == Node::Op::Compare) && n.term.kind != K::Index &&
+               n.term.kind != K::FullName;
+    });
     return filter;
 }
 
@@ -571,9 +593,11 @@ std::vector<std::int64_t> BatchFilter::matches(const BatchWorld& world) const
     std::vector<std::int64_t> found;
     if (!ok())
         return found;
+    // A filter of indices and names alone reads no record.
+    const BatchWorld::Row none;
     const std::int64_t rows = world.rows(m_kind);
     for (std::int64_t i = 0; i < rows; ++i)
-        if (matchesRow(world, i, world.row(m_kind, i)))
+        if (matchesRow(world, i, m_readsRecords ? world.row(m_kind, i) : none))
             found.push_back(i);
     return found;
 }
@@ -610,10 +634,9 @@ bool BatchFilter::eval(int at, const BatchWorld& world, std::int64_t index, cons
             if (t.kind == K::Value) {
                 text = fieldText(record + c.field.offset, c.field.width);
             } else {
-                const ReferenceTarget target = *referenceTarget(c.component, c.fieldName);
                 std::int64_t v = valueAt(c.field, record);
-                Component table = target.table;
-                if (target.thenNations && v >= world.count(Component::Club)) {
+                Component table = n.target.table;
+                if (n.target.thenNations && v >= world.count(Component::Club)) {
                     v -= world.count(Component::Club);
                     table = Component::Nation;
                 }

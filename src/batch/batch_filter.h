@@ -71,6 +71,7 @@ public:
         std::optional<WildcardPattern> pattern; // Like
         std::vector<bool> named;                // a reference compared with a name: which records have it
         std::vector<std::int64_t> list;         // In, sorted
+        ReferenceTarget target{};               // NameOf: the records its reference names
     };
 
 private:
@@ -82,6 +83,7 @@ private:
     int m_root = -1;
     std::optional<FilterError> m_error;
     std::int32_t m_gameMonthDay = 0; // month * 100 + day of the game's date, for Age
+    bool m_readsRecords = false;     // a term looks at a record, not only at the index or the name
 };
 
 // A person's age in whole years on the game's date (gameMonthDay: month * 100 + day).

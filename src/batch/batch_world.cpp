@@ -3,6 +3,8 @@
 #include "records/endian.h"
 #include "workspace/workspace.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 BatchWorld::BatchWorld(Workspace& ws) : m_ws(ws), m_gameDay(ws.GameDay()), m_gameYear(ws.GameYear()) {}
@@ -18,7 +20,11 @@ std::span<const std::uint8_t> BatchWorld::table(Component c) const
 std::int64_t BatchWorld::count(Component c) const
 {
     const auto length = std::size_t(info(c).recordLength);
-    return length > 0 ? std::int64_t(table(c).size() / length) : 0;
+    if (length == 0)
+        return 0;
+    if (const std::optional<ReadView>& held = m_tables[std::size_t(c)])
+        return std::int64_t(held->bytes().size() / length);
+    return m_ws.recordCount(c);
 }
 
 std::int64_t BatchWorld::rows(ExportKind kind) const
@@ -34,11 +40,34 @@ std::int64_t BatchWorld::rows(ExportKind kind) const
     return 0;
 }
 
-const std::uint8_t* BatchWorld::record(Component c, std::int64_t index) const
+const std::uint8_t* BatchWorld::readRecord(Component c, std::int64_t index) const
 {
     if (index < 0 || index >= count(c))
         return nullptr;
-    return table(c).data() + std::size_t(index) * std::size_t(info(c).recordLength);
+    const auto length = std::size_t(info(c).recordLength);
+    Part& part = m_parts[std::size_t(c)];
+    part.length = length;
+    if (m_tables[std::size_t(c)]) {
+        part.first = 0;
+        part.records = count(c);
+        part.data = table(c).data();
+        return record(c, index);
+    }
+    constexpr std::size_t PartBytes = 128 * 1024; // about; a part stays in the cache while its records are looked at
+    const std::int64_t records = count(c);
+    part.records = std::min(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), records - index);
+    part.bytes.resize(std::size_t(part.records) * length);
+    part.bytesRead += part.bytes.size();
+    // Looked at out of order, or a part that cannot be read: the whole table, as a scan over every record reads it
+    // (one that cannot be read is empty, as if it had no records).
+    if (part.bytesRead > 2 * std::size_t(records) * length || !m_ws.readRecords(c, index, part.bytes)) {
+        part.records = 0;
+        table(c);
+        return record(c, index);
+    }
+    part.first = index;
+    part.data = part.bytes.data();
+    return part.data;
 }
 
 BatchWorld::Row BatchWorld::row(ExportKind kind, std::int64_t index) const

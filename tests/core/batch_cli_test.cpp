@@ -4,10 +4,15 @@
 #include "cli_run.h"
 #include "test_support.h"
 
+#include "records/staff_record.h"
+#include "workspace/container.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace velmora::test {
 namespace {
@@ -65,6 +70,35 @@ TEST_F(BatchCli, TheSaveThenDiffersFromItsBackupExactlyAsTheDryRunSaid)
     EXPECT_EQ(differences["ranges"].size(), 0u) << differences["ranges"];
     // Nothing but the save and its backup stays beside it.
     EXPECT_EQ(dir.files().size(), 2u);
+}
+
+// Two people who link to one player record, as a damaged save may have them: the batch writes that record for each,
+// and lists the change the save then holds, once.
+TEST_F(BatchCli, ARecordTwoPeopleShareIsListedOnceAsTheSaveHoldsIt)
+{
+    Bytes bytes = readFile(save);
+    const std::int64_t staff = entryOf(bytes, info(Component::Staff).entry).offset;
+    const auto linkAt = [staff](std::int64_t person) {
+        return std::size_t(staff + person * std::int64_t(StaffRecord::Length)) + staff_fields::PlayerIndex.offset;
+    };
+    std::vector<std::int64_t> players;
+    for (std::int64_t person = 0; players.size() < 2; ++person)
+        if (s32At(bytes, linkAt(person)) >= 0)
+            players.push_back(person);
+    setS32At(bytes, linkAt(players[1]), s32At(bytes, linkAt(players[0])));
+    writeFile(save, bytes);
+
+    const std::string edit = " people --where 'Index in (" + std::to_string(players[0]) + ", " +
+                             std::to_string(players[1]) + ")' --set 'Player WorldReputation=1234'";
+    const CliRun run = runCli("batch " + quoted(save) + edit);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const json done = json::parse(run.out);
+    ASSERT_EQ(done["changes"].size(), 1u) << done["changes"];
+    EXPECT_EQ(done["changes"][0]["field"], "WorldReputation");
+    EXPECT_EQ(done["changes"][0]["after"], "1234");
+    const CliRun diff = runCli("diff " + quoted(backupsOf(save).at(0)) + " " + quoted(save));
+    ASSERT_EQ(diff.exitCode, 0) << diff.out;
+    EXPECT_EQ(json::parse(diff.out)["changes"], done["changes"]);
 }
 
 struct FailureCase {

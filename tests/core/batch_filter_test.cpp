@@ -4,7 +4,11 @@
 #include "batch/batch_filter.h"
 #include "batch_world_fixture.h"
 
+#include "batch/batch_edit.h"
 #include "records/cp1252.h"
+#include "sample/sample_world.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,75 @@ TEST_F(BatchFilterTest, MistakesNameTheirColumnAndWhatWasExpected)
         EXPECT_EQ(filter.error()->column, c.column);
         EXPECT_EQ(filter.error()->message, c.message);
         EXPECT_TRUE(filter.matches(world).empty());
+    }
+}
+
+// A world of a few thousand people, whose tables take several parts of the records a filter reads at a time, so
+// that a filter and a preview cross from one part to the next and look at linked records out of order.
+TEST(BatchWorldParts, FiltersAndPreviewsSeeTheSavesRecordsAcrossParts)
+{
+    SampleOptions options = smallWorld();
+    options.staff = 4000;
+    TempDir dir;
+    const std::filesystem::path save = writeSave(dir, MakeSampleSave(options));
+    for (const Workspace::OpenFor open : {Workspace::OpenFor::EditingInMemory, Workspace::OpenFor::Editing}) {
+        SCOPED_TRACE(int(open));
+        Workspace ws;
+        ASSERT_TRUE(ws.UnpackSaveGame(save, open).opened());
+        const std::int64_t people = std::min<std::int64_t>(ws.StaffCount(), ws.FullNameCache().stored());
+        ASSERT_GT(people, 3000);
+        // What the filter and the assignment below see of person i, read a record at a time.
+        std::vector<std::int64_t> expected;
+        std::vector<std::int32_t> paces(std::size_t(people), -1);
+        for (std::int64_t i = 0; i < people; ++i) {
+            const auto staff = ws.read<StaffRecord>(i);
+            ASSERT_TRUE(staff);
+            const std::int32_t player = staff->get(staff_fields::PlayerIndex);
+            if (player < 0)
+                continue;
+            const auto attributes = ws.read<PlayerRecord>(player);
+            ASSERT_TRUE(attributes);
+            paces[std::size_t(i)] = attributes->get(player_fields::PlayingAttributes, 27);
+            if (staff->get(staff_fields::Caps) > 20 && paces[std::size_t(i)] < 10)
+                expected.push_back(i);
+        }
+        ASSERT_GT(expected.size(), 10u);
+        ASSERT_LT(expected.size(), std::size_t(people) / 2);
+
+        BatchWorld world(ws);
+        const BatchFilter filter =
+            BatchFilter::parse(ExportKind::People, "Caps > 20 and Player PlayingAttributes[27] < 10", world);
+        ASSERT_TRUE(filter.ok());
+        EXPECT_EQ(filter.matches(world), expected);
+
+        // Backwards, and so out of order: the bytes of every record are still the save's.
+        for (const Component c : {Component::Staff, Component::Player}) {
+            std::vector<std::uint8_t> stored(std::size_t(info(c).recordLength));
+            for (std::int64_t i = ws.recordCount(c) - 1; i >= 0; --i) {
+                ASSERT_TRUE(ws.readRecords(c, i, stored));
+                const std::uint8_t* seen = world.record(c, i);
+                ASSERT_NE(seen, nullptr);
+                ASSERT_TRUE(std::equal(stored.begin(), stored.end(), seen)) << "record " << i;
+            }
+            EXPECT_EQ(world.record(c, ws.recordCount(c)), nullptr);
+        }
+
+        // Each write goes to the player record of a matched person, with that person's Pace raised by one.
+        const BatchPreview preview = previewBatchEdit(ws, ExportKind::People,
+                                                      "Caps > 20 and Player PlayingAttributes[27] < 10",
+                                                      {"Player PlayingAttributes[27]+=1"});
+        ASSERT_TRUE(preview.ok());
+        ASSERT_EQ(preview.writes().size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const BatchPreview::Write& w = preview.writes()[k];
+            const auto staff = ws.read<StaffRecord>(expected[k]);
+            EXPECT_EQ(w.component, Component::Player);
+            EXPECT_EQ(w.index, staff->get(staff_fields::PlayerIndex));
+            PlayerRecord after;
+            std::copy_n(preview.bytesOf(w).begin(), PlayerRecord::Length, after.bytes.begin());
+            EXPECT_EQ(after.get(player_fields::PlayingAttributes, 27), paces[std::size_t(expected[k])] + 1);
+        }
+        ws.CloseWorkspace();
     }
 }
 
