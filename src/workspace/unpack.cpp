@@ -197,7 +197,6 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     m_stadiumCount = recordCount(Component::Stadium);
     m_staffCount = recordCount(Component::Staff);
 
-    m_open = true;
     if (m_reading || m_inMemory) {
         // A command may need no names, or a few: they are made when first asked for.
         FullNameCache::Source names;
@@ -207,6 +206,7 @@ void Workspace::unpack(BinaryFile& save, std::int64_t saveSize)
     } else {
         m_fullNames = allNames(nullptr);
     }
+    m_open = true;
 }
 
 std::int16_t Workspace::readGameDateValue(std::int64_t offset)

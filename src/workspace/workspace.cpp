@@ -1,7 +1,7 @@
 #include "workspace/workspace.h"
 
-#include "workspace/messages.h"
 #include "records/staff_record.h"
+#include "workspace/messages.h"
 #include "workspace/signal_cleanup.h"
 
 #include <algorithm>
