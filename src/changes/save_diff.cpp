@@ -197,14 +197,36 @@ SaveDifferences compareSaves(const SaveImage& older, const SaveImage& newer)
     if (!addOutsideRanges(older, newer, parts, d.ranges))
         return unreadable();
 
-    // The names come from the new save; one that cannot be read now would name its changes wrongly.
-    WorldRecords world([&](Component c) {
-        std::string why;
-        ReadView records = newer.records(c, why);
+    // The names come from the new save; one that cannot be read now would name its changes wrongly. The large
+    // tables are read a part at a time where a change's name lies, not whole.
+    const auto noted = [&d](const std::string& why) {
         if (!why.empty() && d.newUnreadable.empty())
             d.newUnreadable = why;
-        return records;
-    });
+    };
+    const auto recordCount = [&newer](Component c) -> std::int64_t {
+        const ComponentInfo& component = info(c);
+        if (component.entry < 1 || component.entry > newer.entryCount() || component.recordLength <= 0)
+            return 0;
+        return newer.range(component.entry).size / component.recordLength;
+    };
+    WorldRecords::Parts inParts{recordCount, [&](Component c, std::int64_t first, std::span<std::uint8_t> out) {
+                                    const std::int64_t length = info(c).recordLength;
+                                    if (first < 0 || first + std::int64_t(out.size()) / length > recordCount(c))
+                                        return false;
+                                    std::string why;
+                                    const bool read = newer.read(newer.range(info(c).entry).offset + first * length,
+                                                                 out, why);
+                                    noted(why);
+                                    return read;
+                                }};
+    WorldRecords world(
+        [&](Component c) {
+            std::string why;
+            ReadView records = newer.records(c, why);
+            noted(why);
+            return records;
+        },
+        std::move(inParts));
     DisplayNames(world).fill(d.changes);
     if (!d.newUnreadable.empty())
         return unreadable();
