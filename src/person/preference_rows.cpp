@@ -5,22 +5,29 @@
 
 namespace velmora {
 
-std::string preferenceRowText(std::int32_t slot, TextRows rows)
+namespace {
+
+// Row `slot` of rows that hold `count` of them.
+template <class Rows>
+std::string rowText(std::int32_t slot, std::size_t count, const Rows& rows)
 {
     if (slot < 0)
         return EmptyPreferenceRow;
-    if (std::size_t(slot) < rows.size())
+    if (std::size_t(slot) < count)
         return std::string(rows[std::size_t(slot)]);
     return "(unknown " + std::to_string(slot) + ")";
 }
 
+} // namespace
+
+std::string preferenceRowText(std::int32_t slot, TextRows rows)
+{
+    return rowText(slot, rows.size(), rows);
+}
+
 std::string preferenceRowText(std::int32_t slot, const FullNameCache& people)
 {
-    if (slot < 0)
-        return EmptyPreferenceRow;
-    if (std::size_t(slot) < people.stored())
-        return std::string(people[std::size_t(slot)]);
-    return "(unknown " + std::to_string(slot) + ")";
+    return rowText(slot, people.stored(), people);
 }
 
 int findRowFromRowOne(TextRows rows, std::string_view text)
