@@ -4,6 +4,7 @@
 # import, edit, run, cp, ...) on one pinned processor, so that a machine that speeds up or slows down meanwhile
 # affects all alike. Prints min / median / max of each, and of the ratios taken within each round.
 #   benchmarks/import_commands.sh [SAVE] [RUNS]     (default: a 47 001-person sample made once, 9 runs)
+#   VELMORA_BENCH_CORE: the core to pin to (default 14), as in the other benchmarks.
 # Left out of every timing: making the fresh copy of the save each editing command runs on, and deleting what the
 # round wrote. The import's table is the export of the save as it is, so the import finds nothing to write and does
 # not save; the edits save, each keeping its first backup as a second name of the save.
@@ -20,7 +21,7 @@ if [ -z "$save" ]; then
 fi
 runs=${2:-9}
 pin=()
-if command -v taskset >/dev/null; then pin=(taskset -c "${VELMORA_BENCH_CPU:-1}"); fi
+if command -v taskset >/dev/null; then pin=(taskset -c "${VELMORA_BENCH_CORE:-14}"); fi
 
 "$cli" export "$save" people --out "$work/table.csv" >/dev/null
 : > "$work/script.txt"
