@@ -69,7 +69,7 @@ std::optional<Operation> clubOperation(const ClubCommands& c)
         });
     }
     if (*c.club) {
-        return Operation([&c](Workspace& ws, MessageLog& log) {
+        return Operation([&c](Workspace& ws, MessageLog&) {
             MainForm form(ws, shell::InitialSearchText);
             startForm(form);
             ClubForm club(ws, form.clubRows(), form.nationRows());
