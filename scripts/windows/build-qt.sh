@@ -9,7 +9,8 @@ src=$1 build=$2 prefix=$3 toolchain=$4 jobs=$5
 # Debian's trimmed source lacks the Wintab header: no tablet events, which the editor does not use. Network, SQL,
 # D-Bus, printing and the rest are not loaded by the editor either, nor the Direct2D platform, JPEG and GIF, PDF,
 # Markdown, graphics views and the widgets and dialogs it never shows: a new machine builds all of this in full.
-# OpenGL and FreeType stay: this version's windows platform does not build without them.
+# OpenGL stays: this version's windows platform does not build without it; the DirectWrite font database, which Qt
+# uses only when asked for, goes with Direct2D.
 cmake -G Ninja -S "$src" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -22,7 +23,7 @@ cmake -G Ninja -S "$src" -B "$build" \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
     -DFEATURE_system_doubleconversion=OFF \
-    -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_pdf=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_pdf=OFF \
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_graphicsview=OFF \
     -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_colordialog=OFF \
     -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_undoview=OFF -DFEATURE_columnview=OFF
