@@ -146,7 +146,11 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 PersonTabs::PersonTabs(QWidget* parent, Pages pages) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("SSTab1"));
-    addTab(detailsTab(), QString::fromLatin1(TabCaptions[0]));
+    // The first page is added before it is filled: a tab widget shows its first page as it is added, which lays
+    // the page out, and the window's show would lay it out again.
+    auto* details = new QWidget(this);
+    addTab(details, QString::fromLatin1(TabCaptions[0]));
+    detailsTab(details);
     addTab(new QWidget(this), QString::fromLatin1(TabCaptions[1]));
     addTab(attributes2Tab(), QString::fromLatin1(TabCaptions[2]));
     connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -225,10 +229,8 @@ void PersonTabs::placeInTabOrder(QWidget* page)
     }
 }
 
-QWidget* PersonTabs::detailsTab()
+void PersonTabs::detailsTab(QWidget* tab)
 {
-    auto* tab = new QWidget(this);
-
     QGroupBox* fraDet = frame("fraDet", "Player/Staff Details", tab);
     QFormLayout* det = formColumn();
     det->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -332,7 +334,6 @@ QWidget* PersonTabs::detailsTab()
     page->addLayout(top);
     page->addWidget(fraPosition);
     page->addStretch();
-    return tab;
 }
 
 void PersonTabs::attributes1Tab(QWidget* tab)

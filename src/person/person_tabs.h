@@ -47,7 +47,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QWidget* detailsTab();
+    void detailsTab(QWidget* tab);
     void attributes1Tab(QWidget* tab);
     QWidget* playerPanel(QWidget* parent);
     QWidget* staffPanel(QWidget* parent);
