@@ -95,9 +95,19 @@ class FileOutput : public Output {
 public:
     explicit FileOutput(ReplacementFile& file) : m_file(file) {}
 
+    // After the last flush: the room reserved past the table is cut off.
+    bool finish() { return m_reserved == 0 || m_file.file().setLength(m_written); }
+
 protected:
     bool put(std::string_view text) override
     {
+        // Room on the disk a few megabytes ahead: a write into it need not find its blocks first, which took as long
+        // as the copy of the text.
+        if (m_written + std::int64_t(text.size()) > m_reserved) {
+            const std::int64_t part = std::max(ReservePart, std::int64_t(text.size()));
+            m_file.file().reserve(m_reserved, part);
+            m_reserved += part;
+        }
         if (!m_file.append(text))
             return false;
         // On its way to the disk while the rest is made, so that the wait for it at the end is short.
@@ -110,9 +120,9 @@ protected:
     }
 
 private:
-    static constexpr std::int64_t WriteBackPart = std::int64_t(4) << 20;
+    static constexpr std::int64_t WriteBackPart = std::int64_t(4) << 20, ReservePart = std::int64_t(8) << 20;
     ReplacementFile& m_file;
-    std::int64_t m_written = 0, m_started = 0;
+    std::int64_t m_written = 0, m_started = 0, m_reserved = 0;
 };
 
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
@@ -542,6 +552,10 @@ json exportToFile(Workspace& ws, TableExport& table, bool asJson, const std::str
     const Written written = writeTable(table, asJson, out);
     if (!written.read) {
         log.show(notWritten("export", path, unreadable(ws, table.rowTable())));
+        return doc;
+    }
+    if (written.put && !out.finish()) {
+        log.show(notWritten("export", path, "the new copy could not be written: " + file.file().lastError()));
         return doc;
     }
     if (!written.put || !file.commit()) {
