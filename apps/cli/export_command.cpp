@@ -355,37 +355,43 @@ public:
         : m_out(out), m_fields(writeCsvField, table), m_room(rowRoom(table, 0))
     {
         m_out.append(csv::row(table.headers()));
-        m_p = m_out.room(m_room);
     }
+    using Cursor = char*; // where the next cell goes
+    Cursor startRow() { return m_out.room(m_room); }
     // Every cell is followed by a comma; the row's last one becomes its line end.
-    void number(std::int64_t value) { *(m_p = writeNumber(m_p, value))++ = ','; } // never quoted
-    void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
-    void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
-    void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
-    void ownName(std::int32_t id) { shared(id); }
+    Cursor number(char* p, std::int64_t value) { return comma(writeNumber(p, value)); } // never quoted
+    Cursor text(char* p, std::string_view windows1252) { return comma(writeCsvField(p, windows1252)); }
+    Cursor plain(char* p, std::string_view ascii) { return comma(writeText(p, ascii)); }
+    Cursor shared(char* p, std::int32_t id) { return comma(m_fields.write(p, id)); }
+    Cursor ownName(char* p, std::int32_t id) { return shared(p, id); }
     void expect(std::int32_t id) const { m_fields.expect(id); }
-    void bytes(const std::uint8_t* at, std::size_t n)
+    Cursor bytes(char* p, const std::uint8_t* from, std::size_t n)
     {
         // A byte's digits and the comma after them are one copy of four bytes.
         for (std::size_t k = 0; k < n; ++k) {
-            std::memcpy(m_p, Small.withComma[at[k]].data(), 4);
-            m_p += smallLength(at[k]) + 1;
+            std::memcpy(p, Small.withComma[from[k]].data(), 4);
+            p += smallLength(from[k]) + 1;
         }
+        return p;
     }
-    void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
-    void endRow()
+    Cursor empty(char* p, std::size_t n) { return std::fill_n(p, n, ','); }
+    void endRow(char* p)
     {
-        m_p[-1] = '\r';
-        *m_p++ = '\n';
-        m_out.advance(m_p);
-        m_p = m_out.room(m_room);
+        p[-1] = '\r';
+        *p++ = '\n';
+        m_out.advance(p);
     }
 
 private:
+    static char* comma(char* p)
+    {
+        *p = ',';
+        return p + 1;
+    }
+
     Output& m_out;
     ConvertedTexts m_fields;
     std::size_t m_room;
-    char* m_p = nullptr;
 };
 
 std::string jsonString(std::string_view windows1252)
@@ -408,56 +414,54 @@ public:
         }
         m_room = rowRoom(table, longestKey + std::string_view("null").size());
         m_out.append("[");
-        startRow();
     }
-    void number(std::int64_t value) { m_p = writeNumber(key(), value); }
-    void bytes(const std::uint8_t* at, std::size_t n)
+    // Where the next value goes, and the key before it.
+    struct Cursor {
+        char* p;
+        const std::string* key;
+    };
+    Cursor startRow() { return {writeText(m_out.room(m_room), m_rows > 0 ? ",\n{" : "\n{"), m_keys.data()}; }
+    Cursor number(Cursor at, std::int64_t value) { return {writeNumber(key(at), value), at.key + 1}; }
+    Cursor bytes(Cursor at, const std::uint8_t* from, std::size_t n)
     {
         for (std::size_t k = 0; k < n; ++k)
-            number(at[k]);
+            at = number(at, from[k]);
+        return at;
     }
-    void text(std::string_view windows1252) { m_p = writeJsonString(key(), windows1252); }
-    void plain(std::string_view ascii)
+    Cursor text(Cursor at, std::string_view windows1252) { return {writeJsonString(key(at), windows1252), at.key + 1}; }
+    Cursor plain(Cursor at, std::string_view ascii)
     {
-        char* p = key();
+        char* p = key(at);
         *p++ = '"';
         p = writeText(p, ascii);
         *p++ = '"';
-        m_p = p;
+        return {p, at.key + 1};
     }
-    void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
-    void ownName(std::int32_t id) { shared(id); }
+    Cursor shared(Cursor at, std::int32_t id) { return {m_strings.write(key(at), id), at.key + 1}; }
+    Cursor ownName(Cursor at, std::int32_t id) { return shared(at, id); }
     void expect(std::int32_t id) const { m_strings.expect(id); }
-    void empty(std::size_t n)
+    Cursor empty(Cursor at, std::size_t n)
     {
         for (; n > 0; --n)
-            m_p = writeText(key(), "null");
+            at = {writeText(key(at), "null"), at.key + 1};
+        return at;
     }
-    void endRow()
+    void endRow(Cursor at)
     {
-        *m_p++ = '}';
-        m_out.advance(m_p);
+        *at.p++ = '}';
+        m_out.advance(at.p);
         ++m_rows;
-        startRow();
     }
-    // The row begun after the last one was never handed over.
     void finish() { m_out.append(m_rows > 0 ? "\n]\n" : "]\n"); }
 
 private:
-    void startRow()
-    {
-        m_p = writeText(m_out.room(m_room), m_rows > 0 ? ",\n{" : "\n{");
-        m_key = m_keys.data();
-    }
-    char* key() { return writeText(m_p, *m_key++); }
+    static char* key(Cursor at) { return writeText(at.p, *at.key); }
 
     Output& m_out;
     ConvertedTexts m_strings;
     std::vector<std::string> m_keys; // with the comma before every key but the first
-    const std::string* m_key = nullptr;
     std::size_t m_room = 0;
     std::int64_t m_rows = 0;
-    char* m_p = nullptr;
 };
 
 struct Written {
