@@ -199,6 +199,12 @@ inline char* writeNumber(char* p, std::int64_t value)
         std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
         return p + 4;
     }
+    if (value >= 10000 && value < 100000) { // the index of a person, in most of the rest
+        *p = char('0' + value / 10000);
+        std::memcpy(p + 1, Small.pairs[std::size_t(value / 100 % 100)].data(), 2);
+        std::memcpy(p + 3, Small.pairs[std::size_t(value % 100)].data(), 2);
+        return p + 5;
+    }
     return writeLargeNumber(p, value);
 }
 
