@@ -68,7 +68,9 @@ protected:
     virtual bool put(std::string_view text) = 0;
 
 private:
-    static constexpr std::size_t Capacity = std::size_t(1) << 17;
+    // A megabyte at once goes into the system's cache of a file in larger pieces than 128 KB at a time, and each
+    // piece costs the same: a table of 47 001 people was written faster.
+    static constexpr std::size_t Capacity = std::size_t(1) << 20;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
     bool m_ok = true;
@@ -95,9 +97,19 @@ class FileOutput : public Output {
 public:
     explicit FileOutput(ReplacementFile& file) : m_file(file) {}
 
+    // After the last flush: the room reserved past the table is cut off.
+    bool finish() { return m_reserved == 0 || m_file.file().setLength(m_written); }
+
 protected:
     bool put(std::string_view text) override
     {
+        // Room on the disk a few megabytes ahead: a write into it need not reserve its blocks one by one, which took
+        // about a fifth of the time of the writes.
+        if (m_written + std::int64_t(text.size()) > m_reserved) {
+            const std::int64_t part = std::max(ReservePart, std::int64_t(text.size()));
+            m_file.file().reserve(m_reserved, part);
+            m_reserved += part;
+        }
         if (!m_file.append(text))
             return false;
         // On its way to the disk while the rest is made, so that the wait for it at the end is short.
@@ -110,9 +122,9 @@ protected:
     }
 
 private:
-    static constexpr std::int64_t WriteBackPart = std::int64_t(4) << 20;
+    static constexpr std::int64_t WriteBackPart = std::int64_t(4) << 20, ReservePart = std::int64_t(8) << 20;
     ReplacementFile& m_file;
-    std::int64_t m_written = 0, m_started = 0;
+    std::int64_t m_written = 0, m_started = 0, m_reserved = 0;
 };
 
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
@@ -186,6 +198,12 @@ inline char* writeNumber(char* p, std::int64_t value)
         std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
         std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
         return p + 4;
+    }
+    if (value >= 10000 && value < 100000) { // the index of a person, in most of the rest
+        *p = char('0' + value / 10000);
+        std::memcpy(p + 1, Small.pairs[std::size_t(value / 100 % 100)].data(), 2);
+        std::memcpy(p + 3, Small.pairs[std::size_t(value % 100)].data(), 2);
+        return p + 5;
     }
     return writeLargeNumber(p, value);
 }
@@ -343,37 +361,43 @@ public:
         : m_out(out), m_fields(writeCsvField, table), m_room(rowRoom(table, 0))
     {
         m_out.append(csv::row(table.headers()));
-        m_p = m_out.room(m_room);
     }
+    using Cursor = char*; // where the next cell goes
+    Cursor startRow() { return m_out.room(m_room); }
     // Every cell is followed by a comma; the row's last one becomes its line end.
-    void number(std::int64_t value) { *(m_p = writeNumber(m_p, value))++ = ','; } // never quoted
-    void text(std::string_view windows1252) { *(m_p = writeCsvField(m_p, windows1252))++ = ','; }
-    void plain(std::string_view ascii) { *(m_p = writeText(m_p, ascii))++ = ','; }
-    void shared(std::int32_t id) { *(m_p = m_fields.write(m_p, id))++ = ','; }
-    void ownName(std::int32_t id) { shared(id); }
+    Cursor number(char* p, std::int64_t value) { return comma(writeNumber(p, value)); } // never quoted
+    Cursor text(char* p, std::string_view windows1252) { return comma(writeCsvField(p, windows1252)); }
+    Cursor plain(char* p, std::string_view ascii) { return comma(writeText(p, ascii)); }
+    Cursor shared(char* p, std::int32_t id) { return comma(m_fields.write(p, id)); }
+    Cursor ownName(char* p, std::int32_t id) { return shared(p, id); }
     void expect(std::int32_t id) const { m_fields.expect(id); }
-    void bytes(const std::uint8_t* at, std::size_t n)
+    Cursor bytes(char* p, const std::uint8_t* from, std::size_t n)
     {
         // A byte's digits and the comma after them are one copy of four bytes.
         for (std::size_t k = 0; k < n; ++k) {
-            std::memcpy(m_p, Small.withComma[at[k]].data(), 4);
-            m_p += smallLength(at[k]) + 1;
+            std::memcpy(p, Small.withComma[from[k]].data(), 4);
+            p += smallLength(from[k]) + 1;
         }
+        return p;
     }
-    void empty(std::size_t n) { m_p = std::fill_n(m_p, n, ','); }
-    void endRow()
+    Cursor empty(char* p, std::size_t n) { return std::fill_n(p, n, ','); }
+    void endRow(char* p)
     {
-        m_p[-1] = '\r';
-        *m_p++ = '\n';
-        m_out.advance(m_p);
-        m_p = m_out.room(m_room);
+        p[-1] = '\r';
+        *p++ = '\n';
+        m_out.advance(p);
     }
 
 private:
+    static char* comma(char* p)
+    {
+        *p = ',';
+        return p + 1;
+    }
+
     Output& m_out;
     ConvertedTexts m_fields;
     std::size_t m_room;
-    char* m_p = nullptr;
 };
 
 std::string jsonString(std::string_view windows1252)
@@ -396,56 +420,54 @@ public:
         }
         m_room = rowRoom(table, longestKey + std::string_view("null").size());
         m_out.append("[");
-        startRow();
     }
-    void number(std::int64_t value) { m_p = writeNumber(key(), value); }
-    void bytes(const std::uint8_t* at, std::size_t n)
+    // Where the next value goes, and the key before it.
+    struct Cursor {
+        char* p;
+        const std::string* key;
+    };
+    Cursor startRow() { return {writeText(m_out.room(m_room), m_rows > 0 ? ",\n{" : "\n{"), m_keys.data()}; }
+    Cursor number(Cursor at, std::int64_t value) { return {writeNumber(key(at), value), at.key + 1}; }
+    Cursor bytes(Cursor at, const std::uint8_t* from, std::size_t n)
     {
         for (std::size_t k = 0; k < n; ++k)
-            number(at[k]);
+            at = number(at, from[k]);
+        return at;
     }
-    void text(std::string_view windows1252) { m_p = writeJsonString(key(), windows1252); }
-    void plain(std::string_view ascii)
+    Cursor text(Cursor at, std::string_view windows1252) { return {writeJsonString(key(at), windows1252), at.key + 1}; }
+    Cursor plain(Cursor at, std::string_view ascii)
     {
-        char* p = key();
+        char* p = key(at);
         *p++ = '"';
         p = writeText(p, ascii);
         *p++ = '"';
-        m_p = p;
+        return {p, at.key + 1};
     }
-    void shared(std::int32_t id) { m_p = m_strings.write(key(), id); }
-    void ownName(std::int32_t id) { shared(id); }
+    Cursor shared(Cursor at, std::int32_t id) { return {m_strings.write(key(at), id), at.key + 1}; }
+    Cursor ownName(Cursor at, std::int32_t id) { return shared(at, id); }
     void expect(std::int32_t id) const { m_strings.expect(id); }
-    void empty(std::size_t n)
+    Cursor empty(Cursor at, std::size_t n)
     {
         for (; n > 0; --n)
-            m_p = writeText(key(), "null");
+            at = {writeText(key(at), "null"), at.key + 1};
+        return at;
     }
-    void endRow()
+    void endRow(Cursor at)
     {
-        *m_p++ = '}';
-        m_out.advance(m_p);
+        *at.p++ = '}';
+        m_out.advance(at.p);
         ++m_rows;
-        startRow();
     }
-    // The row begun after the last one was never handed over.
     void finish() { m_out.append(m_rows > 0 ? "\n]\n" : "]\n"); }
 
 private:
-    void startRow()
-    {
-        m_p = writeText(m_out.room(m_room), m_rows > 0 ? ",\n{" : "\n{");
-        m_key = m_keys.data();
-    }
-    char* key() { return writeText(m_p, *m_key++); }
+    static char* key(Cursor at) { return writeText(at.p, *at.key); }
 
     Output& m_out;
     ConvertedTexts m_strings;
     std::vector<std::string> m_keys; // with the comma before every key but the first
-    const std::string* m_key = nullptr;
     std::size_t m_room = 0;
     std::int64_t m_rows = 0;
-    char* m_p = nullptr;
 };
 
 struct Written {
@@ -542,6 +564,10 @@ json exportToFile(Workspace& ws, TableExport& table, bool asJson, const std::str
     const Written written = writeTable(table, asJson, out);
     if (!written.read) {
         log.show(notWritten("export", path, unreadable(ws, table.rowTable())));
+        return doc;
+    }
+    if (written.put && !out.finish()) {
+        log.show(notWritten("export", path, "the new copy could not be written: " + file.file().lastError()));
         return doc;
     }
     if (!written.put || !file.commit()) {

@@ -128,11 +128,14 @@ private:
 
 } // namespace table_export
 
-// One kind's table. A writer of cells has number(value), text(windows1252) for a text of one row,
-// plain(ascii) for one of letters, digits and '-' alone, which no format quotes or escapes, shared(id) for a text
-// many rows share (sharedText(id), converted once; ids as Cell::shared), ownName(id) for a person's own name in
-// their row, which other rows share (a text of the row alone for a TableSink), bytes(at, n) for n numbers of a byte
-// each, empty(n) for n empty cells and endRow(); the texts are valid until the row has ended. Before a row it is
+// One kind's table. A writer of cells has startRow(), which gives the Cursor of the row's first cell, and for each
+// cell a call that takes the cursor and gives the next one: number(at, value), text(at, windows1252) for a text of
+// one row, plain(at, ascii) for one of letters, digits and '-' alone, which no format quotes or escapes,
+// shared(at, id) for a text many rows share (sharedText(id), converted once; ids as Cell::shared), ownName(at, id)
+// for a person's own name in their row, which other rows share (a text of the row alone for a TableSink),
+// bytes(at, from, n) for n numbers of a byte each and empty(at, n) for n empty cells; then endRow(at). The texts are
+// valid until the row has ended. The cursor goes from call to call rather than living in the writer: there, every
+// byte written would make the compiler read it back from memory before the next cell. Before a row the writer is
 // told expect(id) of the shared texts the next row names, where that row is at hand, so that it can fetch them
 // into the cache meanwhile.
 class TableExport {
@@ -172,7 +175,7 @@ private:
     void expectNames(Writer& out, std::int64_t r) const;
     std::string_view birthDate();
     template <class Writer>
-    void nameOf(Writer& out, Names names, std::int64_t index) const;
+    typename Writer::Cursor nameOf(Writer& out, typename Writer::Cursor at, Names names, std::int64_t index) const;
     std::span<const std::uint8_t> bytes(Component c) const { return m_bytes[std::size_t(c)]; }
 
     ExportSource m_source;
@@ -211,13 +214,14 @@ inline std::int32_t TableExport::sharedId(Names names, std::int64_t index) const
 }
 
 template <class Writer>
-void TableExport::nameOf(Writer& out, Names names, std::int64_t index) const
+typename Writer::Cursor TableExport::nameOf(Writer& out, typename Writer::Cursor at, Names names,
+                                            std::int64_t index) const
 {
     // Only the id: a writer of text has converted the names before the rows, and a name looked at here would cost
     // a cache miss.
     if (const std::int32_t id = sharedId(names, index); id >= 0)
-        return out.shared(id);
-    out.empty(1);
+        return out.shared(at, id);
+    return out.empty(at, 1);
 }
 
 // The rows go by faster than the names they refer to come from memory: a person's favourites are anywhere among
@@ -259,43 +263,45 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
         if (!loadRow(r))
             return std::nullopt;
         expectNames(out, r + 1);
+        auto at = out.startRow();
         for (const Column* c = m_columns.data(); c != end; ++c) {
             if (c->read >= Read::Text && !*c->held) {
-                out.empty(c->sameRecord);
+                at = out.empty(at, c->sameRecord);
                 c += c->sameRecord - 1;
                 continue;
             }
             switch (c->read) {
-            case Read::Index: out.number(r); break;
+            case Read::Index: at = out.number(at, r); break;
             case Read::FullName:
-                std::size_t(r) < m_people->stored() ? out.ownName(sharedId(Names::People, r)) : out.empty(1);
+                at = std::size_t(r) < m_people->stored() ? out.ownName(at, sharedId(Names::People, r))
+                                                         : out.empty(at, 1);
                 break;
             case Read::BirthDate: {
                 const std::string_view date = birthDate();
-                date.empty() ? out.empty(1) : out.plain(date);
+                at = date.empty() ? out.empty(at, 1) : out.plain(at, date);
                 break;
             }
-            case Read::Text: out.text(fieldText(c->at, c->field.width)); break;
+            case Read::Text: at = out.text(at, fieldText(c->at, c->field.width)); break;
             case Read::S32:
                 for (std::size_t k = 0; k < c->sameNumbers; ++k)
-                    out.number(loadNative<std::int32_t>(c->at + 4 * k));
+                    at = out.number(at, loadNative<std::int32_t>(c->at + 4 * k));
                 c += c->sameNumbers - 1;
                 break;
             case Read::S16:
                 for (std::size_t k = 0; k < c->sameNumbers; ++k)
-                    out.number(loadNative<std::int16_t>(c->at + 2 * k));
+                    at = out.number(at, loadNative<std::int16_t>(c->at + 2 * k));
                 c += c->sameNumbers - 1;
                 break;
             case Read::U8:
-                out.bytes(c->at, c->sameNumbers);
+                at = out.bytes(at, c->at, c->sameNumbers);
                 c += c->sameNumbers - 1;
                 break;
-            case Read::NameOfS32: nameOf(out, c->names, loadNative<std::int32_t>(c->at)); break;
-            case Read::NameOfS16: nameOf(out, c->names, loadNative<std::int16_t>(c->at)); break;
-            case Read::NameOfU8: nameOf(out, c->names, *c->at); break;
+            case Read::NameOfS32: at = nameOf(out, at, c->names, loadNative<std::int32_t>(c->at)); break;
+            case Read::NameOfS16: at = nameOf(out, at, c->names, loadNative<std::int16_t>(c->at)); break;
+            case Read::NameOfU8: at = nameOf(out, at, c->names, *c->at); break;
             }
         }
-        out.endRow();
+        out.endRow(at);
     }
     return m_rowCount;
 }

@@ -96,33 +96,37 @@ public:
     CellRow(TableSink& sink, const TableExport& table) : m_sink(sink), m_table(table), m_cells(table.headers().size())
     {
     }
-    void number(std::int64_t value) { m_cells[m_k++] = numberCell(value); }
-    void text(std::string_view windows1252) { m_cells[m_k++] = textCell(windows1252); }
-    void plain(std::string_view ascii) { m_cells[m_k++] = textCell(ascii); }
-    void shared(std::int32_t id) { m_cells[m_k++] = textCell(m_table.sharedText(id), id); }
-    void ownName(std::int32_t id) { text(m_table.sharedText(id)); }
+    using Cursor = std::size_t; // the next cell's column
+    Cursor startRow() const { return 0; }
+    Cursor number(Cursor k, std::int64_t value) { return put(k, numberCell(value)); }
+    Cursor text(Cursor k, std::string_view windows1252) { return put(k, textCell(windows1252)); }
+    Cursor plain(Cursor k, std::string_view ascii) { return put(k, textCell(ascii)); }
+    Cursor shared(Cursor k, std::int32_t id) { return put(k, textCell(m_table.sharedText(id), id)); }
+    Cursor ownName(Cursor k, std::int32_t id) { return text(k, m_table.sharedText(id)); }
     void expect(std::int32_t) {}
-    void bytes(const std::uint8_t* at, std::size_t n)
+    Cursor bytes(Cursor k, const std::uint8_t* from, std::size_t n)
     {
-        for (std::size_t k = 0; k < n; ++k)
-            number(at[k]);
+        for (std::size_t i = 0; i < n; ++i)
+            k = number(k, from[i]);
+        return k;
     }
-    void empty(std::size_t n)
+    Cursor empty(Cursor k, std::size_t n)
     {
-        std::fill_n(m_cells.begin() + std::ptrdiff_t(m_k), n, Cell{});
-        m_k += n;
+        std::fill_n(m_cells.begin() + std::ptrdiff_t(k), n, Cell{});
+        return k + n;
     }
-    void endRow()
-    {
-        m_sink.row(m_cells);
-        m_k = 0;
-    }
+    void endRow(Cursor) { m_sink.row(m_cells); }
 
 private:
     TableSink& m_sink;
+    Cursor put(Cursor k, const Cell& cell)
+    {
+        m_cells[k] = cell;
+        return k + 1;
+    }
+
     const TableExport& m_table;
     std::vector<Cell> m_cells;
-    std::size_t m_k = 0;
 };
 
 } // namespace

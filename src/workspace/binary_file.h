@@ -83,6 +83,12 @@ public:
     // Has the system start writing these bytes to the disk without waiting, where it can: a large file written
     // in parts then waits far less in sync(). Only a hint; nothing fails.
     void startWriteBack(std::int64_t position, std::int64_t length);
+    // Sets aside room on the disk for the bytes from position to position + length where the system can, so that
+    // writes into it need not find room a few blocks at a time. The file may then read as that long, zeros where
+    // nothing was written, until setLength() cuts it. Only a hint; nothing fails.
+    void reserve(std::int64_t position, std::int64_t length);
+    // Makes the file length bytes long: cut after them, or zeros added.
+    bool setLength(std::int64_t length);
     bool setPermissions(std::uint32_t mode);
     // Gives the file this group where the user may; false otherwise, which callers may ignore.
     bool setGroup(std::uint32_t group);

@@ -207,6 +207,26 @@ void BinaryFile::startWriteBack([[maybe_unused]] std::int64_t position, [[maybe_
 #endif
 }
 
+void BinaryFile::reserve([[maybe_unused]] std::int64_t position, [[maybe_unused]] std::int64_t length)
+{
+#ifdef __linux__
+    // Not posix_fallocate, which writes zeros where the file system cannot reserve.
+    if (m_fd >= 0)
+        ::fallocate(m_fd, 0, off_t(position), off_t(length));
+#endif
+}
+
+bool BinaryFile::setLength(std::int64_t length)
+{
+    errno = 0;
+    if (m_fd < 0 || length < 0 || injected(IoCall::Write))
+        return fail("truncate");
+    while (::ftruncate(m_fd, off_t(length)) != 0)
+        if (errno != EINTR)
+            return fail("truncate");
+    return true;
+}
+
 bool BinaryFile::setPermissions(std::uint32_t mode)
 {
     errno = 0;

@@ -236,6 +236,24 @@ void BinaryFile::startWriteBack(std::int64_t, std::int64_t)
     // No call starts it without waiting here; sync() writes it all.
 }
 
+void BinaryFile::reserve(std::int64_t, std::int64_t)
+{
+    // Room is found as the bytes are written; reserving it ahead would have to write it first.
+}
+
+bool BinaryFile::setLength(std::int64_t length)
+{
+    errno = 0;
+    if (m_fd < 0 || length < 0 || injected(IoCall::Write))
+        return fail("truncate");
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = length;
+    if (SetFileInformationByHandle(handleOf(m_fd), FileEndOfFileInfo, &end, sizeof end))
+        return true;
+    m_error = win32::lastErrorText();
+    return false;
+}
+
 bool BinaryFile::setPermissions(std::uint32_t)
 {
     // Permission bits have no counterpart here; the new copy gets the folder's access rules as any new file does.

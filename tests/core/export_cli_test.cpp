@@ -215,6 +215,10 @@ TEST_F(ExportCli, ALargeTableComesOutWhole)
     const auto rows = readCsv(csv.out);
     ASSERT_TRUE(rows);
     const auto table = nlohmann::json::parse(readFile(json));
+    // The file holds the table as standard output gets it, and nothing after it.
+    const auto file = dir.path() / "people.csv";
+    ASSERT_EQ(runCli("export " + quoted(large) + " people --out " + quoted(file)).exitCode, 0);
+    EXPECT_EQ(readFile(file), Bytes(csv.out.begin(), csv.out.end()));
     ASSERT_EQ(rows->size(), 3001u);
     ASSERT_EQ(table.size(), 3000u);
     for (std::size_t r = 0; r < 3000; ++r) {

@@ -72,6 +72,33 @@ TEST(ReplacementFile, AFileLeftUncommittedIsRemoved)
     EXPECT_NE(file.why().find("a new copy could not be made beside it"), std::string::npos) << file.why();
 }
 
+// Room set aside on the disk ahead of the writes, as the export does, is cut off again: the file holds its bytes and
+// nothing after them, and a cut that fails is reported.
+TEST(ReplacementFile, RoomReservedAheadEndsWithTheBytesWritten)
+{
+    TempDir dir;
+    const auto target = dir.path() / "people.csv";
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        ReplacementFile file;
+        ASSERT_TRUE(file.open(target, "exporting"));
+        file.file().reserve(0, 1 << 20);
+        ASSERT_TRUE(file.append("Index,Name\r\n") && file.append("0,Jo\r\n"));
+        bool cut = false;
+        {
+            FailingCall fault(failing ? IoCall::Write : IoCall::KernelCopy);
+            cut = file.file().setLength(18);
+        }
+        EXPECT_EQ(cut, !failing);
+        EXPECT_EQ(file.file().lastError().empty(), !failing);
+        if (failing)
+            continue;
+        ASSERT_TRUE(file.commit()) << file.why();
+        EXPECT_EQ(readFile(target), bytesOf("Index,Name\r\n0,Jo\r\n"));
+    }
+    EXPECT_EQ(dir.files(), std::set<std::string>{"people.csv"});
+}
+
 // A run killed while it wrote leaves its new copy; the next one for the same file removes it, never one still written.
 TEST(ReplacementFile, CopiesLeftByAKilledRunGoWithTheNext)
 {
