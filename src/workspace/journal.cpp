@@ -6,31 +6,27 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 
 namespace velmora {
 
-JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
-                         StepStorage reused)
-    : tag(stepTag), m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
+JournalStep::JournalStep(StepStorage storage, std::string_view stepName, int stepTag,
+                         std::span<const Write> stepWrites, std::size_t byteCount)
+    : tag(stepTag), m_storage(std::move(storage.bytes)), m_storageSize(storage.size),
+      m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(stepName.size())
 {
-    const std::size_t size = storageSize(stepName, writeCount, byteCount);
-    if (reused.bytes && reused.size >= size) {
-        m_storage = std::move(reused.bytes);
-        m_storageSize = reused.size;
-    } else {
-        m_storage = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        m_storageSize = size;
-    }
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    std::uninitialized_default_construct_n(writeTable(), writeCount);
+    Write* table = std::uninitialized_default_construct_n(writeTable(), m_writeCount) - m_writeCount;
+    if (!stepWrites.empty())
+        std::memcpy(table, stepWrites.data(), stepWrites.size_bytes());
     if (!stepName.empty())
-        std::memcpy(byteTable() + byteCount, stepName.data(), stepName.size());
+        std::memcpy(table + m_writeCount, stepName.data(), stepName.size());
 }
 
 JournalStep::Write* JournalStep::writeTable() const
 {
-    return std::launder(reinterpret_cast<Write*>(m_storage.get()));
+    return std::launder(reinterpret_cast<Write*>(m_storage.get() + tableAt(m_byteCount)));
 }
 
 bool JournalStep::writesComponent(Component c) const
@@ -70,9 +66,12 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
     m_openSize = 0;
     m_roomLength = 0;
     m_noted = 0;
-    // In a full journal the step is mostly made in the storage of the oldest, last touched 100 steps ago.
-    if (m_undo.size() >= MaxSteps)
-        m_undo.front().prefetchStorage();
+    if (!m_openBytes && m_lastStepSize > 0)
+        takeOpenStorage(0);
+    // Mostly a dropped step's storage, last touched 100 steps ago: the processor fetches it while the action runs.
+    constexpr std::size_t Line = 64, Lines = 16;
+    for (std::size_t at = 0; at < m_openCapacity && at < Lines * Line; at += Line)
+        __builtin_prefetch(m_openBytes.get() + at, 1);
 }
 
 void Journal::endStep()
@@ -91,33 +90,35 @@ void Journal::endStep()
         // The rooms never overlap, so where they add up to all the open bytes they fill them without a gap, in
         // whatever order they were written: the step takes the bytes and the table of writes as they stand.
         const bool whole = total == m_openSize;
-        // The step that makes room for this one gives it its storage, as a step of the same action is mostly of
-        // the same size.
         if (m_undo.size() >= MaxSteps)
             dropOldest();
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
         // Not much larger than needed, so that what the caps count stays what the steps hold.
-        StepStorage reused;
-        for (StepStorage& spare : m_spares)
-            if (spare.bytes && spare.size >= size && spare.size - size <= size / 8) {
-                reused = std::exchange(spare, {});
-                break;
-            }
-        JournalStep step(openName(), m_openTag, open.size(), total, std::move(reused));
-        const std::span<JournalStep::Write> writes = step.writes();
-        const std::span<std::uint8_t> bytes = step.bytes();
-        if (whole) {
-            std::memcpy(writes.data(), open.data(), writes.size_bytes());
-            std::memcpy(bytes.data(), m_openBytes.get(), total);
+        const auto fits = [size](std::size_t room) { return room >= size && room - size <= size / 8; };
+        StepStorage storage;
+        if (whole && fits(m_openCapacity)) {
+            storage = {std::move(m_openBytes), std::exchange(m_openCapacity, 0)};
         } else {
-            std::size_t at = 0;
-            for (std::size_t k = 0; k < writes.size(); ++k) {
-                const JournalStep::Write& w = open[k];
-                writes[k] = {w.component, w.index, at, w.length};
-                std::memcpy(bytes.data() + at, m_openBytes.get() + w.offset, 2 * w.length);
-                at += 2 * w.length;
+            if (StepStorage* spare = fittingSpare(size))
+                storage = std::exchange(*spare, {});
+            else
+                storage = {std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+            if (whole) {
+                std::memcpy(storage.bytes.get(), m_openBytes.get(), total);
+            } else {
+                std::size_t at = 0;
+                for (JournalStep::Write& w : std::span(m_openWrites.get(), m_openWriteCount)) {
+                    std::memcpy(storage.bytes.get() + at, m_openBytes.get() + w.offset, 2 * w.length);
+                    w.offset = at;
+                    at += 2 * w.length;
+                }
             }
+            // Of another size than the step: the next step's bytes are taken at this one's size instead.
+            if (!fits(m_openCapacity))
+                keepSpare({std::move(m_openBytes), std::exchange(m_openCapacity, 0)});
         }
+        m_lastStepSize = size;
+        JournalStep step(std::move(storage), openName(), m_openTag, open, total);
         step.serial = ++m_stepsMade;
         m_keptBytes += step.keptBytes();
         m_undo.push_back(std::move(step));
@@ -135,9 +136,34 @@ void Journal::endStep()
     applyCaps();
 }
 
+void Journal::takeOpenStorage(std::size_t atLeast)
+{
+    const std::size_t size = std::max(atLeast, m_lastStepSize);
+    if (StepStorage* spare = fittingSpare(size)) {
+        m_openCapacity = spare->size;
+        m_openBytes = std::move(spare->bytes);
+        *spare = {};
+    } else {
+        m_openBytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        m_openCapacity = size;
+    }
+}
+
+StepStorage* Journal::fittingSpare(std::size_t size)
+{
+    for (StepStorage& spare : m_spares)
+        if (spare.bytes && spare.size >= size && spare.size - size <= size / 8)
+            return &spare;
+    return nullptr;
+}
+
 void Journal::enlarge(std::size_t more)
 {
-    const std::size_t capacity = std::max({2 * m_openCapacity, m_openSize + more, std::size_t(4096)});
+    if (!m_openBytes) {
+        takeOpenStorage(more);
+        return;
+    }
+    const std::size_t capacity = std::max(2 * m_openCapacity, m_openSize + more);
     auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     if (m_openSize > 0)
         std::memcpy(larger.get(), m_openBytes.get(), m_openSize);
@@ -203,23 +229,28 @@ void Journal::dropOldest()
 {
     JournalStep& oldest = m_undo.front();
     m_keptBytes -= oldest.keptBytes();
-    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
-    if (oldest.storageSize() <= KeptRoom) {
-        // An empty place, else one of the same size, else the place filled longest ago.
-        StepStorage* into = nullptr;
-        for (StepStorage& spare : m_spares)
-            if (!spare.bytes || spare.size == oldest.storageSize()) {
-                into = &spare;
-                if (!spare.bytes)
-                    break;
-            }
-        if (!into) {
-            into = &m_spares[m_nextSpare];
-            m_nextSpare = (m_nextSpare + 1) % m_spares.size();
-        }
-        *into = oldest.releaseStorage();
-    }
+    keepSpare(oldest.releaseStorage());
     m_undo.pop_front();
+}
+
+void Journal::keepSpare(StepStorage storage)
+{
+    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
+    if (!storage.bytes || storage.size > KeptRoom)
+        return;
+    // An empty place, else one of the same size, else the place filled longest ago.
+    StepStorage* into = nullptr;
+    for (StepStorage& spare : m_spares)
+        if (!spare.bytes || spare.size == storage.size) {
+            into = &spare;
+            if (!spare.bytes)
+                break;
+        }
+    if (!into) {
+        into = &m_spares[m_nextSpare];
+        m_nextSpare = (m_nextSpare + 1) % m_spares.size();
+    }
+    *into = std::move(storage);
 }
 
 void Journal::applyCaps()
@@ -321,6 +352,7 @@ void Journal::clear()
     m_openWriteCount = m_openWriteRoom = 0;
     m_openBytes.reset();
     m_openSize = m_openCapacity = 0;
+    m_lastStepSize = 0;
     m_roomLength = 0;
     m_noted = 0;
     m_depth = 0;

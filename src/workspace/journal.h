@@ -39,19 +39,21 @@ public:
     bool mixed = false;
 
     JournalStep() = default;
-    // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
-    // every write's bytes, before then after, one after the other, then the name. The storage of a dropped step is
-    // used where it is large enough (see storageSize), else a new one is allocated; dropping a step is one free.
-    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
-                StepStorage reused = {});
+    // The step in storage whose first byteCount bytes already hold every write's bytes, before then after, where
+    // the writes say: the open step's own buffer as it stands, mostly, so that they are not copied again. The table
+    // of writes and the name go after them, in the same allocation (storage.size >= storageSize(...)); dropping a
+    // step is one free.
+    JournalStep(StepStorage storage, std::string_view stepName, int stepTag, std::span<const Write> stepWrites,
+                std::size_t byteCount);
     static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
     {
-        return writeCount * sizeof(Write) + byteCount + stepName.size();
+        return tableAt(byteCount) + writeCount * sizeof(Write) + stepName.size();
     }
 
     std::string_view name() const
     {
-        return {reinterpret_cast<const char*>(byteTable() + m_byteCount), m_nameLength};
+        return {reinterpret_cast<const char*>(m_storage.get() + tableAt(m_byteCount) + m_writeCount * sizeof(Write)),
+                m_nameLength};
     }
     std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
     std::span<Write> writes() { return {writeTable(), m_writeCount}; }
@@ -64,19 +66,16 @@ public:
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
     std::size_t storageSize() const { return m_storageSize; }
-    // Asks the processor for the start of the step's storage, for a later step to be written into it.
-    void prefetchStorage() const
-    {
-        constexpr std::size_t Line = 64, Lines = 16;
-        for (std::size_t at = 0; at < m_storageSize && at < Lines * Line; at += Line)
-            __builtin_prefetch(m_storage.get() + at, 1);
-    }
     // Gives up the step's allocation, for a later step to use again.
     StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
 
 private:
+    static std::size_t tableAt(std::size_t byteCount)
+    {
+        return (byteCount + alignof(Write) - 1) / alignof(Write) * alignof(Write);
+    }
     Write* writeTable() const;
-    std::uint8_t* byteTable() const { return m_storage.get() + m_writeCount * sizeof(Write); }
+    std::uint8_t* byteTable() const { return m_storage.get(); }
 
     std::unique_ptr<std::uint8_t[]> m_storage;
     std::size_t m_storageSize = 0;
@@ -258,6 +257,9 @@ private:
         return at;
     }
     void enlarge(std::size_t more);
+    void takeOpenStorage(std::size_t atLeast);
+    StepStorage* fittingSpare(std::size_t size);
+    void keepSpare(StepStorage storage);
     void enlargeWrites();
     std::string_view openName() const { return {m_openName.get(), m_openNameLength}; }
     std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
@@ -279,13 +281,15 @@ private:
     std::uint32_t m_noted = 0;
     std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
     std::size_t m_roomLength = 0; // of that room; 0 when there is none
-    // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
-    // last record read of each component; a finished step is copied out of them into storage of about its size.
+    // The step being recorded. Its bytes hold, besides the writes, the last record read of each component. A
+    // finished step keeps them where they are when they hold nothing else and are about its size, which they mostly
+    // are, as they are taken at the size of the step before; else the step is copied out into storage of its size.
     // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
     // the way of each write.
     std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
     std::size_t m_openSize = 0;
     std::size_t m_openCapacity = 0;
+    std::size_t m_lastStepSize = 0; // the storage the last step kept needed: what the next step's bytes are given
     std::unique_ptr<JournalStep::Write[]> m_openWrites;
     std::size_t m_openWriteCount = 0;
     std::size_t m_openWriteRoom = 0;
