@@ -12,7 +12,7 @@
 namespace velmora {
 
 JournalStep::JournalStep(StepStorage storage, std::string_view stepName, int stepTag,
-                         std::span<const Write> stepWrites, std::size_t byteCount)
+                         std::span<const Write> stepWrites, std::size_t byteCount) noexcept
     : tag(stepTag), m_storage(std::move(storage.bytes)), m_storageSize(storage.size),
       m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(stepName.size())
 {
@@ -68,10 +68,17 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
     m_noted = 0;
     if (!m_openBytes && m_lastStepSize > 0)
         takeOpenStorage(0);
-    // Mostly a dropped step's storage, last touched 100 steps ago: the processor fetches it while the action runs.
+    // Mostly a dropped step's storage, last touched 100 steps ago, as is the oldest step, which this one drops in a
+    // full journal: the processor fetches them while the action runs.
     constexpr std::size_t Line = 64, Lines = 16;
-    for (std::size_t at = 0; at < m_openCapacity && at < Lines * Line; at += Line)
+    const std::size_t fetched = std::min(m_openCapacity, Lines * Line);
+    for (std::size_t at = 0; at < fetched; at += Line)
         __builtin_prefetch(m_openBytes.get() + at, 1);
+    if (m_undo.size() >= MaxSteps) {
+        const auto* oldest = reinterpret_cast<const std::uint8_t*>(&m_undo.front());
+        __builtin_prefetch(oldest, 1);
+        __builtin_prefetch(oldest + sizeof(JournalStep) - 1, 1);
+    }
 }
 
 void Journal::endStep()
@@ -90,16 +97,23 @@ void Journal::endStep()
         // The rooms never overlap, so where they add up to all the open bytes they fill them without a gap, in
         // whatever order they were written: the step takes the bytes and the table of writes as they stand.
         const bool whole = total == m_openSize;
-        if (m_undo.size() >= MaxSteps)
-            dropOldest();
+        // The step that makes room for this one leaves storage mostly of its size, as actions repeat.
+        StepStorage freed = m_undo.size() >= MaxSteps ? takeOldest() : StepStorage{};
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
         // Not much larger than needed, so that what the caps count stays what the steps hold.
         const auto fits = [size](std::size_t room) { return room >= size && room - size <= size / 8; };
         StepStorage storage;
         if (whole && fits(m_openCapacity)) {
             storage = {std::move(m_openBytes), std::exchange(m_openCapacity, 0)};
+            // The next step's bytes, taken at this one's size.
+            if (fits(freed.size)) {
+                m_openBytes = std::move(freed.bytes);
+                m_openCapacity = freed.size;
+            }
         } else {
-            if (StepStorage* spare = fittingSpare(size))
+            if (fits(freed.size))
+                storage = std::exchange(freed, {});
+            else if (StepStorage* spare = fittingSpare(size))
                 storage = std::exchange(*spare, {});
             else
                 storage = {std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
@@ -117,11 +131,11 @@ void Journal::endStep()
             if (!fits(m_openCapacity))
                 keepSpare({std::move(m_openBytes), std::exchange(m_openCapacity, 0)});
         }
+        keepSpare(std::move(freed));
         m_lastStepSize = size;
-        JournalStep step(std::move(storage), openName(), m_openTag, open, total);
+        JournalStep& step = m_undo.emplace_back(std::move(storage), openName(), m_openTag, open, total);
         step.serial = ++m_stepsMade;
-        m_keptBytes += step.keptBytes();
-        m_undo.push_back(std::move(step));
+        m_keptBytes += total;
     }
     m_openWriteCount = 0;
     m_openSize = 0;
@@ -227,10 +241,16 @@ void Journal::forgetRead(Component c)
 
 void Journal::dropOldest()
 {
+    keepSpare(takeOldest());
+}
+
+StepStorage Journal::takeOldest()
+{
     JournalStep& oldest = m_undo.front();
     m_keptBytes -= oldest.keptBytes();
-    keepSpare(oldest.releaseStorage());
+    StepStorage storage = oldest.releaseStorage();
     m_undo.pop_front();
+    return storage;
 }
 
 void Journal::keepSpare(StepStorage storage)

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     // of writes and the name go after them, in the same allocation (storage.size >= storageSize(...)); dropping a
     // step is one free.
     JournalStep(StepStorage storage, std::string_view stepName, int stepTag, std::span<const Write> stepWrites,
-                std::size_t byteCount);
+                std::size_t byteCount) noexcept;
     static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
     {
         return tableAt(byteCount) + writeCount * sizeof(Write) + stepName.size();
@@ -97,12 +98,18 @@ public:
     JournalStep& back() { return (*this)[m_count - 1]; }
     const JournalStep& back() const { return (*this)[m_count - 1]; }
     // Only while there is room: size() < room.
-    void push_back(JournalStep&& step)
+    void push_back(JournalStep&& step) { emplace_back(std::move(step)); }
+    // Makes the new step in its place rather than moving it there.
+    template <class... Args>
+    JournalStep& emplace_back(Args&&... args) noexcept(std::is_nothrow_constructible_v<JournalStep, Args...>)
     {
         if (!m_slots)
             m_slots = std::make_unique<JournalStep[]>(m_room);
-        m_slots[slot(m_count)] = std::move(step);
+        JournalStep& at = m_slots[slot(m_count)];
+        std::destroy_at(&at);
+        std::construct_at(&at, std::forward<Args>(args)...);
         ++m_count;
+        return at;
     }
     void pop_front()
     {
@@ -273,6 +280,7 @@ private:
     const LastRead* noted(Component c) const { return isNoted(c) ? &m_lastRead[std::size_t(c)] : nullptr; }
     void dropRedo();
     void dropOldest();
+    StepStorage takeOldest();
 
     // What every recorded read and write uses comes first, together, so that a commit's few writes, between which
     // its system calls push the journal out of the processor's caches, fetch as few cache lines as they can.
@@ -293,20 +301,21 @@ private:
     std::unique_ptr<JournalStep::Write[]> m_openWrites;
     std::size_t m_openWriteCount = 0;
     std::size_t m_openWriteRoom = 0;
-    std::array<LastRead, ComponentCount> m_lastRead;
+    std::vector<JournalStep> m_redo; // here, as a step's first write asks whether there is any
     std::unique_ptr<char[]> m_openName;
     std::size_t m_openNameLength = 0;
     std::size_t m_openNameRoom = 0;
     int m_openTag = 0;
-
+    // What opening and ending a step uses besides, next: the lists, and the steps' storage to take again.
     StepRing m_undo{MaxSteps};
     std::uint64_t m_stepsMade = 0;
-    std::vector<JournalStep> m_redo;
     std::size_t m_keptBytes = 0; // of both lists
     // The storage of the last steps dropped for the caps: in a long run every new step replaces one, and actions
     // repeat, so a new step mostly finds one of its size here instead of being allocated while another is freed.
     std::array<StepStorage, 4> m_spares;
     std::size_t m_nextSpare = 0;
+    // Last, as a commit touches only the few of the components it reads and writes.
+    std::array<LastRead, ComponentCount> m_lastRead;
     static_assert(ComponentCount <= 32);
 };
 
