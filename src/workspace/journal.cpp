@@ -11,22 +11,19 @@
 
 namespace velmora {
 
-JournalStep::JournalStep(StepStorage storage, std::string_view stepName, int stepTag,
-                         std::span<const Write> stepWrites, std::size_t byteCount) noexcept
+JournalStep::JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
+                         std::size_t byteCount) noexcept
     : tag(stepTag), m_storage(std::move(storage.bytes)), m_storageSize(storage.size),
-      m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(stepName.size())
+      m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(nameLength)
 {
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     Write* table = std::uninitialized_default_construct_n(writeTable(), m_writeCount) - m_writeCount;
-    if (!stepWrites.empty())
-        std::memcpy(table, stepWrites.data(), stepWrites.size_bytes());
-    if (!stepName.empty())
-        std::memcpy(table + m_writeCount, stepName.data(), stepName.size());
+    std::memcpy(table, stepWrites.data(), stepWrites.size_bytes());
 }
 
 JournalStep::Write* JournalStep::writeTable() const
 {
-    return std::launder(reinterpret_cast<Write*>(m_storage.get() + tableAt(m_byteCount)));
+    return std::launder(reinterpret_cast<Write*>(m_storage.get() + tableAt(m_nameLength + m_byteCount)));
 }
 
 bool JournalStep::writesComponent(Component c) const
@@ -51,29 +48,26 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
 {
     if (m_depth++ > 0)
         return;
-    const std::size_t length = prefix.size() + subject.size();
-    if (length > m_openNameRoom) {
-        m_openName = std::make_unique_for_overwrite<char[]>(length);
-        m_openNameRoom = length;
-    }
-    if (!prefix.empty())
-        std::memcpy(m_openName.get(), prefix.data(), prefix.size());
-    if (!subject.empty())
-        std::memcpy(m_openName.get() + prefix.size(), subject.data(), subject.size());
-    m_openNameLength = length;
     m_openTag = tag;
     m_openWriteCount = 0;
-    m_openSize = 0;
     m_roomLength = 0;
     m_noted = 0;
-    if (!m_openBytes && m_lastStepSize > 0)
-        takeOpenStorage(0);
+    // The name goes first into the bytes the step keeps.
+    const std::size_t length = prefix.size() + subject.size();
+    m_openSize = 0;
+    if (!m_openBytes || m_openCapacity < length)
+        enlarge(length);
+    std::uint8_t* const bytes = m_openBytes.get();
+    if (!prefix.empty())
+        std::memcpy(bytes, prefix.data(), prefix.size());
+    if (!subject.empty())
+        std::memcpy(bytes + prefix.size(), subject.data(), subject.size());
+    m_openSize = m_openNameLength = length;
     // Mostly a dropped step's storage, last touched 100 steps ago, as is the oldest step, which this one drops in a
-    // full journal: the processor fetches them while the action runs.
-    constexpr std::size_t Line = 64, Lines = 16;
-    const std::size_t fetched = std::min(m_openCapacity, Lines * Line);
-    for (std::size_t at = 0; at < fetched; at += Line)
-        __builtin_prefetch(m_openBytes.get() + at, 1);
+    // full journal: the processor fetches them while the action runs (a fetch past the end is harmless).
+    constexpr std::size_t Line = 64, Lines = 8;
+    for (std::size_t k = 0; k < Lines; ++k)
+        __builtin_prefetch(bytes + k * Line, 1);
     if (m_undo.size() >= MaxSteps) {
         const auto* oldest = reinterpret_cast<const std::uint8_t*>(&m_undo.front());
         __builtin_prefetch(oldest, 1);
@@ -94,14 +88,22 @@ void Journal::endStep()
         std::size_t total = 0;
         for (const JournalStep::Write& w : open)
             total += 2 * w.length;
-        // The rooms never overlap, so where they add up to all the open bytes they fill them without a gap, in
-        // whatever order they were written: the step takes the bytes and the table of writes as they stand.
-        const bool whole = total == m_openSize;
-        // The step that makes room for this one leaves storage mostly of its size, as actions repeat.
-        StepStorage freed = m_undo.size() >= MaxSteps ? takeOldest() : StepStorage{};
+        const std::size_t named = m_openNameLength;
+        // The rooms never overlap, so where they add up to all the open bytes after the name they fill them without
+        // a gap, in whatever order they were written: the step takes the bytes and the table of writes as they
+        // stand.
+        const bool whole = named + total == m_openSize;
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
         // Not much larger than needed, so that what the caps count stays what the steps hold.
         const auto fits = [size](std::size_t room) { return room >= size && room - size <= size / 8; };
+        // The step this one replaces in a full journal leaves storage mostly of its size, as actions repeat.
+        const bool full = m_undo.size() >= MaxSteps;
+        StepStorage freed;
+        if (full) {
+            JournalStep& oldest = m_undo.front();
+            m_keptBytes -= oldest.keptBytes();
+            freed = oldest.releaseStorage();
+        }
         StepStorage storage;
         if (whole && fits(m_openCapacity)) {
             storage = {std::move(m_openBytes), std::exchange(m_openCapacity, 0)};
@@ -118,9 +120,10 @@ void Journal::endStep()
             else
                 storage = {std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
             if (whole) {
-                std::memcpy(storage.bytes.get(), m_openBytes.get(), total);
+                std::memcpy(storage.bytes.get(), m_openBytes.get(), named + total);
             } else {
-                std::size_t at = 0;
+                std::memcpy(storage.bytes.get(), m_openBytes.get(), named);
+                std::size_t at = named;
                 for (JournalStep::Write& w : std::span(m_openWrites.get(), m_openWriteCount)) {
                     std::memcpy(storage.bytes.get() + at, m_openBytes.get() + w.offset, 2 * w.length);
                     w.offset = at;
@@ -131,14 +134,16 @@ void Journal::endStep()
             if (!fits(m_openCapacity))
                 keepSpare({std::move(m_openBytes), std::exchange(m_openCapacity, 0)});
         }
-        keepSpare(std::move(freed));
+        if (freed.bytes)
+            keepSpare(std::move(freed));
         m_lastStepSize = size;
-        JournalStep& step = m_undo.emplace_back(std::move(storage), openName(), m_openTag, open, total);
+        JournalStep& step = full ? m_undo.replaceOldest(std::move(storage), named, m_openTag, open, total)
+                                 : m_undo.emplace_back(std::move(storage), named, m_openTag, open, total);
         step.serial = ++m_stepsMade;
         m_keptBytes += total;
     }
     m_openWriteCount = 0;
-    m_openSize = 0;
+    m_openSize = m_openNameLength = 0;
     if (m_openCapacity > KeptRoom) {
         m_openBytes.reset();
         m_openCapacity = 0;
@@ -147,7 +152,8 @@ void Journal::endStep()
         m_openWrites.reset();
         m_openWriteRoom = 0;
     }
-    applyCaps();
+    if (m_keptBytes > MaxBytes)
+        applyCaps();
 }
 
 void Journal::takeOpenStorage(std::size_t atLeast)
@@ -174,7 +180,7 @@ StepStorage* Journal::fittingSpare(std::size_t size)
 void Journal::enlarge(std::size_t more)
 {
     if (!m_openBytes) {
-        takeOpenStorage(more);
+        takeOpenStorage(m_openSize + more);
         return;
     }
     const std::size_t capacity = std::max(2 * m_openCapacity, m_openSize + more);
@@ -366,8 +372,7 @@ void Journal::clear()
 {
     m_undo.clear();
     m_redo.clear();
-    m_openName.reset();
-    m_openNameLength = m_openNameRoom = 0;
+    m_openNameLength = 0;
     m_openWrites.reset();
     m_openWriteCount = m_openWriteRoom = 0;
     m_openBytes.reset();

@@ -30,7 +30,7 @@ public:
     struct Write {
         Component component;
         std::int64_t index;
-        std::size_t offset; // of its before bytes in the step's bytes; its after bytes follow them
+        std::size_t offset; // of its before bytes in the step's storage; its after bytes follow them
         std::size_t length;
     };
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
@@ -40,29 +40,24 @@ public:
     bool mixed = false;
 
     JournalStep() = default;
-    // The step in storage whose first byteCount bytes already hold every write's bytes, before then after, where
-    // the writes say: the open step's own buffer as it stands, mostly, so that they are not copied again. The table
-    // of writes and the name go after them, in the same allocation (storage.size >= storageSize(...)); dropping a
-    // step is one free.
-    JournalStep(StepStorage storage, std::string_view stepName, int stepTag, std::span<const Write> stepWrites,
+    // The step in storage that already holds its name (nameLength bytes) and then byteCount bytes of its writes,
+    // before then after, where the writes say: mostly the open step's own storage as it stands, so that nothing of
+    // it is copied again. The table of writes goes after them, in the same allocation (storage.size >=
+    // storageSize(...)); dropping a step is one free.
+    JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
                 std::size_t byteCount) noexcept;
     static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
     {
-        return tableAt(byteCount) + writeCount * sizeof(Write) + stepName.size();
+        return tableAt(stepName.size() + byteCount) + writeCount * sizeof(Write);
     }
 
-    std::string_view name() const
-    {
-        return {reinterpret_cast<const char*>(m_storage.get() + tableAt(m_byteCount) + m_writeCount * sizeof(Write)),
-                m_nameLength};
-    }
+    std::string_view name() const { return {reinterpret_cast<const char*>(m_storage.get()), m_nameLength}; }
     std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
     std::span<Write> writes() { return {writeTable(), m_writeCount}; }
-    std::span<std::uint8_t> bytes() { return {byteTable(), m_byteCount}; }
-    std::span<const std::uint8_t> before(const Write& w) const { return {byteTable() + w.offset, w.length}; }
+    std::span<const std::uint8_t> before(const Write& w) const { return {m_storage.get() + w.offset, w.length}; }
     std::span<const std::uint8_t> after(const Write& w) const
     {
-        return {byteTable() + w.offset + w.length, w.length};
+        return {m_storage.get() + w.offset + w.length, w.length};
     }
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
@@ -71,12 +66,8 @@ public:
     StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
 
 private:
-    static std::size_t tableAt(std::size_t byteCount)
-    {
-        return (byteCount + alignof(Write) - 1) / alignof(Write) * alignof(Write);
-    }
+    static std::size_t tableAt(std::size_t end) { return (end + alignof(Write) - 1) / alignof(Write) * alignof(Write); }
     Write* writeTable() const;
-    std::uint8_t* byteTable() const { return m_storage.get(); }
 
     std::unique_ptr<std::uint8_t[]> m_storage;
     std::size_t m_storageSize = 0;
@@ -109,6 +100,16 @@ public:
         std::destroy_at(&at);
         std::construct_at(&at, std::forward<Args>(args)...);
         ++m_count;
+        return at;
+    }
+    // In a full ring: drops the oldest, whose storage was released, and makes the new step in its place.
+    template <class... Args>
+    JournalStep& replaceOldest(Args&&... args) noexcept(std::is_nothrow_constructible_v<JournalStep, Args...>)
+    {
+        JournalStep& at = m_slots[m_first];
+        std::destroy_at(&at);
+        std::construct_at(&at, std::forward<Args>(args)...);
+        m_first = slot(1);
         return at;
     }
     void pop_front()
@@ -268,7 +269,7 @@ private:
     StepStorage* fittingSpare(std::size_t size);
     void keepSpare(StepStorage storage);
     void enlargeWrites();
-    std::string_view openName() const { return {m_openName.get(), m_openNameLength}; }
+    std::string_view openName() const { return {reinterpret_cast<const char*>(m_openBytes.get()), m_openNameLength}; }
     std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
     {
         m_roomAt = at;
@@ -289,9 +290,10 @@ private:
     std::uint32_t m_noted = 0;
     std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
     std::size_t m_roomLength = 0; // of that room; 0 when there is none
-    // The step being recorded. Its bytes hold, besides the writes, the last record read of each component. A
-    // finished step keeps them where they are when they hold nothing else and are about its size, which they mostly
-    // are, as they are taken at the size of the step before; else the step is copied out into storage of its size.
+    // The step being recorded. Its bytes hold its name, then its writes and the last record read of each component.
+    // A finished step keeps them where they are when they hold nothing else and are about its size, which they
+    // mostly are, as they are taken at the size of the step before; else the step is copied out into storage of its
+    // size.
     // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
     // the way of each write.
     std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
@@ -302,9 +304,7 @@ private:
     std::size_t m_openWriteCount = 0;
     std::size_t m_openWriteRoom = 0;
     std::vector<JournalStep> m_redo; // here, as a step's first write asks whether there is any
-    std::unique_ptr<char[]> m_openName;
-    std::size_t m_openNameLength = 0;
-    std::size_t m_openNameRoom = 0;
+    std::size_t m_openNameLength = 0; // the name comes first in the open bytes
     int m_openTag = 0;
     // What opening and ending a step uses besides, next: the lists, and the steps' storage to take again.
     StepRing m_undo{MaxSteps};
