@@ -8,6 +8,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 namespace velmora {
 
@@ -65,9 +66,10 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
     m_openSize = m_openNameLength = length;
     // Mostly a dropped step's storage, last touched 100 steps ago, as is the oldest step, which this one drops in a
     // full journal: the processor fetches them while the action runs (a fetch past the end is harmless).
-    constexpr std::size_t Line = 64, Lines = 8;
-    for (std::size_t k = 0; k < Lines; ++k)
-        __builtin_prefetch(bytes + k * Line, 1);
+    constexpr std::size_t Line = 64;
+    [bytes]<std::size_t... k>(std::index_sequence<k...>) {
+        (__builtin_prefetch(bytes + k * Line, 1), ...);
+    }(std::make_index_sequence<8>());
     if (m_undo.size() >= MaxSteps) {
         const auto* oldest = reinterpret_cast<const std::uint8_t*>(&m_undo.front());
         __builtin_prefetch(oldest, 1);
