@@ -165,12 +165,16 @@ public:
     // Inline, as every recorded write passes here: the writer's own read just before is the usual case.
     std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known)
     {
-        const LastRead& last = m_lastRead[std::size_t(c)];
+        LastRead& last = m_lastRead[std::size_t(c)];
         if (!(isNoted(c) && last.pending && last.index == index && last.length == length))
             return roomFor(c, index, length, known);
         known = true;
+        last.pending = false; // the write's now: a read before it is recorded takes a room of its own
         return roomAt(last.offset, length);
     }
+    // The room handed out and not yet recorded or given back, where it lies now: a record read meanwhile (as
+    // storing a write may) can move the open step's bytes.
+    std::span<std::uint8_t> heldRoom() { return {m_openBytes.get() + m_roomAt, 2 * m_roomLength}; }
     void record(Component c, std::int64_t index)
     {
         if (!recording() || m_roomLength == 0)

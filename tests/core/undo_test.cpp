@@ -339,6 +339,37 @@ TEST_F(UndoTest, AtMostAHundredStepsAreKeptOldestDroppedFirst)
     EXPECT_TRUE(files() == states[1]) << "the first step was dropped";
 }
 
+// Opened for editing in memory, storing a person renamed first reads the name the save held, a read the open step
+// notes too: what the step keeps of the write must still be the write's own bytes, however small the step's bytes
+// were taken.
+TEST(UndoInMemory, AStepThatRenamesAPersonKeepsWhatItWrote)
+{
+    TempDir dir;
+    const auto path = writeSave(dir, MakeSampleSave(smallWorld()));
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path, Workspace::OpenFor::EditingInMemory).opened());
+    for (std::int32_t staff = 1; staff <= 3; ++staff) {
+        SCOPED_TRACE(staff);
+        const auto player = ws.read<PlayerRecord>(0);
+        const auto before = ws.read<StaffRecord>(staff);
+        ASSERT_TRUE(player && before);
+        {
+            JournalScope small(ws.journal(), "a small step"); // the next step's bytes are taken at its size
+            ASSERT_TRUE(ws.write(0, *player));
+        }
+        StaffRecord renamed = *before;
+        renamed.set(staff_fields::FirstNameIndex, before->get(staff_fields::FirstNameIndex) + 1);
+        {
+            JournalScope step(ws.journal(), "a rename");
+            ASSERT_TRUE(ws.write(staff, renamed));
+        }
+        ASSERT_TRUE(ws.journal().undo(ws).done);
+        EXPECT_EQ(ws.read<StaffRecord>(staff)->bytes, before->bytes);
+        ASSERT_TRUE(ws.journal().redo(ws).done);
+        EXPECT_EQ(ws.read<StaffRecord>(staff)->bytes, renamed.bytes);
+    }
+}
+
 TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
 {
     Journal journal;
