@@ -92,8 +92,9 @@ public:
     void push_back(JournalStep&& step) { emplace_back(std::move(step)); }
     // Makes the new step in its place rather than moving it there.
     template <class... Args>
-    JournalStep& emplace_back(Args&&... args) noexcept(std::is_nothrow_constructible_v<JournalStep, Args...>)
+    JournalStep& emplace_back(Args&&... args)
     {
+        static_assert(std::is_nothrow_constructible_v<JournalStep, Args...>); // the place is never left empty
         if (!m_slots)
             m_slots = std::make_unique<JournalStep[]>(m_room);
         JournalStep& at = m_slots[slot(m_count)];
@@ -104,8 +105,9 @@ public:
     }
     // In a full ring: drops the oldest, whose storage was released, and makes the new step in its place.
     template <class... Args>
-    JournalStep& replaceOldest(Args&&... args) noexcept(std::is_nothrow_constructible_v<JournalStep, Args...>)
+    JournalStep& replaceOldest(Args&&... args)
     {
+        static_assert(std::is_nothrow_constructible_v<JournalStep, Args...>);
         JournalStep& at = m_slots[m_first];
         std::destroy_at(&at);
         std::construct_at(&at, std::forward<Args>(args)...);
@@ -297,10 +299,9 @@ private:
     // The step being recorded. Its bytes hold its name, then its writes and the last record read of each component.
     // A finished step keeps them where they are when they hold nothing else and are about its size, which they
     // mostly are, as they are taken at the size of the step before; else the step is copied out into storage of its
-    // size.
-    // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
-    // the way of each write.
-    std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
+    // size. Plain buffers, not a string and a vector: their growing need not clear what is written over, and is out
+    // of the way of each write.
+    std::unique_ptr<std::uint8_t[]> m_openBytes;
     std::size_t m_openSize = 0;
     std::size_t m_openCapacity = 0;
     std::size_t m_lastStepSize = 0; // the storage the last step kept needed: what the next step's bytes are given
