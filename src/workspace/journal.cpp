@@ -6,31 +6,25 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
+#include <utility>
 
 namespace velmora {
 
-JournalStep::JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
-                         StepStorage reused)
-    : tag(stepTag), m_writeCount(writeCount), m_byteCount(byteCount), m_nameLength(stepName.size())
+JournalStep::JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
+                         std::size_t byteCount) noexcept
+    : tag(stepTag), m_storage(std::move(storage.bytes)), m_storageSize(storage.size),
+      m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(nameLength)
 {
-    const std::size_t size = storageSize(stepName, writeCount, byteCount);
-    if (reused.bytes && reused.size >= size) {
-        m_storage = std::move(reused.bytes);
-        m_storageSize = reused.size;
-    } else {
-        m_storage = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        m_storageSize = size;
-    }
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    std::uninitialized_default_construct_n(writeTable(), writeCount);
-    if (!stepName.empty())
-        std::memcpy(byteTable() + byteCount, stepName.data(), stepName.size());
+    Write* table = std::uninitialized_default_construct_n(writeTable(), m_writeCount) - m_writeCount;
+    std::memcpy(table, stepWrites.data(), stepWrites.size_bytes());
 }
 
 JournalStep::Write* JournalStep::writeTable() const
 {
-    return std::launder(reinterpret_cast<Write*>(m_storage.get()));
+    return std::launder(reinterpret_cast<Write*>(m_storage.get() + tableAt(m_nameLength + m_byteCount)));
 }
 
 bool JournalStep::writesComponent(Component c) const
@@ -55,24 +49,32 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
 {
     if (m_depth++ > 0)
         return;
-    const std::size_t length = prefix.size() + subject.size();
-    if (length > m_openNameRoom) {
-        m_openName = std::make_unique_for_overwrite<char[]>(length);
-        m_openNameRoom = length;
-    }
-    if (!prefix.empty())
-        std::memcpy(m_openName.get(), prefix.data(), prefix.size());
-    if (!subject.empty())
-        std::memcpy(m_openName.get() + prefix.size(), subject.data(), subject.size());
-    m_openNameLength = length;
     m_openTag = tag;
     m_openWriteCount = 0;
-    m_openSize = 0;
     m_roomLength = 0;
     m_noted = 0;
-    // In a full journal the step is mostly made in the storage of the oldest, last touched 100 steps ago.
-    if (m_undo.size() >= MaxSteps)
-        m_undo.front().prefetchStorage();
+    // The name goes first into the bytes the step keeps.
+    const std::size_t length = prefix.size() + subject.size();
+    m_openSize = 0;
+    if (!m_openBytes || m_openCapacity < length)
+        enlarge(length);
+    std::uint8_t* const bytes = m_openBytes.get();
+    if (!prefix.empty())
+        std::memcpy(bytes, prefix.data(), prefix.size());
+    if (!subject.empty())
+        std::memcpy(bytes + prefix.size(), subject.data(), subject.size());
+    m_openSize = m_openNameLength = length;
+    // Mostly a dropped step's storage, last touched 100 steps ago, as is the oldest step, which this one drops in a
+    // full journal: the processor fetches them while the action runs (a fetch past the end is harmless).
+    constexpr std::size_t Line = 64;
+    [bytes]<std::size_t... k>(std::index_sequence<k...>) {
+        (__builtin_prefetch(bytes + k * Line, 1), ...);
+    }(std::make_index_sequence<8>());
+    if (m_undo.size() >= MaxSteps) {
+        const auto* oldest = reinterpret_cast<const std::uint8_t*>(&m_undo.front());
+        __builtin_prefetch(oldest, 1);
+        __builtin_prefetch(oldest + sizeof(JournalStep) - 1, 1);
+    }
 }
 
 void Journal::endStep()
@@ -88,42 +90,62 @@ void Journal::endStep()
         std::size_t total = 0;
         for (const JournalStep::Write& w : open)
             total += 2 * w.length;
-        // The rooms never overlap, so where they add up to all the open bytes they fill them without a gap, in
-        // whatever order they were written: the step takes the bytes and the table of writes as they stand.
-        const bool whole = total == m_openSize;
-        // The step that makes room for this one gives it its storage, as a step of the same action is mostly of
-        // the same size.
-        if (m_undo.size() >= MaxSteps)
-            dropOldest();
+        const std::size_t named = m_openNameLength;
+        // The rooms never overlap, so where they add up to all the open bytes after the name they fill them without
+        // a gap, in whatever order they were written: the step takes the bytes and the table of writes as they
+        // stand.
+        const bool whole = named + total == m_openSize;
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
         // Not much larger than needed, so that what the caps count stays what the steps hold.
-        StepStorage reused;
-        for (StepStorage& spare : m_spares)
-            if (spare.bytes && spare.size >= size && spare.size - size <= size / 8) {
-                reused = std::exchange(spare, {});
-                break;
-            }
-        JournalStep step(openName(), m_openTag, open.size(), total, std::move(reused));
-        const std::span<JournalStep::Write> writes = step.writes();
-        const std::span<std::uint8_t> bytes = step.bytes();
-        if (whole) {
-            std::memcpy(writes.data(), open.data(), writes.size_bytes());
-            std::memcpy(bytes.data(), m_openBytes.get(), total);
-        } else {
-            std::size_t at = 0;
-            for (std::size_t k = 0; k < writes.size(); ++k) {
-                const JournalStep::Write& w = open[k];
-                writes[k] = {w.component, w.index, at, w.length};
-                std::memcpy(bytes.data() + at, m_openBytes.get() + w.offset, 2 * w.length);
-                at += 2 * w.length;
-            }
+        const auto fits = [size](std::size_t room) { return room >= size && room - size <= size / 8; };
+        // The step this one replaces in a full journal leaves storage mostly of its size, as actions repeat.
+        const bool full = m_undo.size() >= MaxSteps;
+        StepStorage freed;
+        if (full) {
+            JournalStep& oldest = m_undo.front();
+            m_keptBytes -= oldest.keptBytes();
+            freed = oldest.releaseStorage();
         }
+        StepStorage storage;
+        if (whole && fits(m_openCapacity)) {
+            storage = {std::move(m_openBytes), std::exchange(m_openCapacity, 0)};
+            // The next step's bytes, taken at this one's size.
+            if (fits(freed.size)) {
+                m_openBytes = std::move(freed.bytes);
+                m_openCapacity = freed.size;
+            }
+        } else {
+            if (fits(freed.size))
+                storage = std::exchange(freed, {});
+            else if (StepStorage* spare = fittingSpare(size))
+                storage = std::exchange(*spare, {});
+            else
+                storage = {std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+            if (whole) {
+                std::memcpy(storage.bytes.get(), m_openBytes.get(), named + total);
+            } else {
+                std::memcpy(storage.bytes.get(), m_openBytes.get(), named);
+                std::size_t at = named;
+                for (JournalStep::Write& w : std::span(m_openWrites.get(), m_openWriteCount)) {
+                    std::memcpy(storage.bytes.get() + at, m_openBytes.get() + w.offset, 2 * w.length);
+                    w.offset = at;
+                    at += 2 * w.length;
+                }
+            }
+            // Of another size than the step: the next step's bytes are taken at this one's size instead.
+            if (!fits(m_openCapacity))
+                keepSpare({std::move(m_openBytes), std::exchange(m_openCapacity, 0)});
+        }
+        if (freed.bytes)
+            keepSpare(std::move(freed));
+        m_lastStepSize = size;
+        JournalStep& step = full ? m_undo.replaceOldest(std::move(storage), named, m_openTag, open, total)
+                                 : m_undo.emplace_back(std::move(storage), named, m_openTag, open, total);
         step.serial = ++m_stepsMade;
-        m_keptBytes += step.keptBytes();
-        m_undo.push_back(std::move(step));
+        m_keptBytes += total;
     }
     m_openWriteCount = 0;
-    m_openSize = 0;
+    m_openSize = m_openNameLength = 0;
     if (m_openCapacity > KeptRoom) {
         m_openBytes.reset();
         m_openCapacity = 0;
@@ -132,12 +154,38 @@ void Journal::endStep()
         m_openWrites.reset();
         m_openWriteRoom = 0;
     }
-    applyCaps();
+    if (m_keptBytes > MaxBytes)
+        applyCaps();
+}
+
+void Journal::takeOpenStorage(std::size_t atLeast)
+{
+    const std::size_t size = std::max(atLeast, m_lastStepSize);
+    if (StepStorage* spare = fittingSpare(size)) {
+        m_openCapacity = spare->size;
+        m_openBytes = std::move(spare->bytes);
+        *spare = {};
+    } else {
+        m_openBytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        m_openCapacity = size;
+    }
+}
+
+StepStorage* Journal::fittingSpare(std::size_t size)
+{
+    for (StepStorage& spare : m_spares)
+        if (spare.bytes && spare.size >= size && spare.size - size <= size / 8)
+            return &spare;
+    return nullptr;
 }
 
 void Journal::enlarge(std::size_t more)
 {
-    const std::size_t capacity = std::max({2 * m_openCapacity, m_openSize + more, std::size_t(4096)});
+    if (!m_openBytes) {
+        takeOpenStorage(m_openSize + more);
+        return;
+    }
+    const std::size_t capacity = std::max(2 * m_openCapacity, m_openSize + more);
     auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     if (m_openSize > 0)
         std::memcpy(larger.get(), m_openBytes.get(), m_openSize);
@@ -201,25 +249,36 @@ void Journal::forgetRead(Component c)
 
 void Journal::dropOldest()
 {
+    keepSpare(takeOldest());
+}
+
+StepStorage Journal::takeOldest()
+{
     JournalStep& oldest = m_undo.front();
     m_keptBytes -= oldest.keptBytes();
-    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
-    if (oldest.storageSize() <= KeptRoom) {
-        // An empty place, else one of the same size, else the place filled longest ago.
-        StepStorage* into = nullptr;
-        for (StepStorage& spare : m_spares)
-            if (!spare.bytes || spare.size == oldest.storageSize()) {
-                into = &spare;
-                if (!spare.bytes)
-                    break;
-            }
-        if (!into) {
-            into = &m_spares[m_nextSpare];
-            m_nextSpare = (m_nextSpare + 1) % m_spares.size();
-        }
-        *into = oldest.releaseStorage();
-    }
+    StepStorage storage = oldest.releaseStorage();
     m_undo.pop_front();
+    return storage;
+}
+
+void Journal::keepSpare(StepStorage storage)
+{
+    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
+    if (!storage.bytes || storage.size > KeptRoom)
+        return;
+    // An empty place, else one of the same size, else the place filled longest ago.
+    StepStorage* into = nullptr;
+    for (StepStorage& spare : m_spares)
+        if (!spare.bytes || spare.size == storage.size) {
+            into = &spare;
+            if (!spare.bytes)
+                break;
+        }
+    if (!into) {
+        into = &m_spares[m_nextSpare];
+        m_nextSpare = (m_nextSpare + 1) % m_spares.size();
+    }
+    *into = std::move(storage);
 }
 
 void Journal::applyCaps()
@@ -315,12 +374,12 @@ void Journal::clear()
 {
     m_undo.clear();
     m_redo.clear();
-    m_openName.reset();
-    m_openNameLength = m_openNameRoom = 0;
+    m_openNameLength = 0;
     m_openWrites.reset();
     m_openWriteCount = m_openWriteRoom = 0;
     m_openBytes.reset();
     m_openSize = m_openCapacity = 0;
+    m_lastStepSize = 0;
     m_roomLength = 0;
     m_noted = 0;
     m_depth = 0;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     struct Write {
         Component component;
         std::int64_t index;
-        std::size_t offset; // of its before bytes in the step's bytes; its after bytes follow them
+        std::size_t offset; // of its before bytes in the step's storage; its after bytes follow them
         std::size_t length;
     };
     int tag = 0; // the caller's kind of action, handed back when the step is undone or redone
@@ -39,44 +40,34 @@ public:
     bool mixed = false;
 
     JournalStep() = default;
-    // Room for writeCount writes and byteCount bytes, and the name, in one allocation: the table of writes, then
-    // every write's bytes, before then after, one after the other, then the name. The storage of a dropped step is
-    // used where it is large enough (see storageSize), else a new one is allocated; dropping a step is one free.
-    JournalStep(std::string_view stepName, int stepTag, std::size_t writeCount, std::size_t byteCount,
-                StepStorage reused = {});
+    // The step in storage that already holds its name (nameLength bytes) and then byteCount bytes of its writes,
+    // before then after, where the writes say: mostly the open step's own storage as it stands, so that nothing of
+    // it is copied again. The table of writes goes after them, in the same allocation (storage.size >=
+    // storageSize(...)); dropping a step is one free.
+    JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
+                std::size_t byteCount) noexcept;
     static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
     {
-        return writeCount * sizeof(Write) + byteCount + stepName.size();
+        return tableAt(stepName.size() + byteCount) + writeCount * sizeof(Write);
     }
 
-    std::string_view name() const
-    {
-        return {reinterpret_cast<const char*>(byteTable() + m_byteCount), m_nameLength};
-    }
+    std::string_view name() const { return {reinterpret_cast<const char*>(m_storage.get()), m_nameLength}; }
     std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
     std::span<Write> writes() { return {writeTable(), m_writeCount}; }
-    std::span<std::uint8_t> bytes() { return {byteTable(), m_byteCount}; }
-    std::span<const std::uint8_t> before(const Write& w) const { return {byteTable() + w.offset, w.length}; }
+    std::span<const std::uint8_t> before(const Write& w) const { return {m_storage.get() + w.offset, w.length}; }
     std::span<const std::uint8_t> after(const Write& w) const
     {
-        return {byteTable() + w.offset + w.length, w.length};
+        return {m_storage.get() + w.offset + w.length, w.length};
     }
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
     std::size_t storageSize() const { return m_storageSize; }
-    // Asks the processor for the start of the step's storage, for a later step to be written into it.
-    void prefetchStorage() const
-    {
-        constexpr std::size_t Line = 64, Lines = 16;
-        for (std::size_t at = 0; at < m_storageSize && at < Lines * Line; at += Line)
-            __builtin_prefetch(m_storage.get() + at, 1);
-    }
     // Gives up the step's allocation, for a later step to use again.
     StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
 
 private:
+    static std::size_t tableAt(std::size_t end) { return (end + alignof(Write) - 1) / alignof(Write) * alignof(Write); }
     Write* writeTable() const;
-    std::uint8_t* byteTable() const { return m_storage.get() + m_writeCount * sizeof(Write); }
 
     std::unique_ptr<std::uint8_t[]> m_storage;
     std::size_t m_storageSize = 0;
@@ -98,12 +89,30 @@ public:
     JournalStep& back() { return (*this)[m_count - 1]; }
     const JournalStep& back() const { return (*this)[m_count - 1]; }
     // Only while there is room: size() < room.
-    void push_back(JournalStep&& step)
+    void push_back(JournalStep&& step) { emplace_back(std::move(step)); }
+    // Makes the new step in its place rather than moving it there.
+    template <class... Args>
+    JournalStep& emplace_back(Args&&... args)
     {
+        static_assert(std::is_nothrow_constructible_v<JournalStep, Args...>); // the place is never left empty
         if (!m_slots)
             m_slots = std::make_unique<JournalStep[]>(m_room);
-        m_slots[slot(m_count)] = std::move(step);
+        JournalStep& at = m_slots[slot(m_count)];
+        std::destroy_at(&at);
+        std::construct_at(&at, std::forward<Args>(args)...);
         ++m_count;
+        return at;
+    }
+    // In a full ring: drops the oldest, whose storage was released, and makes the new step in its place.
+    template <class... Args>
+    JournalStep& replaceOldest(Args&&... args)
+    {
+        static_assert(std::is_nothrow_constructible_v<JournalStep, Args...>);
+        JournalStep& at = m_slots[m_first];
+        std::destroy_at(&at);
+        std::construct_at(&at, std::forward<Args>(args)...);
+        m_first = slot(1);
+        return at;
     }
     void pop_front()
     {
@@ -158,12 +167,16 @@ public:
     // Inline, as every recorded write passes here: the writer's own read just before is the usual case.
     std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known)
     {
-        const LastRead& last = m_lastRead[std::size_t(c)];
+        LastRead& last = m_lastRead[std::size_t(c)];
         if (!(isNoted(c) && last.pending && last.index == index && last.length == length))
             return roomFor(c, index, length, known);
         known = true;
+        last.pending = false; // the write's now: a read before it is recorded takes a room of its own
         return roomAt(last.offset, length);
     }
+    // The room handed out and not yet recorded or given back, where it lies now: a record read meanwhile (as
+    // storing a write may) can move the open step's bytes.
+    std::span<std::uint8_t> heldRoom() { return {m_openBytes.get() + m_roomAt, 2 * m_roomLength}; }
     void record(Component c, std::int64_t index)
     {
         if (!recording() || m_roomLength == 0)
@@ -258,8 +271,11 @@ private:
         return at;
     }
     void enlarge(std::size_t more);
+    void takeOpenStorage(std::size_t atLeast);
+    StepStorage* fittingSpare(std::size_t size);
+    void keepSpare(StepStorage storage);
     void enlargeWrites();
-    std::string_view openName() const { return {m_openName.get(), m_openNameLength}; }
+    std::string_view openName() const { return {reinterpret_cast<const char*>(m_openBytes.get()), m_openNameLength}; }
     std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
     {
         m_roomAt = at;
@@ -271,6 +287,7 @@ private:
     const LastRead* noted(Component c) const { return isNoted(c) ? &m_lastRead[std::size_t(c)] : nullptr; }
     void dropRedo();
     void dropOldest();
+    StepStorage takeOldest();
 
     // What every recorded read and write uses comes first, together, so that a commit's few writes, between which
     // its system calls push the journal out of the processor's caches, fetch as few cache lines as they can.
@@ -279,30 +296,31 @@ private:
     std::uint32_t m_noted = 0;
     std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
     std::size_t m_roomLength = 0; // of that room; 0 when there is none
-    // The step being recorded. Its buffers keep their room from step to step and hold, besides the writes, the
-    // last record read of each component; a finished step is copied out of them into storage of about its size.
-    // Plain buffers, not a string and a vector: what a step does with them is a copy, and their growing is out of
-    // the way of each write.
-    std::unique_ptr<std::uint8_t[]> m_openBytes; // not a vector: growing it need not clear what is written over
+    // The step being recorded. Its bytes hold its name, then its writes and the last record read of each component.
+    // A finished step keeps them where they are when they hold nothing else and are about its size, which they
+    // mostly are, as they are taken at the size of the step before; else the step is copied out into storage of its
+    // size. Plain buffers, not a string and a vector: their growing need not clear what is written over, and is out
+    // of the way of each write.
+    std::unique_ptr<std::uint8_t[]> m_openBytes;
     std::size_t m_openSize = 0;
     std::size_t m_openCapacity = 0;
+    std::size_t m_lastStepSize = 0; // the storage the last step kept needed: what the next step's bytes are given
     std::unique_ptr<JournalStep::Write[]> m_openWrites;
     std::size_t m_openWriteCount = 0;
     std::size_t m_openWriteRoom = 0;
-    std::array<LastRead, ComponentCount> m_lastRead;
-    std::unique_ptr<char[]> m_openName;
-    std::size_t m_openNameLength = 0;
-    std::size_t m_openNameRoom = 0;
+    std::vector<JournalStep> m_redo; // here, as a step's first write asks whether there is any
+    std::size_t m_openNameLength = 0; // the name comes first in the open bytes
     int m_openTag = 0;
-
+    // What opening and ending a step uses besides, next: the lists, and the steps' storage to take again.
     StepRing m_undo{MaxSteps};
     std::uint64_t m_stepsMade = 0;
-    std::vector<JournalStep> m_redo;
     std::size_t m_keptBytes = 0; // of both lists
     // The storage of the last steps dropped for the caps: in a long run every new step replaces one, and actions
     // repeat, so a new step mostly finds one of its size here instead of being allocated while another is freed.
     std::array<StepStorage, 4> m_spares;
     std::size_t m_nextSpare = 0;
+    // Last, as a commit touches only the few of the components it reads and writes.
+    std::array<LastRead, ComponentCount> m_lastRead;
     static_assert(ComponentCount <= 32);
 };
 

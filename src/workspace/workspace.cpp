@@ -185,12 +185,15 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
     const std::size_t n = bytes.size();
     bool known = false;
     const std::span<std::uint8_t> kept = m_journal.room(c, index, n, known);
-    const std::span before = kept.first(n), after = kept.last(n);
-    if (!known && readComponent(c, at, before) != n) {
+    if (!known && readComponent(c, at, kept.first(n)) != n) {
         m_journal.discard();
         return false;
     }
-    if (store(c, index, bytes)) {
+    const bool stored = store(c, index, bytes);
+    // Storing may read a record (a renamed person's name as the save held it) into the step, moving its bytes.
+    const std::span<std::uint8_t> held = m_journal.heldRoom();
+    const std::span before = held.first(n), after = held.last(n);
+    if (stored) {
         // memcpy, not a ranges copy: GCC makes the latter a loop of single bytes here.
         std::memcpy(after.data(), bytes.data(), n);
         m_journal.record(c, index);

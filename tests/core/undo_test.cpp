@@ -73,11 +73,14 @@ protected:
     Files opened;
 };
 
-// Random runs of every kind of action, undo and redo, each checked against the files each step left behind.
+// Random runs of every kind of action, undo and redo, each checked against the files each step left behind; the
+// last run long enough that the oldest steps are dropped and new ones are made in their storage.
 TEST_F(UndoTest, RandomRunsOfActionsUndoAndRedoToTheFilesOfEachStep)
 {
-    for (std::uint32_t seed : {1u, 2u, 3u}) {
+    const std::pair<std::uint32_t, int> runs[] = {{1u, 60}, {2u, 60}, {3u, 60}, {4u, 400}};
+    for (const auto& [seed, length] : runs) {
         SCOPED_TRACE(seed);
+        ws.journal().clear(); // the model starts with nothing to undo or redo, whatever the last run left
         std::mt19937 random(seed);
         const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         struct Action {
@@ -135,7 +138,8 @@ TEST_F(UndoTest, RandomRunsOfActionsUndoAndRedoToTheFilesOfEachStep)
         std::vector<Files> states{files()};
         std::vector<std::string> names;
         std::size_t done = 0;
-        for (int i = 0; i < 60; ++i) {
+        bool dropped = false;
+        for (int i = 0; i < length; ++i) {
             const int choice = pick(0, int(actions.size()) + 1);
             if (choice == int(actions.size())) {
                 ASSERT_EQ(form.canUndo(), done > 0);
@@ -153,21 +157,28 @@ TEST_F(UndoTest, RandomRunsOfActionsUndoAndRedoToTheFilesOfEachStep)
                 states.push_back(files());
                 names.push_back(stepName);
                 ++done;
+                if (names.size() > Journal::MaxSteps) {
+                    states.erase(states.begin());
+                    names.erase(names.begin());
+                    --done;
+                    dropped = true;
+                }
             }
             ASSERT_TRUE(files() == states[done]) << "after step " << i;
             EXPECT_EQ(form.undoName(), done > 0 ? names[done - 1] : "");
             EXPECT_EQ(form.redoName(), done < names.size() ? names[done] : "");
             ASSERT_TRUE(log.messages().empty()) << log.messages().front();
         }
+        EXPECT_EQ(dropped, length > int(Journal::MaxSteps)) << "only the long run reaches the cap";
         while (form.undo(log)) {
         }
-        EXPECT_TRUE(files() == opened) << "all undone";
+        EXPECT_TRUE(files() == (dropped ? states.front() : opened)) << "all undone";
         while (form.redo(log)) {
         }
         EXPECT_TRUE(files() == states.back()) << "all redone";
         while (form.undo(log)) {
         }
-        ASSERT_TRUE(files() == opened);
+        ASSERT_TRUE(files() == (dropped ? states.front() : opened));
         // The next run starts from the opened files with nothing to redo.
         form.press("cmdUpdate", log);
         form.undo(log);
@@ -328,6 +339,37 @@ TEST_F(UndoTest, AtMostAHundredStepsAreKeptOldestDroppedFirst)
     EXPECT_TRUE(files() == states[1]) << "the first step was dropped";
 }
 
+// Opened for editing in memory, storing a person renamed first reads the name the save held, a read the open step
+// notes too: what the step keeps of the write must still be the write's own bytes, however small the step's bytes
+// were taken.
+TEST(UndoInMemory, AStepThatRenamesAPersonKeepsWhatItWrote)
+{
+    TempDir dir;
+    const auto path = writeSave(dir, MakeSampleSave(smallWorld()));
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path, Workspace::OpenFor::EditingInMemory).opened());
+    for (std::int32_t staff = 1; staff <= 3; ++staff) {
+        SCOPED_TRACE(staff);
+        const auto player = ws.read<PlayerRecord>(0);
+        const auto before = ws.read<StaffRecord>(staff);
+        ASSERT_TRUE(player && before);
+        {
+            JournalScope small(ws.journal(), "a small step"); // the next step's bytes are taken at its size
+            ASSERT_TRUE(ws.write(0, *player));
+        }
+        StaffRecord renamed = *before;
+        renamed.set(staff_fields::FirstNameIndex, before->get(staff_fields::FirstNameIndex) + 1);
+        {
+            JournalScope step(ws.journal(), "a rename");
+            ASSERT_TRUE(ws.write(staff, renamed));
+        }
+        ASSERT_TRUE(ws.journal().undo(ws).done);
+        EXPECT_EQ(ws.read<StaffRecord>(staff)->bytes, before->bytes);
+        ASSERT_TRUE(ws.journal().redo(ws).done);
+        EXPECT_EQ(ws.read<StaffRecord>(staff)->bytes, renamed.bytes);
+    }
+}
+
 TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
 {
     Journal journal;
@@ -351,52 +393,105 @@ TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
 }
 
 // Past the cap, every new step takes the storage of a dropped one, often a little larger than it needs and full of
-// an older step's bytes: each kept step must still hold exactly its own name, writes and bytes.
+// an older step's bytes: each kept step must still hold exactly its own name, writes and bytes, in storage not much
+// larger than that. The shapes are those a step is built in differently: records read before they are written, a
+// record read and never written, a room given back, a step larger than any before it (more writes than its first
+// table holds, more bytes than its first storage), one too large to be kept for a later step, one that writes
+// nothing; and the first steps past the cap find no storage of a dropped one yet.
 TEST(JournalCaps, StepsMadeInTheStorageOfDroppedOnesHoldOnlyTheirOwn)
 {
     Journal journal;
-    // Lengths of the writes of step i: sizes that repeat, some within a few bytes of each other.
-    const auto lengths = [](int i) -> std::vector<std::size_t> {
-        switch (i % 4) {
-        case 0: return {110, 70};
-        case 1: return {108, 70};
-        case 2: return {300};
-        default: return {110, 68, 4};
+    enum class Op { Write, Read, GivenBack };
+    struct Access {
+        Op op;
+        int key; // the record is index i * 100 + key of step i
+        Component component;
+        std::size_t length;
+    };
+    constexpr Component S = Component::Staff, P = Component::Player;
+    const auto shape = [&](int i) -> std::vector<Access> {
+        switch (i % 10) {
+        case 0: return {{Op::Write, 0, S, 110}, {Op::Write, 1, S, 70}};
+        case 1: return {{Op::Write, 0, S, 108}, {Op::Write, 1, S, 70}};
+        case 2: return {{Op::Write, 0, S, 300}};
+        case 3: return {{Op::Write, 0, S, 110}, {Op::Write, 1, S, 68}, {Op::Write, 2, S, 4}};
+        case 4: // as a person commit: both records read, then written the other way round
+            return {{Op::Read, 0, S, 110}, {Op::Read, 1, P, 70}, {Op::Write, 1, P, 70}, {Op::Write, 0, S, 110}};
+        case 5: return {{Op::Read, 3, P, 50}, {Op::Write, 0, S, 110}, {Op::Write, 1, S, 70}};
+        case 6: return {{Op::Write, 0, S, 110}, {Op::GivenBack, 1, S, 70}, {Op::Write, 2, S, 70}};
+        case 7: {
+            std::vector<Access> many;
+            for (int k = 0; k < 70; ++k)
+                many.push_back({Op::Write, k, k % 2 ? S : P, 90 + std::size_t(k)});
+            return many;
+        }
+        case 8: return {{Op::Read, 0, S, 110}};
+        default: return {{Op::Write, 0, S, i % 20 == 9 ? std::size_t(600'000) : std::size_t(110)}};
         }
     };
     const auto name = [](int i) { return (i % 3 ? "step " : "a longer name of step ") + std::to_string(i); };
-    const auto fill = [](int i, std::size_t j, bool after) { return std::uint8_t(i * 8 + int(j) * 2 + after); };
+    const auto fill = [](int i, int key, bool after) { return std::uint8_t(i * 8 + key * 2 + after); };
     constexpr int Steps = 260;
+    std::vector<int> kept; // the steps that wrote, oldest first
     for (int i = 0; i < Steps; ++i) {
+        SCOPED_TRACE(i);
         journal.beginStep(name(i));
-        const std::vector<std::size_t> ls = lengths(i);
-        for (std::size_t j = 0; j < ls.size(); ++j) {
-            const std::span<std::uint8_t> room = journal.room(ls[j]);
-            std::ranges::fill(room.first(ls[j]), fill(i, j, false));
-            std::ranges::fill(room.last(ls[j]), fill(i, j, true));
-            journal.record(Component::Staff, std::int64_t(i) * 10 + std::int64_t(j));
+        std::vector<int> read;
+        for (const Access& a : shape(i)) {
+            const std::int64_t index = std::int64_t(i) * 100 + a.key;
+            if (a.op == Op::Read) {
+                const std::vector<std::uint8_t> bytes(a.length, fill(i, a.key, false));
+                journal.noteRead(a.component, index, bytes);
+                read.push_back(a.key);
+                continue;
+            }
+            bool known = false;
+            const std::span<std::uint8_t> room = journal.room(a.component, index, a.length, known);
+            ASSERT_EQ(room.size(), 2 * a.length);
+            EXPECT_EQ(known, std::ranges::find(read, a.key) != read.end());
+            if (!known)
+                std::ranges::fill(room.first(a.length), fill(i, a.key, false));
+            std::ranges::fill(room.last(a.length), fill(i, a.key, a.op == Op::Write));
+            if (a.op == Op::Write)
+                journal.record(a.component, index);
+            else
+                journal.discard();
         }
+        const std::size_t before = journal.undoCount();
         journal.endStep();
+        const bool wrote = std::ranges::any_of(shape(i), [](const Access& a) { return a.op == Op::Write; });
+        EXPECT_EQ(journal.undoCount(), std::min(before + wrote, Journal::MaxSteps));
+        if (wrote)
+            kept.push_back(i);
     }
     ASSERT_EQ(journal.undoCount(), Journal::MaxSteps);
     for (std::size_t k = 0; k < Journal::MaxSteps; ++k) {
-        const int i = Steps - 1 - int(k);
+        const int i = kept[kept.size() - 1 - k];
         SCOPED_TRACE(i);
         const JournalStep* step = journal.stepFromNewest(k);
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(step->name(), name(i));
-        const std::vector<std::size_t> ls = lengths(i);
-        ASSERT_EQ(step->writes().size(), ls.size());
+        std::vector<Access> writes = shape(i);
+        std::erase_if(writes, [](const Access& a) { return a.op != Op::Write; });
+        ASSERT_EQ(step->writes().size(), writes.size());
         std::size_t bytes = 0;
-        for (std::size_t j = 0; j < ls.size(); ++j) {
+        for (std::size_t j = 0; j < writes.size(); ++j) {
+            const Access& a = writes[j];
             const JournalStep::Write& w = step->writes()[j];
-            EXPECT_EQ(w.index, std::int64_t(i) * 10 + std::int64_t(j));
-            ASSERT_EQ(w.length, ls[j]);
-            EXPECT_TRUE(std::ranges::all_of(step->before(w), [&](std::uint8_t b) { return b == fill(i, j, false); }));
-            EXPECT_TRUE(std::ranges::all_of(step->after(w), [&](std::uint8_t b) { return b == fill(i, j, true); }));
-            bytes += 2 * ls[j];
+            EXPECT_EQ(w.component, a.component);
+            EXPECT_EQ(w.index, std::int64_t(i) * 100 + a.key);
+            ASSERT_EQ(w.length, a.length);
+            const auto holds = [&](std::span<const std::uint8_t> bytes, bool after) {
+                return std::ranges::all_of(bytes, [&](std::uint8_t b) { return b == fill(i, a.key, after); });
+            };
+            EXPECT_TRUE(holds(step->before(w), false));
+            EXPECT_TRUE(holds(step->after(w), true));
+            bytes += 2 * a.length;
         }
         EXPECT_EQ(step->keptBytes(), bytes);
+        const std::size_t needed = JournalStep::storageSize(step->name(), writes.size(), bytes);
+        EXPECT_GE(step->storageSize(), needed);
+        EXPECT_LE(step->storageSize(), needed + needed / 8) << "what the caps count is what the step holds";
     }
 }
 
