@@ -15,12 +15,14 @@ windows='editor_windows|person_editor|main_window|end_to_end|form_binding|scout_
 status=0
 ctest --test-dir build-win64 --output-on-failure -j "$jobs" --timeout 300 -E "^($windows)\$" || status=$?
 wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
 
 # The window tests all at once, each on an X server and a Wine prefix of its own: one X server's keyboard focus
 # cannot be shared, and under Wine they spend most of their time waiting, not computing. A prefix is the ready one
-# linked file by file (Wine reads its files and replaces its registry files whole, never writing into them). Two are
-# left out: under Wine on a bare X server, with no window manager, the focus does not follow a window shown
-# (end_to_end) and a window's frame gets flags of Wine's own (main_window).
+# linked file by file: Wine only reads its files, and replaces its registry files whole by renaming. Each server is
+# booted before its test, as the background programs the first program of a server starts would keep the test's
+# output open, and ctest waits for that. Two are left out: under Wine on a bare X server, with no window manager, the
+# focus does not follow a window shown (end_to_end) and a window's frame gets flags of Wine's own (main_window).
 tests=$(ctest --test-dir build-win64 -N -R "^($windows)\$" -E '^(end_to_end|main_window)$' |
         sed -nE 's/^ *Test +#[0-9]+: +([^ ]+)$/\1/p')
 logs=build-win64/window-tests
