@@ -38,6 +38,13 @@ namespace {
 // for the rest of the run.
 constexpr std::size_t KeptRoom = std::size_t(1) << 20;
 
+// Storage for a step of `size` bytes: large enough, and not much larger, so that what the caps count stays what the
+// steps hold.
+bool fitsStep(std::size_t room, std::size_t size)
+{
+    return room >= size && room - size <= size / 8;
+}
+
 } // namespace
 
 void Journal::beginStep(std::string name, int tag)
@@ -96,8 +103,7 @@ void Journal::endStep()
         // stand.
         const bool whole = named + total == m_openSize;
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
-        // Not much larger than needed, so that what the caps count stays what the steps hold.
-        const auto fits = [size](std::size_t room) { return room >= size && room - size <= size / 8; };
+        const auto fits = [size](std::size_t room) { return fitsStep(room, size); };
         // The step this one replaces in a full journal leaves storage mostly of its size, as actions repeat.
         const bool full = m_undo.size() >= MaxSteps;
         StepStorage freed;
@@ -174,7 +180,7 @@ void Journal::takeOpenStorage(std::size_t atLeast)
 StepStorage* Journal::fittingSpare(std::size_t size)
 {
     for (StepStorage& spare : m_spares)
-        if (spare.bytes && spare.size >= size && spare.size - size <= size / 8)
+        if (spare.bytes && fitsStep(spare.size, size))
             return &spare;
     return nullptr;
 }
