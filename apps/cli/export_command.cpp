@@ -285,10 +285,12 @@ class ConvertedTexts {
 public:
     ConvertedTexts(TextWriter write, const TableExport& table) : m_slots(table.sharedTexts())
     {
+        // Grown, never shrunk: a string resized to each text's room would fill it with zeros first, every time.
         std::string converted;
         for (std::size_t id = 0; id < m_slots.size(); ++id) {
             const std::string_view text = table.sharedText(std::int32_t(id));
-            converted.resize(roomFor(text));
+            if (converted.size() < roomFor(text))
+                converted.resize(roomFor(text));
             const auto length = std::size_t(write(converted.data(), text) - converted.data());
             Slot& slot = m_slots[id];
             if (length <= Inline) {
