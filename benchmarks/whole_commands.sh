@@ -21,9 +21,10 @@
 #   SAVE: default a 47 001-person sample made once; it is copied and never written. ROUNDS: default 7.
 #   ONLY: a regular expression; only the lines whose name matches it are timed.
 #   VELMORA_BENCH_CORE: the core to pin to (default 14). Needs hyperfine (apt-get install hyperfine) and jq.
+#   VELMORA_CLI: the velmora-cli to time, such as a copy of another branch's build (default: this build's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cli=$root/build/apps/cli/velmora-cli
+cli=${VELMORA_CLI:-$root/build/apps/cli/velmora-cli}
 [ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 2; }
 for tool in hyperfine jq taskset /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install hyperfine jq util-linux time" >&2; exit 2; }

@@ -285,10 +285,12 @@ class ConvertedTexts {
 public:
     ConvertedTexts(TextWriter write, const TableExport& table) : m_slots(table.sharedTexts())
     {
+        // Grown, never shrunk: a string resized to each text's room would fill it with zeros first, every time.
         std::string converted;
         for (std::size_t id = 0; id < m_slots.size(); ++id) {
             const std::string_view text = table.sharedText(std::int32_t(id));
-            converted.resize(roomFor(text));
+            if (converted.size() < roomFor(text))
+                converted.resize(roomFor(text));
             const auto length = std::size_t(write(converted.data(), text) - converted.data());
             Slot& slot = m_slots[id];
             if (length <= Inline) {
@@ -516,15 +518,17 @@ std::string whyNotThere(const Workspace& ws, const std::filesystem::path& path)
 
 // Why the table cannot be made whole, if it cannot: a component the records did not come from in full would give
 // a short table, or blank cells, that look like the save's own. The tables it reads whole are read before a row goes
-// out; the rows' own goes by in parts, and is read through first where a row cannot be taken back once it is out.
+// out; those it reads in parts go by with the rows, and are read through first where a row cannot be taken back once
+// it is out.
 std::string whyUnreadable(Workspace& ws, WorldRecords& world, const TableExport& table, bool rowsBeforehand)
 {
     for (const ComponentInfo& c : Components) {
         const bool whole = std::ranges::find(table.wholeTables(), c.id) != table.wholeTables().end();
+        const bool inParts = std::ranges::find(table.partTables(), c.id) != table.partTables().end();
         if (whole) {
             if (world.of(c.id).size() != std::size_t(ws.recordCount(c.id)) * std::size_t(c.recordLength))
                 return unreadable(ws, c.id);
-        } else if (c.id == table.rowTable() && rowsBeforehand) {
+        } else if (inParts && rowsBeforehand) {
             std::vector<std::uint8_t> part(std::size_t(c.recordLength) * 2048);
             for (std::int64_t first = 0, count = ws.recordCount(c.id); first < count; first += 2048) {
                 const auto n = std::size_t(std::min<std::int64_t>(2048, count - first));
@@ -541,7 +545,7 @@ json exportToStandardOutput(Workspace& ws, TableExport& table, bool asJson, Mess
     StandardOutput out;
     const Written written = writeTable(table, asJson, out);
     if (!written.read)
-        log.show("The export was not written in full: " + unreadable(ws, table.rowTable()) + ".");
+        log.show("The export was not written in full: " + unreadable(ws, table.unreadTable()) + ".");
     else if (!written.put && !readerGone())
         log.show("The export was not written in full to the standard output: " + out.why() + ".");
     return json(json::value_t::discarded);
@@ -563,7 +567,7 @@ json exportToFile(Workspace& ws, TableExport& table, bool asJson, const std::str
     FileOutput out(file);
     const Written written = writeTable(table, asJson, out);
     if (!written.read) {
-        log.show(notWritten("export", path, unreadable(ws, table.rowTable())));
+        log.show(notWritten("export", path, unreadable(ws, table.unreadTable())));
         return doc;
     }
     if (written.put && !out.finish()) {
@@ -610,14 +614,15 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
         });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
-        // The rows' own table in parts, and the names opening made: a people table would otherwise be held twice
-        // over beside the tables it links to.
+        // The rows' own table and those it links to in parts, and the names opening made: a people table would
+        // otherwise be held twice over beside the tables it links to.
         const Component rows = rowComponent(kind);
         TableExport table(ExportSource{world,
                                        [&ws](Component component, std::int64_t first, std::span<std::uint8_t> out) {
                                            return ws.readRecords(component, first, out);
                                        },
-                                       ws.recordCount(rows), &ws.FullNameCache()},
+                                       ws.recordCount(rows), &ws.FullNameCache(),
+                                       [&ws](Component component) { return ws.recordCount(component); }},
                           kind);
         if (const std::string why = whyUnreadable(ws, world, table, c.outPath.empty()); !why.empty()) {
             if (c.outPath.empty()) {

@@ -31,6 +31,10 @@ struct ExportSource {
     std::int64_t rowCount = 0; // the whole records of the rows' own table, with readRows
     // The full names of the people, staff index k = name k, where they are made already; else made from the world.
     const FullNameCache* people = nullptr;
+    // With readRows: the whole records of each table a row links to (a person's player, non-player and preferences
+    // records), which are then read in parts through readRows too, while the links go through them in order. Read
+    // whole, they were 1 300 of the 3 100 pages of fresh memory an export of 47 001 people touched, each a fault.
+    std::function<std::int64_t(Component)> linkedCount;
 };
 
 namespace table_export {
@@ -143,9 +147,13 @@ public:
     TableExport(ExportSource source, ExportKind kind);
 
     const std::vector<std::string>& headers() const { return m_headers; }
-    // The tables read whole, in the order first read, and the rows' own, read in parts when readRows is given.
+    // The tables read whole, in the order first read, and those read in parts: the rows' own when readRows is given,
+    // and the linked ones with linkedCount.
     const std::vector<Component>& wholeTables() const { return m_whole; }
     Component rowTable() const { return m_own; }
+    const std::vector<Component>& partTables() const { return m_inParts; }
+    // The table a part of which could not be read, where write() gave nothing.
+    Component unreadTable() const { return m_unread; }
     // The most bytes the texts of one row can take before conversion, and the numbers Cell::shared takes (0 up).
     std::size_t mostTextBytes() const { return m_mostTextBytes; }
     std::size_t sharedTexts() const { return std::size_t(m_sharedCount); }
@@ -167,9 +175,9 @@ private:
     void prepareNames();
     void bind();
     bool loadRow(std::int64_t r);
-    const std::uint8_t* ownRecord(std::int64_t r);
-    const std::uint8_t* readRecord(std::int64_t r) const;
-    const std::uint8_t* linkedRecord(const std::uint8_t* staff, Component c) const;
+    const std::uint8_t* atHand(Component c, std::int64_t r) const;
+    const std::uint8_t* record(Component c, std::int64_t r);
+    std::int64_t linkOf(const std::uint8_t* staff, Component c) const;
     std::int32_t sharedId(Names names, std::int64_t index) const;
     template <class Writer>
     void expectNames(Writer& out, std::int64_t r) const;
@@ -193,9 +201,17 @@ private:
     std::array<std::int32_t, table_export::NamesCount> m_sharedFrom{}; // a name's shared is its list's start + index
     std::int32_t m_sharedCount = 0;
     std::size_t m_mostTextBytes = 0;
-    // The part of the rows' own table read last, when it is read in parts.
-    std::vector<std::uint8_t> m_part;
-    std::int64_t m_partFirst = 0, m_partRows = 0, m_rowCount = 0;
+    // Of a table read in parts: its whole records, the part read last, and how many parts were read.
+    struct Part {
+        bool active = false;
+        std::int64_t count = 0;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t first = 0, rows = 0, reads = 0;
+    };
+    std::array<Part, ComponentCount> m_parts;
+    std::vector<Component> m_inParts;
+    Component m_unread = Component::Staff;
+    std::int64_t m_rowCount = 0;
     char m_date[32] = {};
 };
 
@@ -230,14 +246,15 @@ typename Writer::Cursor TableExport::nameOf(Writer& out, typename Writer::Cursor
 template <class Writer>
 void TableExport::expectNames(Writer& out, std::int64_t r) const
 {
-    const std::uint8_t* const own = readRecord(r);
+    const std::uint8_t* const own = r < m_rowCount ? atHand(m_own, r) : nullptr;
     if (!own)
         return;
     std::array<const std::uint8_t*, ComponentCount> at{};
     at[std::size_t(m_own)] = own;
     if (m_own == Component::Staff)
         for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences})
-            at[std::size_t(c)] = linkedRecord(own, c);
+            if (const std::int64_t link = linkOf(own, c); link >= 0)
+                at[std::size_t(c)] = atHand(c, link);
     for (const Column* c : m_nameColumns) {
         const std::uint8_t* record = at[std::size_t(c->record)];
         if (!record)

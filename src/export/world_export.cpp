@@ -136,8 +136,14 @@ TableExport::TableExport(ExportSource source, ExportKind kind)
 {
     if (m_source.people)
         m_people = m_source.people;
+    const auto inParts = [this](Component c, std::int64_t count) {
+        m_parts[std::size_t(c)].active = true;
+        m_parts[std::size_t(c)].count = count;
+        m_inParts.push_back(c);
+    };
     if (m_source.readRows) {
         m_rowCount = m_source.rowCount;
+        inParts(m_own, m_rowCount);
     } else {
         m_bytes[std::size_t(m_own)] = whole(m_own);
         m_rowCount = std::int64_t(bytes(m_own).size() / std::size_t(info(m_own).recordLength));
@@ -149,7 +155,10 @@ TableExport::TableExport(ExportSource source, ExportKind kind)
     if (kind == ExportKind::People)
         // The records a staff record links to, under the name of their file: "Player CurrentAbility".
         for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences}) {
-            m_bytes[std::size_t(c)] = whole(c);
+            if (m_source.readRows && m_source.linkedCount)
+                inParts(c, m_source.linkedCount(c));
+            else
+                m_bytes[std::size_t(c)] = whole(c);
             std::string_view prefix = info(c).fileName;
             prefix.remove_suffix(std::string_view(".dat").size());
             addFields(c, std::string(prefix) + " ");
@@ -292,39 +301,56 @@ std::string_view TableExport::sharedText(std::int32_t id) const
     return Names(n - 1) == Names::People ? (*m_people)[index] : m_names[n - 1][index];
 }
 
-const std::uint8_t* TableExport::ownRecord(std::int64_t r)
+// Record r of table c, one of its whole records, where it is at hand without a read: in a table held whole, or in
+// the part read last. Null where it is not.
+const std::uint8_t* TableExport::atHand(Component c, std::int64_t r) const
 {
-    if (const std::uint8_t* at = readRecord(r))
+    const auto length = std::size_t(info(c).recordLength);
+    const Part& part = m_parts[std::size_t(c)];
+    if (!part.active)
+        return bytes(c).data() + std::size_t(r) * length;
+    if (r < part.first || r >= part.first + part.rows)
+        return nullptr;
+    return part.bytes.data() + std::size_t(r - part.first) * length;
+}
+
+// Record r of table c, one of its whole records, read where it is not at hand; null where it cannot be read.
+const std::uint8_t* TableExport::record(Component c, std::int64_t r)
+{
+    if (const std::uint8_t* at = atHand(c, r))
         return at;
     // Parts of 64 KB: few reads, little memory beside the tables held whole, and a part stays in the cache while its
     // rows are written. Smaller parts took longer, larger ones no less.
     constexpr std::size_t PartBytes = std::size_t(1) << 16;
-    const auto length = std::size_t(info(m_own).recordLength);
-    m_partFirst = r;
-    m_partRows = std::min<std::int64_t>(std::int64_t(std::max<std::size_t>(1, PartBytes / length)), m_rowCount - r);
-    m_part.resize(std::size_t(m_partRows) * length);
-    if (!m_source.readRows(m_own, r, m_part)) {
-        m_partRows = 0;
+    const auto length = std::size_t(info(c).recordLength);
+    const auto perPart = std::int64_t(std::max<std::size_t>(1, PartBytes / length));
+    Part& part = m_parts[std::size_t(c)];
+    // Links that jump about their table would read a part for most rows: past the parts that links in order take,
+    // and a few more for the gaps among them, the table is read whole instead.
+    if (c != m_own && part.reads > part.count / perPart + 16) {
+        const std::int64_t count = part.count;
+        part = Part{};
+        m_bytes[std::size_t(c)] = whole(c);
+        if (bytes(c).size() != std::size_t(count) * length) {
+            m_unread = c;
+            return nullptr;
+        }
+        return atHand(c, r);
+    }
+    part.first = r;
+    part.rows = std::min(perPart, part.count - r);
+    part.bytes.resize(std::size_t(part.rows) * length);
+    ++part.reads;
+    if (!m_source.readRows(c, r, part.bytes)) {
+        part.rows = 0;
+        m_unread = c;
         return nullptr;
     }
-    return m_part.data();
+    return part.bytes.data();
 }
 
-// Record r of the rows' own table where it is at hand without a read; null where it is not, or past the table.
-const std::uint8_t* TableExport::readRecord(std::int64_t r) const
-{
-    const auto length = std::size_t(info(m_own).recordLength);
-    if (r >= m_rowCount)
-        return nullptr;
-    if (!m_source.readRows)
-        return bytes(m_own).data() + std::size_t(r) * length;
-    if (r < m_partFirst || r >= m_partFirst + m_partRows)
-        return nullptr;
-    return m_part.data() + std::size_t(r - m_partFirst) * length;
-}
-
-// The record of c that a staff record links to, in its whole table; null where the person has none.
-const std::uint8_t* TableExport::linkedRecord(const std::uint8_t* staff, Component c) const
+// The index of the record of c that a staff record links to; -1 where the person has none, or none of that table.
+std::int64_t TableExport::linkOf(const std::uint8_t* staff, Component c) const
 {
     using table_export::loadNative;
     const bool player = loadNative<std::int32_t>(staff + staff_fields::PlayerIndex.offset) >= 0;
@@ -332,13 +358,11 @@ const std::uint8_t* TableExport::linkedRecord(const std::uint8_t* staff, Compone
         : c == Component::NonPlayer           ? staff_fields::NonPlayerIndex
                                               : staff_fields::PreferencesIndex;
     if ((c == Component::Player && !player) || (c == Component::NonPlayer && player))
-        return nullptr;
+        return -1;
     const std::int32_t index = loadNative<std::int32_t>(staff + link.offset);
-    const std::span<const std::uint8_t> all = bytes(c);
-    const auto length = std::size_t(info(c).recordLength);
-    if (index < 0 || std::size_t(index) >= all.size() / length)
-        return nullptr;
-    return all.data() + std::size_t(index) * length;
+    const Part& part = m_parts[std::size_t(c)];
+    const auto count = part.active ? part.count : std::int64_t(bytes(c).size() / std::size_t(info(c).recordLength));
+    return index >= 0 && index < count ? index : -1;
 }
 
 bool TableExport::loadRow(std::int64_t r)
@@ -346,7 +370,7 @@ bool TableExport::loadRow(std::int64_t r)
     table_export::RowRecords& row = m_row;
     row.held.fill(false);
     const auto hold = [&row](Component c, bool held) { row.held[std::size_t(c)] = held; };
-    const std::uint8_t* own = ownRecord(r);
+    const std::uint8_t* own = record(m_own, r);
     if (!own)
         return false;
     const auto copy = [own](auto& record) { std::memcpy(record.bytes.data(), own, record.bytes.size()); };
@@ -354,16 +378,17 @@ bool TableExport::loadRow(std::int64_t r)
     switch (m_kind) {
     case ExportKind::People: {
         copy(row.staff);
-        const auto load = [&](Component c, auto& record) {
-            const std::uint8_t* linked = linkedRecord(own, c);
+        // False where a part of a linked table cannot be read.
+        const auto load = [&](Component c, auto& copyOf) {
+            const std::int64_t link = linkOf(own, c);
+            const std::uint8_t* linked = link < 0 ? nullptr : record(c, link);
             if (linked)
-                std::memcpy(record.bytes.data(), linked, record.bytes.size());
+                std::memcpy(copyOf.bytes.data(), linked, copyOf.bytes.size());
             hold(c, linked != nullptr);
+            return link < 0 || linked;
         };
-        load(Component::Player, row.player);
-        load(Component::NonPlayer, row.nonPlayer);
-        load(Component::Preferences, row.preferences);
-        return true;
+        return load(Component::Player, row.player) && load(Component::NonPlayer, row.nonPlayer)
+            && load(Component::Preferences, row.preferences);
     }
     case ExportKind::Clubs: copy(row.club); return true;
     case ExportKind::Stadiums: copy(row.stadium); return true;
@@ -427,7 +452,7 @@ std::optional<std::int64_t> exportTable(const ExportSource& source, ExportKind k
 
 std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
 {
-    return exportTable(ExportSource{world, {}, 0, nullptr}, kind, out).value_or(0); // whole tables: no part fails
+    return exportTable(ExportSource{world, {}, 0, nullptr, {}}, kind, out).value_or(0); // whole tables: no part fails
 }
 
 } // namespace velmora

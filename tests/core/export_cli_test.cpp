@@ -275,6 +275,7 @@ TEST_F(ExportCli, ATableThatCannotBeReadWholeIsAMessageAndExitOne)
         {"people", "w.savPlayer.dat", 20, ""},
         {"people --format json", "w.savNonPlayer.dat", 19, ""},
         {"people", "w.savClub.dat", 7, "people.csv"}, // the table names each person's club
+        {"people", "w.savPreferences.dat", 18, "people.csv"}, // read in parts, with the rows
         {"clubs --format json", "w.savClub.dat", 7, "clubs.json"},
     };
     for (const auto& c : cases) {

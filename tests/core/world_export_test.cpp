@@ -160,43 +160,85 @@ TEST_F(WorldExportTest, ARowPerWholeRecordUnderHeadersThatAreUnique)
     EXPECT_EQ(exported(ExportKind::People).rows().size(), std::size_t(facts.staff));
 }
 
-// The command line reads the rows' own table in parts and takes the names opening made: the same table as read
-// whole. A part that cannot be read ends the table there, and says so.
+// The command line reads the rows' own table in parts, and the tables a person links to as well while the links go
+// through them in order, and takes the names opening made: the same table as read whole. A part that cannot be read
+// ends the table there, after the rows before it.
 TEST_F(WorldExportTest, ATableReadInPartsIsTheTableReadWhole)
 {
     SampleOptions options = smallWorld();
     options.staff = 1500; // a people table of three parts
     original = MakeSampleSave(options, &facts);
+    // The player links of the last third of the people go backwards through the table: as links all over it would,
+    // they make the export read the player table whole after a few parts.
+    std::vector<std::int64_t> players;
+    for (std::int64_t s = 1000; s < records(Staff); ++s)
+        if (s32(Staff, s, 97) >= 0)
+            players.push_back(s);
+    for (std::size_t k = 0; k < players.size() / 2; ++k) {
+        std::uint8_t* a = at(Staff, players[k], 97);
+        std::uint8_t* b = at(Staff, players[players.size() - 1 - k], 97);
+        std::swap_ranges(a, a + 4, b);
+    }
     open();
+    const struct {
+        bool linkedInParts;
+        Component failing;
+        int failingRead; // of that table, 0 for none
+    } cases[] = {
+        {false, Component::Staff, 0},
+        {false, Component::Staff, 2},
+        {true, Component::Staff, 0},
+        {true, Component::Staff, 2},
+        {true, Component::Preferences, 1},
+        {true, Component::Player, 2},
+    };
     for (const ExportKindName& k : ExportKinds) {
-        for (const int failingRead : {0, 2}) {
-            SCOPED_TRACE(std::string(k.name) + (failingRead ? ", its second read failing" : ""));
+        for (const auto& c : cases) {
+            const bool linked = c.linkedInParts && k.kind == ExportKind::People;
+            if (c.linkedInParts && !linked && c.failing != rowComponent(k.kind))
+                continue;
+            SCOPED_TRACE(std::string(k.name) + (c.linkedInParts ? ", linked tables in parts" : "")
+                         + (c.failingRead ? ", read " + std::to_string(c.failingRead) + " of "
+                                                + std::string(info(c.failing).fileName) + " failing"
+                                          : ""));
             const CollectedTable whole = exported(k.kind);
-            WorldRecords world([this](Component c) { return ws.viewAll(c); });
-            int reads = 0;
+            std::set<Component> readWhole;
+            WorldRecords world([&](Component t) {
+                readWhole.insert(t);
+                return ws.viewAll(t);
+            });
+            std::map<Component, int> reads;
+            std::function<std::int64_t(Component)> linkedCount;
+            if (c.linkedInParts)
+                linkedCount = [this](Component t) { return ws.recordCount(t); };
             const ExportSource source{world,
-                                      [&](Component c, std::int64_t first, std::span<std::uint8_t> out) {
-                                          EXPECT_EQ(c, rowComponent(k.kind));
-                                          return ++reads != failingRead && ws.readRecords(c, first, out);
+                                      [&](Component t, std::int64_t first, std::span<std::uint8_t> out) {
+                                          EXPECT_TRUE(t == rowComponent(k.kind) || linked) << info(t).fileName;
+                                          return ++reads[t] != (t == c.failing ? c.failingRead : 0)
+                                              && ws.readRecords(t, first, out);
                                       },
-                                      ws.recordCount(rowComponent(k.kind)), &ws.FullNameCache()};
+                                      ws.recordCount(rowComponent(k.kind)), &ws.FullNameCache(), linkedCount};
             CollectedTable parts;
             const std::optional<std::int64_t> rows = exportTable(source, k.kind, parts);
             EXPECT_EQ(parts.headers(), whole.headers());
-            if (failingRead && reads < failingRead) {
+            if (c.failingRead && reads[c.failing] < c.failingRead) {
                 EXPECT_EQ(rows, std::int64_t(whole.rows().size())) << "a table of one part";
                 continue;
             }
-            if (failingRead) {
+            if (c.failingRead) {
                 EXPECT_EQ(rows, std::nullopt);
-                ASSERT_GT(parts.rows().size(), 0u);
                 ASSERT_LT(parts.rows().size(), whole.rows().size());
                 EXPECT_TRUE(std::equal(parts.rows().begin(), parts.rows().end(), whole.rows().begin()));
                 continue;
             }
-            EXPECT_GE(reads, k.kind == ExportKind::People ? 3 : 1);
+            EXPECT_GE(reads[rowComponent(k.kind)], k.kind == ExportKind::People ? 3 : 1);
             EXPECT_EQ(rows, std::int64_t(whole.rows().size()));
             EXPECT_EQ(parts.rows(), whole.rows());
+            if (linked) {
+                EXPECT_TRUE(readWhole.contains(Component::Player)) << "after links out of order";
+                EXPECT_FALSE(readWhole.contains(Component::Preferences));
+                EXPECT_GE(reads[Component::Preferences], 1);
+            }
         }
     }
 }
