@@ -15,15 +15,15 @@ namespace velmora {
 JournalStep::JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
                          std::size_t byteCount) noexcept
     : tag(stepTag), m_storage(std::move(storage.bytes)), m_bytes(m_storage.get()), m_storageSize(storage.size),
-      m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(nameLength)
+      m_byteCount(byteCount), m_writeCount(std::uint32_t(stepWrites.size())), m_nameLength(std::uint32_t(nameLength))
 {
     placeWrites(stepWrites);
 }
 
 JournalStep::JournalStep(std::uint8_t* inRing, std::size_t size, std::size_t nameLength, int stepTag,
                          std::span<const Write> stepWrites, std::size_t byteCount) noexcept
-    : tag(stepTag), m_bytes(inRing), m_storageSize(size), m_writeCount(stepWrites.size()), m_byteCount(byteCount),
-      m_nameLength(nameLength)
+    : tag(stepTag), m_bytes(inRing), m_storageSize(size), m_byteCount(byteCount),
+      m_writeCount(std::uint32_t(stepWrites.size())), m_nameLength(std::uint32_t(nameLength))
 {
     placeWrites(stepWrites);
 }
@@ -152,6 +152,9 @@ void Journal::endStep()
         m_lastStepSize = size;
         step->serial = ++m_stepsMade;
         m_keptBytes += total;
+        // The next step opens where the oldest one lies.
+        if (full)
+            __builtin_prefetch(&m_undo.front());
     }
     m_openWriteCount = 0;
     m_openSize = m_openNameLength = 0;

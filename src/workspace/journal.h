@@ -25,7 +25,7 @@ struct StepStorage {
 };
 
 // The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
-class JournalStep {
+class alignas(64) JournalStep {
 public:
     struct Write {
         Component component;
@@ -75,10 +75,13 @@ private:
     std::unique_ptr<std::uint8_t[]> m_storage; // its own, or none in the ring
     std::uint8_t* m_bytes = nullptr;
     std::size_t m_storageSize = 0;
-    std::size_t m_writeCount = 0;
     std::size_t m_byteCount = 0;
-    std::size_t m_nameLength = 0;
+    // A step's table of writes and its name fit in memory, so far below these limits.
+    std::uint32_t m_writeCount = 0;
+    std::uint32_t m_nameLength = 0;
 };
+// One cache line a step, as opening a step looks at the oldest one and ending it replaces it.
+static_assert(sizeof(JournalStep) == 64);
 
 // The undo steps, oldest first, in a ring of fixed room: adding a step and dropping the oldest move nothing and,
 // after the first, allocate nothing, and a step stays at its address until it leaves.
