@@ -95,12 +95,6 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
     if (!subject.empty())
         std::memcpy(bytes + prefix.size(), subject.data(), subject.size());
     m_openSize = m_openNameLength = length;
-    // Ring bytes last touched as many steps ago as the journal keeps: the processor fetches them while the action
-    // runs (a fetch past the end is harmless).
-    constexpr std::size_t Line = 64;
-    [bytes]<std::size_t... k>(std::index_sequence<k...>) {
-        (__builtin_prefetch(bytes + k * Line, 1), ...);
-    }(std::make_index_sequence<8>());
 }
 
 void Journal::endStep()
