@@ -14,8 +14,35 @@ namespace velmora {
 
 JournalStep::JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
                          std::size_t byteCount) noexcept
-    : tag(stepTag), m_storage(std::move(storage.bytes)), m_storageSize(storage.size),
-      m_writeCount(stepWrites.size()), m_byteCount(byteCount), m_nameLength(nameLength)
+    : tag(stepTag), m_storage(std::move(storage.bytes)), m_bytes(m_storage.get()), m_storageSize(storage.size),
+      m_byteCount(byteCount), m_writeCount(std::uint32_t(stepWrites.size())), m_nameLength(std::uint32_t(nameLength))
+{
+    placeWrites(stepWrites);
+}
+
+JournalStep::JournalStep(std::uint8_t* inRing, std::size_t size, std::size_t nameLength, int stepTag,
+                         std::span<const Write> stepWrites, std::size_t byteCount) noexcept
+    : tag(stepTag), m_bytes(inRing), m_storageSize(size), m_byteCount(byteCount),
+      m_writeCount(std::uint32_t(stepWrites.size())), m_nameLength(std::uint32_t(nameLength))
+{
+    placeWrites(stepWrites);
+}
+
+JournalStep& JournalStep::operator=(JournalStep&& other) noexcept
+{
+    tag = std::exchange(other.tag, 0);
+    serial = std::exchange(other.serial, 0);
+    mixed = std::exchange(other.mixed, false);
+    m_storage = std::move(other.m_storage);
+    m_bytes = std::exchange(other.m_bytes, nullptr);
+    m_storageSize = std::exchange(other.m_storageSize, 0);
+    m_writeCount = std::exchange(other.m_writeCount, 0);
+    m_byteCount = std::exchange(other.m_byteCount, 0);
+    m_nameLength = std::exchange(other.m_nameLength, 0);
+    return *this;
+}
+
+void JournalStep::placeWrites(std::span<const Write> stepWrites) noexcept
 {
     static_assert(std::is_trivially_copyable_v<Write> && alignof(Write) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     Write* table = std::uninitialized_default_construct_n(writeTable(), m_writeCount) - m_writeCount;
@@ -24,7 +51,7 @@ JournalStep::JournalStep(StepStorage storage, std::size_t nameLength, int stepTa
 
 JournalStep::Write* JournalStep::writeTable() const
 {
-    return std::launder(reinterpret_cast<Write*>(m_storage.get() + tableAt(m_nameLength + m_byteCount)));
+    return std::launder(reinterpret_cast<Write*>(m_bytes + tableAt(m_nameLength + m_byteCount)));
 }
 
 bool JournalStep::writesComponent(Component c) const
@@ -34,16 +61,12 @@ bool JournalStep::writesComponent(Component c) const
 
 namespace {
 
-// An open step's buffers bigger than this are let go once it ends, so that one large action does not keep its room
-// for the rest of the run.
+// A step larger than this is recorded in a buffer of its own, let go when it ends, so that one large action does not
+// leave the ring its size for the rest of the run.
 constexpr std::size_t KeptRoom = std::size_t(1) << 20;
-
-// Storage for a step of `size` bytes: large enough, and not much larger, so that what the caps count stays what the
-// steps hold.
-bool fitsStep(std::size_t room, std::size_t size)
-{
-    return room >= size && room - size <= size / 8;
-}
+constexpr std::size_t FirstRing = std::size_t(64) << 10;
+// A ring larger than this that holds less than a quarter of it is made smaller once its steps are dropped.
+constexpr std::size_t LargeRing = std::size_t(4) << 20;
 
 } // namespace
 
@@ -63,25 +86,15 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
     // The name goes first into the bytes the step keeps.
     const std::size_t length = prefix.size() + subject.size();
     m_openSize = 0;
-    if (!m_openBytes || m_openCapacity < length)
+    openInRing(std::max(length, m_lastStepSize));
+    if (m_openCapacity < length)
         enlarge(length);
-    std::uint8_t* const bytes = m_openBytes.get();
+    std::uint8_t* const bytes = m_openBytes;
     if (!prefix.empty())
         std::memcpy(bytes, prefix.data(), prefix.size());
     if (!subject.empty())
         std::memcpy(bytes + prefix.size(), subject.data(), subject.size());
     m_openSize = m_openNameLength = length;
-    // Mostly a dropped step's storage, last touched 100 steps ago, as is the oldest step, which this one drops in a
-    // full journal: the processor fetches them while the action runs (a fetch past the end is harmless).
-    constexpr std::size_t Line = 64;
-    [bytes]<std::size_t... k>(std::index_sequence<k...>) {
-        (__builtin_prefetch(bytes + k * Line, 1), ...);
-    }(std::make_index_sequence<8>());
-    if (m_undo.size() >= MaxSteps) {
-        const auto* oldest = reinterpret_cast<const std::uint8_t*>(&m_undo.front());
-        __builtin_prefetch(oldest, 1);
-        __builtin_prefetch(oldest + sizeof(JournalStep) - 1, 1);
-    }
 }
 
 void Journal::endStep()
@@ -99,104 +112,161 @@ void Journal::endStep()
             total += 2 * w.length;
         const std::size_t named = m_openNameLength;
         // The rooms never overlap, so where they add up to all the open bytes after the name they fill them without
-        // a gap, in whatever order they were written: the step takes the bytes and the table of writes as they
-        // stand.
+        // a gap, in whatever order they were written: the step keeps the bytes as they stand, its table of writes
+        // after them.
         const bool whole = named + total == m_openSize;
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
-        const auto fits = [size](std::size_t room) { return fitsStep(room, size); };
-        // The step this one replaces in a full journal leaves storage mostly of its size, as actions repeat.
+        if (whole && m_openCapacity < size)
+            enlarge(size - m_openSize);
+        // A full journal drops its oldest step for this one; in the ring, that leaves room for the next.
         const bool full = m_undo.size() >= MaxSteps;
-        StepStorage freed;
-        if (full) {
-            JournalStep& oldest = m_undo.front();
-            m_keptBytes -= oldest.keptBytes();
-            freed = oldest.releaseStorage();
-        }
-        StepStorage storage;
-        if (whole && fits(m_openCapacity)) {
-            storage = {std::move(m_openBytes), std::exchange(m_openCapacity, 0)};
-            // The next step's bytes, taken at this one's size.
-            if (fits(freed.size)) {
-                m_openBytes = std::move(freed.bytes);
-                m_openCapacity = freed.size;
-            }
+        if (full)
+            m_keptBytes -= m_undo.front().keptBytes();
+        const auto keep = [&](auto&&... how) -> JournalStep& {
+            return full ? m_undo.replaceOldest(std::forward<decltype(how)>(how)..., named, m_openTag, open, total)
+                        : m_undo.emplace_back(std::forward<decltype(how)>(how)..., named, m_openTag, open, total);
+        };
+        JournalStep* step = nullptr;
+        if (whole && !m_openOwn) {
+            step = &keep(m_openBytes, size);
+            m_ringHead = m_openAt + size;
+        } else if (whole && m_openCapacity - size <= size / 8) {
+            step = &keep(StepStorage{std::move(m_openOwn), m_openCapacity});
         } else {
-            if (fits(freed.size))
-                storage = std::exchange(freed, {});
-            else if (StepStorage* spare = fittingSpare(size))
-                storage = std::exchange(*spare, {});
-            else
-                storage = {std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
-            if (whole) {
-                std::memcpy(storage.bytes.get(), m_openBytes.get(), named + total);
-            } else {
-                std::memcpy(storage.bytes.get(), m_openBytes.get(), named);
-                std::size_t at = named;
-                for (JournalStep::Write& w : std::span(m_openWrites.get(), m_openWriteCount)) {
-                    std::memcpy(storage.bytes.get() + at, m_openBytes.get() + w.offset, 2 * w.length);
-                    w.offset = at;
-                    at += 2 * w.length;
-                }
+            StepStorage storage{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+            std::memcpy(storage.bytes.get(), m_openBytes, named);
+            std::size_t at = named;
+            for (JournalStep::Write& w : std::span(m_openWrites.get(), m_openWriteCount)) {
+                std::memcpy(storage.bytes.get() + at, m_openBytes + w.offset, 2 * w.length);
+                w.offset = at;
+                at += 2 * w.length;
             }
-            // Of another size than the step: the next step's bytes are taken at this one's size instead.
-            if (!fits(m_openCapacity))
-                keepSpare({std::move(m_openBytes), std::exchange(m_openCapacity, 0)});
+            step = &keep(std::move(storage));
         }
-        if (freed.bytes)
-            keepSpare(std::move(freed));
         m_lastStepSize = size;
-        JournalStep& step = full ? m_undo.replaceOldest(std::move(storage), named, m_openTag, open, total)
-                                 : m_undo.emplace_back(std::move(storage), named, m_openTag, open, total);
-        step.serial = ++m_stepsMade;
+        step->serial = ++m_stepsMade;
         m_keptBytes += total;
+        // The next step opens where the oldest one lies.
+        if (full)
+            __builtin_prefetch(&m_undo.front());
     }
     m_openWriteCount = 0;
     m_openSize = m_openNameLength = 0;
-    if (m_openCapacity > KeptRoom) {
-        m_openBytes.reset();
-        m_openCapacity = 0;
-    }
+    m_openOwn.reset();
+    m_openBytes = nullptr;
+    m_openCapacity = 0;
     if (m_openWriteRoom * sizeof(JournalStep::Write) > KeptRoom) {
         m_openWrites.reset();
         m_openWriteRoom = 0;
     }
     if (m_keptBytes > MaxBytes)
         applyCaps();
+    if (m_ringSize > LargeRing)
+        if (const std::size_t kept = keptInRing(); 4 * kept < m_ringSize)
+            moveRing(std::max(FirstRing, 2 * kept));
 }
 
-void Journal::takeOpenStorage(std::size_t atLeast)
+template <class F>
+void Journal::forEachInRing(F&& f)
 {
-    const std::size_t size = std::max(atLeast, m_lastStepSize);
-    if (StepStorage* spare = fittingSpare(size)) {
-        m_openCapacity = spare->size;
-        m_openBytes = std::move(spare->bytes);
-        *spare = {};
+    // The ring holds the steps in the order they were made: the undo list's, then the redo list's from its newest
+    // undone, which was made first.
+    for (std::size_t k = 0; k < m_undo.size(); ++k)
+        if (m_undo[k].inRing())
+            f(m_undo[k]);
+    for (auto it = m_redo.rbegin(); it != m_redo.rend(); ++it)
+        if (it->inRing())
+            f(*it);
+}
+
+std::ptrdiff_t Journal::ringTail() const
+{
+    for (std::size_t k = 0; k < m_undo.size(); ++k)
+        if (const std::uint8_t* at = m_undo[k].inRing())
+            return at - m_ring.get();
+    for (auto it = m_redo.rbegin(); it != m_redo.rend(); ++it)
+        if (const std::uint8_t* at = it->inRing())
+            return at - m_ring.get();
+    return -1;
+}
+
+void Journal::openInRing(std::size_t expected)
+{
+    const std::ptrdiff_t tail = ringTail();
+    if (tail < 0)
+        m_ringHead = 0;
+    std::size_t at = m_ringHead;
+    std::size_t room = 0;
+    if (tail < 0 || std::size_t(tail) < at) {
+        room = m_ringSize - at;
+        // Past the ring's end, the step begins again at its start, before the oldest step, when it fits there.
+        if (room < expected && tail > 0 && std::size_t(tail) >= expected) {
+            at = 0;
+            room = std::size_t(tail);
+        }
     } else {
-        m_openBytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        m_openCapacity = size;
+        room = std::size_t(tail) - at;
     }
-}
-
-StepStorage* Journal::fittingSpare(std::size_t size)
-{
-    for (StepStorage& spare : m_spares)
-        if (spare.bytes && fitsStep(spare.size, size))
-            return &spare;
-    return nullptr;
+    m_openAt = at;
+    m_openBytes = m_ring.get() + at;
+    m_openCapacity = room;
 }
 
 void Journal::enlarge(std::size_t more)
 {
-    if (!m_openBytes) {
-        takeOpenStorage(m_openSize + more);
+    const std::size_t needed = m_openSize + more;
+    if (m_openOwn || needed > KeptRoom) {
+        // Too large a step for the ring: one buffer of its own, which is let go when the step ends. What the ring
+        // had free is no measure of it.
+        const std::size_t capacity = std::max(2 * (m_openOwn ? m_openCapacity : m_openSize), needed);
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (m_openSize > 0)
+            std::memcpy(larger.get(), m_openBytes, m_openSize);
+        m_openOwn = std::move(larger);
+        m_openBytes = m_openOwn.get();
+        m_openCapacity = capacity;
         return;
     }
-    const std::size_t capacity = std::max(2 * m_openCapacity, m_openSize + more);
-    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    const std::ptrdiff_t tail = ringTail();
+    if (tail > 0 && std::size_t(tail) < m_openAt && std::size_t(tail) >= needed) {
+        std::memmove(m_ring.get(), m_openBytes, m_openSize);
+        m_openAt = 0;
+        m_openBytes = m_ring.get();
+        m_openCapacity = std::size_t(tail);
+        return;
+    }
+    enlargeRing(needed);
+}
+
+std::size_t Journal::keptInRing()
+{
+    std::size_t kept = 0;
+    forEachInRing([&kept](const JournalStep& step) { kept += step.storageSize(); });
+    return kept;
+}
+
+void Journal::enlargeRing(std::size_t room)
+{
+    // Twice what it must hold, so that it is outgrown rarely; no smaller than it was, as it was outgrown.
+    moveRing(std::max({FirstRing, m_ringSize, 2 * (keptInRing() + room)}));
+}
+
+void Journal::moveRing(std::size_t size)
+{
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t at = 0;
+    forEachInRing([&](JournalStep& step) {
+        std::memcpy(larger.get() + at, step.inRing(), step.storageSize());
+        step.moveTo(larger.get() + at);
+        at += step.storageSize();
+    });
     if (m_openSize > 0)
-        std::memcpy(larger.get(), m_openBytes.get(), m_openSize);
-    m_openBytes = std::move(larger);
-    m_openCapacity = capacity;
+        std::memcpy(larger.get() + at, m_openBytes, m_openSize);
+    m_ring = std::move(larger);
+    m_ringSize = size;
+    m_ringHead = m_openAt = at;
+    m_openBytes = m_ring.get() + at;
+    m_openCapacity = size - at;
 }
 
 void Journal::enlargeWrites()
@@ -221,7 +291,7 @@ std::span<std::uint8_t> Journal::roomFor(Component c, std::int64_t index, std::s
     const std::size_t at = grow(length);
     // What the step's last write of the record left: the after half of that write's room.
     if (known)
-        std::memcpy(m_openBytes.get() + at, m_openBytes.get() + last->offset, length);
+        std::memcpy(m_openBytes + at, m_openBytes + last->offset, length);
     return roomAt(at, length);
 }
 
@@ -253,44 +323,12 @@ void Journal::forgetRead(Component c)
     m_noted &= ~(1u << unsigned(c));
 }
 
-void Journal::dropOldest()
-{
-    keepSpare(takeOldest());
-}
-
-StepStorage Journal::takeOldest()
-{
-    JournalStep& oldest = m_undo.front();
-    m_keptBytes -= oldest.keptBytes();
-    StepStorage storage = oldest.releaseStorage();
-    m_undo.pop_front();
-    return storage;
-}
-
-void Journal::keepSpare(StepStorage storage)
-{
-    // Kept only up to the size an open step keeps, so that memory the caps do not count stays small (4 MB at most).
-    if (!storage.bytes || storage.size > KeptRoom)
-        return;
-    // An empty place, else one of the same size, else the place filled longest ago.
-    StepStorage* into = nullptr;
-    for (StepStorage& spare : m_spares)
-        if (!spare.bytes || spare.size == storage.size) {
-            into = &spare;
-            if (!spare.bytes)
-                break;
-        }
-    if (!into) {
-        into = &m_spares[m_nextSpare];
-        m_nextSpare = (m_nextSpare + 1) % m_spares.size();
-    }
-    *into = std::move(storage);
-}
-
 void Journal::applyCaps()
 {
-    while (!m_undo.empty() && (m_undo.size() > MaxSteps || m_keptBytes > MaxBytes))
-        dropOldest();
+    while (!m_undo.empty() && (m_undo.size() > MaxSteps || m_keptBytes > MaxBytes)) {
+        m_keptBytes -= m_undo.front().keptBytes();
+        m_undo.pop_front();
+    }
 }
 
 Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool undoing)
@@ -352,8 +390,10 @@ Journal::Outcome Journal::redo(Workspace& workspace)
         return {};
     Outcome out = replay(workspace, m_redo.back(), false);
     if (out.done) {
-        if (m_undo.size() >= MaxSteps)
-            dropOldest();
+        if (m_undo.size() >= MaxSteps) {
+            m_keptBytes -= m_undo.front().keptBytes();
+            m_undo.pop_front();
+        }
         m_undo.push_back(std::move(m_redo.back()));
         m_redo.pop_back();
         applyCaps();
@@ -383,14 +423,16 @@ void Journal::clear()
     m_openNameLength = 0;
     m_openWrites.reset();
     m_openWriteCount = m_openWriteRoom = 0;
-    m_openBytes.reset();
-    m_openSize = m_openCapacity = 0;
+    m_openOwn.reset();
+    m_openBytes = nullptr;
+    m_openSize = m_openCapacity = m_openAt = 0;
+    m_ring.reset();
+    m_ringSize = m_ringHead = 0;
     m_lastStepSize = 0;
     m_roomLength = 0;
     m_noted = 0;
     m_depth = 0;
     m_keptBytes = 0;
-    m_spares = {};
 }
 
 } // namespace velmora

@@ -18,14 +18,14 @@ namespace velmora {
 
 class Workspace;
 
-// The one allocation of an undo step, and how large it is.
+// The storage of an undo step kept in an allocation of its own, and how large it is.
 struct StepStorage {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t size = 0;
 };
 
 // The records one user action wrote, in write order, with their bytes before and after: what undo writes back.
-class JournalStep {
+class alignas(64) JournalStep {
 public:
     struct Write {
         Component component;
@@ -41,40 +41,47 @@ public:
 
     JournalStep() = default;
     // The step in storage that already holds its name (nameLength bytes) and then byteCount bytes of its writes,
-    // before then after, where the writes say: mostly the open step's own storage as it stands, so that nothing of
-    // it is copied again. The table of writes goes after them, in the same allocation (storage.size >=
-    // storageSize(...)); dropping a step is one free.
+    // before then after, where the writes say, so that nothing of it is copied again. The table of writes goes after
+    // them (storage.size >= storageSize(...)). Storage of its own, or the journal's ring of bytes, which moves the
+    // step's bytes with it (moveTo).
     JournalStep(StepStorage storage, std::size_t nameLength, int stepTag, std::span<const Write> stepWrites,
                 std::size_t byteCount) noexcept;
+    JournalStep(std::uint8_t* inRing, std::size_t size, std::size_t nameLength, int stepTag,
+                std::span<const Write> stepWrites, std::size_t byteCount) noexcept;
+    JournalStep(JournalStep&& other) noexcept { *this = std::move(other); }
+    JournalStep& operator=(JournalStep&& other) noexcept;
     static std::size_t storageSize(std::string_view stepName, std::size_t writeCount, std::size_t byteCount)
     {
         return tableAt(stepName.size() + byteCount) + writeCount * sizeof(Write);
     }
 
-    std::string_view name() const { return {reinterpret_cast<const char*>(m_storage.get()), m_nameLength}; }
+    std::string_view name() const { return {reinterpret_cast<const char*>(m_bytes), m_nameLength}; }
     std::span<const Write> writes() const { return {writeTable(), m_writeCount}; }
     std::span<Write> writes() { return {writeTable(), m_writeCount}; }
-    std::span<const std::uint8_t> before(const Write& w) const { return {m_storage.get() + w.offset, w.length}; }
-    std::span<const std::uint8_t> after(const Write& w) const
-    {
-        return {m_storage.get() + w.offset + w.length, w.length};
-    }
+    std::span<const std::uint8_t> before(const Write& w) const { return {m_bytes + w.offset, w.length}; }
+    std::span<const std::uint8_t> after(const Write& w) const { return {m_bytes + w.offset + w.length, w.length}; }
     std::size_t keptBytes() const { return m_byteCount; }
     bool writesComponent(Component c) const;
     std::size_t storageSize() const { return m_storageSize; }
-    // Gives up the step's allocation, for a later step to use again.
-    StepStorage releaseStorage() { return {std::move(m_storage), std::exchange(m_storageSize, 0)}; }
+    // Where the step lies in the journal's ring; nullptr for a step in storage of its own, or none.
+    std::uint8_t* inRing() const { return m_storage ? nullptr : m_bytes; }
+    void moveTo(std::uint8_t* inRing) { m_bytes = inRing; }
 
 private:
     static std::size_t tableAt(std::size_t end) { return (end + alignof(Write) - 1) / alignof(Write) * alignof(Write); }
     Write* writeTable() const;
+    void placeWrites(std::span<const Write> stepWrites) noexcept;
 
-    std::unique_ptr<std::uint8_t[]> m_storage;
+    std::unique_ptr<std::uint8_t[]> m_storage; // its own, or none in the ring
+    std::uint8_t* m_bytes = nullptr;
     std::size_t m_storageSize = 0;
-    std::size_t m_writeCount = 0;
     std::size_t m_byteCount = 0;
-    std::size_t m_nameLength = 0;
+    // A step's table of writes and its name fit in memory, so far below these limits.
+    std::uint32_t m_writeCount = 0;
+    std::uint32_t m_nameLength = 0;
 };
+// One cache line a step, as opening a step looks at the oldest one and ending it replaces it.
+static_assert(sizeof(JournalStep) == 64);
 
 // The undo steps, oldest first, in a ring of fixed room: adding a step and dropping the oldest move nothing and,
 // after the first, allocate nothing, and a step stays at its address until it leaves.
@@ -103,7 +110,7 @@ public:
         ++m_count;
         return at;
     }
-    // In a full ring: drops the oldest, whose storage was released, and makes the new step in its place.
+    // In a full ring: drops the oldest and makes the new step in its place.
     template <class... Args>
     JournalStep& replaceOldest(Args&&... args)
     {
@@ -176,7 +183,7 @@ public:
     }
     // The room handed out and not yet recorded or given back, where it lies now: a record read meanwhile (as
     // storing a write may) can move the open step's bytes.
-    std::span<std::uint8_t> heldRoom() { return {m_openBytes.get() + m_roomAt, 2 * m_roomLength}; }
+    std::span<std::uint8_t> heldRoom() { return {m_openBytes + m_roomAt, 2 * m_roomLength}; }
     void record(Component c, std::int64_t index)
     {
         if (!recording() || m_roomLength == 0)
@@ -204,7 +211,7 @@ public:
             last = {index, grow(bytes.size()), bytes.size(), true};
         last.index = index;
         m_noted |= 1u << unsigned(c);
-        std::memcpy(m_openBytes.get() + last.offset, bytes.data(), bytes.size());
+        std::memcpy(m_openBytes + last.offset, bytes.data(), bytes.size());
     }
     void forgetRead(Component c);
 
@@ -222,6 +229,8 @@ public:
     }
     std::size_t redoCount() const { return m_redo.size(); }
     std::size_t keptBytes() const { return m_keptBytes; }
+    // The room of the ring the steps not large enough for storage of their own are kept in.
+    std::size_t ringCapacity() const { return m_ringSize; }
     // The serial of the newest step that can be undone; 0 when there is none.
     std::uint64_t newestStep() const { return m_undo.empty() ? 0 : m_undo.back().serial; }
 
@@ -271,23 +280,29 @@ private:
         return at;
     }
     void enlarge(std::size_t more);
-    void takeOpenStorage(std::size_t atLeast);
-    StepStorage* fittingSpare(std::size_t size);
-    void keepSpare(StepStorage storage);
+    // The ring's free room where the open step begins, from where the last step kept ended.
+    void openInRing(std::size_t expected);
+    // Where the oldest step kept in the ring begins; -1 when none is.
+    std::ptrdiff_t ringTail() const;
+    // A ring of at least room more bytes than the steps in it hold.
+    void enlargeRing(std::size_t room);
+    // A ring of size bytes: the steps in it are copied to its start, oldest first, and the open step's bytes after.
+    void moveRing(std::size_t size);
+    std::size_t keptInRing();
+    template <class F>
+    void forEachInRing(F&& f);
     void enlargeWrites();
-    std::string_view openName() const { return {reinterpret_cast<const char*>(m_openBytes.get()), m_openNameLength}; }
+    std::string_view openName() const { return {reinterpret_cast<const char*>(m_openBytes), m_openNameLength}; }
     std::span<std::uint8_t> roomAt(std::size_t at, std::size_t length)
     {
         m_roomAt = at;
         m_roomLength = length;
-        return {m_openBytes.get() + at, 2 * length};
+        return {m_openBytes + at, 2 * length};
     }
     std::span<std::uint8_t> roomFor(Component c, std::int64_t index, std::size_t length, bool& known);
     bool isNoted(Component c) const { return m_noted >> unsigned(c) & 1; }
     const LastRead* noted(Component c) const { return isNoted(c) ? &m_lastRead[std::size_t(c)] : nullptr; }
     void dropRedo();
-    void dropOldest();
-    StepStorage takeOldest();
 
     // What every recorded read and write uses comes first, together, so that a commit's few writes, between which
     // its system calls push the journal out of the processor's caches, fetch as few cache lines as they can.
@@ -297,28 +312,29 @@ private:
     std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
     std::size_t m_roomLength = 0; // of that room; 0 when there is none
     // The step being recorded. Its bytes hold its name, then its writes and the last record read of each component.
-    // A finished step keeps them where they are when they hold nothing else and are about its size, which they
-    // mostly are, as they are taken at the size of the step before; else the step is copied out into storage of its
-    // size. Plain buffers, not a string and a vector: their growing need not clear what is written over, and is out
-    // of the way of each write.
-    std::unique_ptr<std::uint8_t[]> m_openBytes;
+    // They go into the ring of bytes where the last step kept ended, and a finished step keeps them where they are,
+    // when they hold nothing else: actions follow one another into one buffer, and the oldest step leaves room for
+    // the newest, with no allocation for either. A step that grows past KeptRoom goes to a buffer of its own, and one
+    // with a record read and not written is copied out into storage of its own.
+    std::uint8_t* m_openBytes = nullptr; // in the ring or m_openOwn
     std::size_t m_openSize = 0;
     std::size_t m_openCapacity = 0;
-    std::size_t m_lastStepSize = 0; // the storage the last step kept needed: what the next step's bytes are given
+    std::size_t m_openAt = 0; // in the ring
+    std::size_t m_lastStepSize = 0; // what the last step kept needed: about what the next one will
     std::unique_ptr<JournalStep::Write[]> m_openWrites;
     std::size_t m_openWriteCount = 0;
     std::size_t m_openWriteRoom = 0;
     std::vector<JournalStep> m_redo; // here, as a step's first write asks whether there is any
     std::size_t m_openNameLength = 0; // the name comes first in the open bytes
     int m_openTag = 0;
-    // What opening and ending a step uses besides, next: the lists, and the steps' storage to take again.
+    // What opening and ending a step uses besides, next: the lists and the ring.
     StepRing m_undo{MaxSteps};
     std::uint64_t m_stepsMade = 0;
     std::size_t m_keptBytes = 0; // of both lists
-    // The storage of the last steps dropped for the caps: in a long run every new step replaces one, and actions
-    // repeat, so a new step mostly finds one of its size here instead of being allocated while another is freed.
-    std::array<StepStorage, 4> m_spares;
-    std::size_t m_nextSpare = 0;
+    std::unique_ptr<std::uint8_t[]> m_ring;
+    std::size_t m_ringSize = 0;
+    std::size_t m_ringHead = 0; // where the newest step kept in the ring ends
+    std::unique_ptr<std::uint8_t[]> m_openOwn;
     // Last, as a commit touches only the few of the components it reads and writes.
     std::array<LastRead, ComponentCount> m_lastRead;
     static_assert(ComponentCount <= 32);

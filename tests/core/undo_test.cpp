@@ -392,9 +392,39 @@ TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
     EXPECT_EQ(journal.keptBytes(), 0u);
 }
 
-// Past the cap, every new step takes the storage of a dropped one, often a little larger than it needs and full of
-// an older step's bytes: each kept step must still hold exactly its own name, writes and bytes, in storage not much
-// larger than that. The shapes are those a step is built in differently: records read before they are written, a
+// Steps are kept one after another in a ring of bytes that grows to hold them: once the large ones are dropped, the
+// room they took is given back, and what was kept after them is still whole.
+TEST(JournalCaps, RoomGrownForLargeStepsIsGivenBackOnceTheyAreDropped)
+{
+    Journal journal;
+    const auto step = [&](int i, std::size_t length) {
+        journal.beginStep("step " + std::to_string(i));
+        std::ranges::fill(journal.room(length), std::uint8_t(i));
+        journal.record(Component::Staff, i);
+        journal.endStep();
+    };
+    for (int i = 0; i < 60; ++i)
+        step(i, 100'000);
+    ASSERT_GE(journal.ringCapacity(), std::size_t(12) << 20);
+    for (int i = 60; i < 60 + int(Journal::MaxSteps); ++i)
+        step(i, 100);
+    EXPECT_LE(journal.ringCapacity(), std::size_t(4) << 20);
+    ASSERT_EQ(journal.undoCount(), Journal::MaxSteps);
+    for (std::size_t k = 0; k < Journal::MaxSteps; ++k) {
+        const JournalStep* kept = journal.stepFromNewest(k);
+        const int i = 60 + int(Journal::MaxSteps) - 1 - int(k);
+        ASSERT_EQ(kept->name(), "step " + std::to_string(i));
+        ASSERT_EQ(kept->writes().size(), 1u);
+        const auto& w = kept->writes()[0];
+        EXPECT_EQ(w.index, i);
+        EXPECT_TRUE(std::ranges::all_of(kept->before(w), [i](std::uint8_t b) { return b == std::uint8_t(i); }));
+        EXPECT_TRUE(std::ranges::all_of(kept->after(w), [i](std::uint8_t b) { return b == std::uint8_t(i); }));
+    }
+}
+
+// Past the cap, every new step is made where dropped ones lay, full of an older step's bytes, and the ring they are
+// kept in wraps round and grows: each kept step must still hold exactly its own name, writes and bytes, in storage not
+// much larger than that. The shapes are those a step is built in differently: records read before they are written, a
 // record read and never written, a room given back, a step larger than any before it (more writes than its first
 // table holds, more bytes than its first storage), one too large to be kept for a later step, one that writes
 // nothing; and the first steps past the cap find no storage of a dropped one yet.
