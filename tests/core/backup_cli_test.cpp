@@ -11,10 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <optional>
-#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -34,16 +32,6 @@ std::vector<fs::path> heldFiles(const fs::path& save)
         if (c.entry == 0)
             files.push_back(save.string() + std::string(c.fileName));
     return files;
-}
-
-bool waitForHeldFiles(const fs::path& save)
-{
-    for (int k = 0; k < 3000; ++k) {
-        if (std::ranges::all_of(heldFiles(save), [](const fs::path& f) { return fs::exists(f); }))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 class BackupCli : public ::testing::Test {
@@ -69,10 +57,13 @@ TEST_F(BackupCli, ACopyInAnotherSessionOrThroughASecondNameIsRefusedAndTheFirsts
         InSession a(runtimeA.path());
         first.emplace(save);
     }
-    ASSERT_TRUE(waitForHeldFiles(save));
+    // Its files are read once it is done making them: that they exist says only that they were begun.
+    ASSERT_TRUE(first->waitUntilOpen());
     std::map<fs::path, Bytes> held;
-    for (const fs::path& f : heldFiles(save))
+    for (const fs::path& f : heldFiles(save)) {
+        ASSERT_TRUE(fs::exists(f)) << f;
         held[f] = readFile(f);
+    }
 
     const std::string commands[] = {
         "info " + quoted(save),

@@ -23,6 +23,9 @@ public:
     ~HeldOpen();
     HeldOpen(const HeldOpen&) = delete;
     HeldOpen& operator=(const HeldOpen&) = delete;
+    // Waits until its table begins, so its open is done and the files it made beside the save are whole; false
+    // when it ends without a table.
+    bool waitUntilOpen();
     // Ends it as kill -9 does: nothing of its own clean-up runs.
     void kill();
 

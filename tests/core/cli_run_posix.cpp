@@ -1,5 +1,6 @@
 #include "cli_run.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -64,6 +65,16 @@ HeldOpen::HeldOpen(const std::filesystem::path& save)
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     m_out = fds[0];
+}
+
+bool HeldOpen::waitUntilOpen()
+{
+    char first = 0;
+    ssize_t got = -1;
+    do
+        got = m_out >= 0 ? ::read(int(m_out), &first, 1) : 0;
+    while (got < 0 && errno == EINTR);
+    return got == 1;
 }
 
 HeldOpen::~HeldOpen()

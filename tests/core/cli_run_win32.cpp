@@ -190,6 +190,13 @@ HeldOpen::HeldOpen(const std::filesystem::path& save)
     m_out = reinterpret_cast<long long>(readOut);
 }
 
+bool HeldOpen::waitUntilOpen()
+{
+    char first = 0;
+    DWORD got = 0;
+    return m_out != -1 && ReadFile(reinterpret_cast<HANDLE>(m_out), &first, 1, &got, nullptr) && got == 1;
+}
+
 HeldOpen::~HeldOpen()
 {
     kill();
