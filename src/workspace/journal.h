@@ -161,8 +161,8 @@ public:
     // Opens a step for one action; nested calls belong to the outer step and its name. A step that wrote nothing is
     // forgotten at its end; the first write of a new step drops the redo steps.
     void beginStep(std::string name, int tag = 0);
-    // The same, the name given in two parts: built in the open step's own kept string, so naming a step allocates
-    // nothing once a name of that length has been seen.
+    // The same, the name given in two parts, written straight into the bytes the step keeps: naming a step builds
+    // no string.
     void beginStep(std::string_view prefix, std::string_view subject, int tag = 0);
     void endStep();
     bool recording() const { return m_depth > 0 && !m_replaying; }
@@ -222,7 +222,8 @@ public:
     std::string redoName() const { return m_redo.empty() ? std::string() : std::string(m_redo.back().name()); }
     std::size_t undoCount() const { return m_undo.size(); }
     // The k-th newest step that can be undone (0: the one the next undo takes), for telling what it wrote; nullptr
-    // when there is none. A step stays where it is in memory until it is undone, dropped or cleared.
+    // when there is none. A step stays where it is in memory until it is undone, dropped or cleared; its bytes may
+    // move as later steps are kept, so a span of them lasts until the next step.
     const JournalStep* stepFromNewest(std::size_t k) const
     {
         return k < m_undo.size() ? &m_undo[m_undo.size() - 1 - k] : nullptr;

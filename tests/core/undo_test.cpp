@@ -340,34 +340,48 @@ TEST_F(UndoTest, AtMostAHundredStepsAreKeptOldestDroppedFirst)
 }
 
 // Opened for editing in memory, storing a person renamed first reads the name the save held, a read the open step
-// notes too: what the step keeps of the write must still be the write's own bytes, however small the step's bytes
-// were taken.
+// notes too: what the step keeps of the write must still be the write's own bytes, also where that read finds no
+// room left in the ring and the step's bytes move. A step before it fills the ring to a little less each time.
 TEST(UndoInMemory, AStepThatRenamesAPersonKeepsWhatItWrote)
 {
     TempDir dir;
     const auto path = writeSave(dir, MakeSampleSave(smallWorld()));
     Workspace ws;
     ASSERT_TRUE(ws.UnpackSaveGame(path, Workspace::OpenFor::EditingInMemory).opened());
-    for (std::int32_t staff = 1; staff <= 3; ++staff) {
-        SCOPED_TRACE(staff);
-        const auto player = ws.read<PlayerRecord>(0);
+    Journal& journal = ws.journal();
+    const auto filler = [&](std::size_t length) {
+        journal.beginStep("filler");
+        std::ranges::fill(journal.room(length), 0);
+        journal.record(Component::Player, 0);
+        journal.endStep();
+    };
+    filler(1);
+    const std::size_t ring = journal.ringCapacity();
+    bool moved = false;
+    // A person each time, as only the first rename of a person reads the name the save held.
+    std::int32_t staff = 0;
+    for (std::size_t left = 64; left < 1024; left += 8) {
+        SCOPED_TRACE(left);
+        ASSERT_LT(++staff, ws.StaffCount());
         const auto before = ws.read<StaffRecord>(staff);
-        ASSERT_TRUE(player && before);
-        {
-            JournalScope small(ws.journal(), "a small step"); // the next step's bytes are taken at its size
-            ASSERT_TRUE(ws.write(0, *player));
-        }
+        ASSERT_TRUE(before);
         StaffRecord renamed = *before;
         renamed.set(staff_fields::FirstNameIndex, before->get(staff_fields::FirstNameIndex) + 1);
+        journal.clear();
+        filler((ring - left - JournalStep::storageSize("filler", 1, 0)) / 2);
+        ASSERT_EQ(journal.ringCapacity(), ring);
         {
-            JournalScope step(ws.journal(), "a rename");
+            JournalScope step(journal, "a rename");
             ASSERT_TRUE(ws.write(staff, renamed));
         }
-        ASSERT_TRUE(ws.journal().undo(ws).done);
-        EXPECT_EQ(ws.read<StaffRecord>(staff)->bytes, before->bytes);
-        ASSERT_TRUE(ws.journal().redo(ws).done);
-        EXPECT_EQ(ws.read<StaffRecord>(staff)->bytes, renamed.bytes);
+        moved = moved || journal.ringCapacity() > ring;
+        ASSERT_TRUE(journal.undo(ws).done);
+        ASSERT_EQ(ws.read<StaffRecord>(staff)->bytes, before->bytes);
+        ASSERT_TRUE(journal.redo(ws).done);
+        ASSERT_EQ(ws.read<StaffRecord>(staff)->bytes, renamed.bytes);
+        ASSERT_TRUE(journal.undo(ws).done);
     }
+    EXPECT_TRUE(moved) << "the rename found the ring full at some room left";
 }
 
 TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
