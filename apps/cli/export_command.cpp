@@ -614,15 +614,15 @@ std::optional<Operation> exportOperation(const ExportCommand& c)
         });
         const ExportKind kind = exportKindNamed(c.kind).value_or(ExportKind::People); // the line checked it
         const bool asJson = c.format == "json";
-        // The rows' own table and those it links to in parts, and the names opening made: a people table would
-        // otherwise be held twice over beside the tables it links to.
-        const Component rows = rowComponent(kind);
+        // The rows' own table in parts, and the names opening made: a people table would otherwise be held twice
+        // over beside the tables it links to. Those in parts too into a file; to standard output, where a table
+        // read in parts is first read through, as a row cannot be taken back once out, they are read whole, once.
         TableExport table(ExportSource{world,
                                        [&ws](Component component, std::int64_t first, std::span<std::uint8_t> out) {
                                            return ws.readRecords(component, first, out);
                                        },
-                                       ws.recordCount(rows), &ws.FullNameCache(),
-                                       [&ws](Component component) { return ws.recordCount(component); }},
+                                       [&ws](Component component) { return ws.recordCount(component); },
+                                       &ws.FullNameCache(), !c.outPath.empty()},
                           kind);
         if (const std::string why = whyUnreadable(ws, world, table, c.outPath.empty()); !why.empty()) {
             if (c.outPath.empty()) {

@@ -28,13 +28,14 @@ struct ExportSource {
     WorldRecords& world;
     // Whole records of a component from first on, as many as out holds; false unless it gives them all.
     std::function<bool(Component, std::int64_t first, std::span<std::uint8_t> out)> readRows;
-    std::int64_t rowCount = 0; // the whole records of the rows' own table, with readRows
+    // With readRows: how many whole records a table read in parts holds.
+    std::function<std::int64_t(Component)> recordCount;
     // The full names of the people, staff index k = name k, where they are made already; else made from the world.
     const FullNameCache* people = nullptr;
-    // With readRows: the whole records of each table a row links to (a person's player, non-player and preferences
-    // records), which are then read in parts through readRows too, while the links go through them in order. Read
-    // whole, they were 1 300 of the 3 100 pages of fresh memory an export of 47 001 people touched, each a fault.
-    std::function<std::int64_t(Component)> linkedCount;
+    // With readRows: the tables a row links to (a person's player, non-player and preferences records) are read in
+    // parts too, while the links go through them in order. Read whole, they were 1 300 of the 3 100 pages of fresh
+    // memory an export of 47 001 people touched, each a fault.
+    bool linkedInParts = false;
 };
 
 namespace table_export {

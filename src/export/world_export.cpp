@@ -142,7 +142,7 @@ TableExport::TableExport(ExportSource source, ExportKind kind)
         m_inParts.push_back(c);
     };
     if (m_source.readRows) {
-        m_rowCount = m_source.rowCount;
+        m_rowCount = m_source.recordCount(m_own);
         inParts(m_own, m_rowCount);
     } else {
         m_bytes[std::size_t(m_own)] = whole(m_own);
@@ -155,8 +155,8 @@ TableExport::TableExport(ExportSource source, ExportKind kind)
     if (kind == ExportKind::People)
         // The records a staff record links to, under the name of their file: "Player CurrentAbility".
         for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences}) {
-            if (m_source.readRows && m_source.linkedCount)
-                inParts(c, m_source.linkedCount(c));
+            if (m_source.readRows && m_source.linkedInParts)
+                inParts(c, m_source.recordCount(c));
             else
                 m_bytes[std::size_t(c)] = whole(c);
             std::string_view prefix = info(c).fileName;
@@ -452,7 +452,7 @@ std::optional<std::int64_t> exportTable(const ExportSource& source, ExportKind k
 
 std::int64_t exportTable(WorldRecords& world, ExportKind kind, TableSink& out)
 {
-    return exportTable(ExportSource{world, {}, 0, nullptr, {}}, kind, out).value_or(0); // whole tables: no part fails
+    return exportTable(ExportSource{world, {}, {}, nullptr, false}, kind, out).value_or(0); // whole tables: no part fails
 }
 
 } // namespace velmora

@@ -208,16 +208,14 @@ TEST_F(WorldExportTest, ATableReadInPartsIsTheTableReadWhole)
                 return ws.viewAll(t);
             });
             std::map<Component, int> reads;
-            std::function<std::int64_t(Component)> linkedCount;
-            if (c.linkedInParts)
-                linkedCount = [this](Component t) { return ws.recordCount(t); };
             const ExportSource source{world,
                                       [&](Component t, std::int64_t first, std::span<std::uint8_t> out) {
                                           EXPECT_TRUE(t == rowComponent(k.kind) || linked) << info(t).fileName;
                                           return ++reads[t] != (t == c.failing ? c.failingRead : 0)
                                               && ws.readRecords(t, first, out);
                                       },
-                                      ws.recordCount(rowComponent(k.kind)), &ws.FullNameCache(), linkedCount};
+                                      [this](Component t) { return ws.recordCount(t); }, &ws.FullNameCache(),
+                                      c.linkedInParts};
             CollectedTable parts;
             const std::optional<std::int64_t> rows = exportTable(source, k.kind, parts);
             EXPECT_EQ(parts.headers(), whole.headers());
