@@ -77,17 +77,19 @@ void Journal::beginStep(std::string name, int tag)
 
 void Journal::beginStep(std::string_view prefix, std::string_view subject, int tag)
 {
-    if (m_depth++ > 0)
+    if (m_depth++ > 0) [[unlikely]]
         return;
+    m_recording = true;
     m_openTag = tag;
     m_openWriteCount = 0;
+    m_openKept = 0;
     m_roomLength = 0;
     m_noted = 0;
     // The name goes first into the bytes the step keeps.
     const std::size_t length = prefix.size() + subject.size();
     m_openSize = 0;
     openInRing(std::max(length, m_lastStepSize));
-    if (m_openCapacity < length)
+    if (m_openCapacity < length) [[unlikely]]
         enlarge(length);
     std::uint8_t* const bytes = m_openBytes;
     if (!prefix.empty())
@@ -99,24 +101,26 @@ void Journal::beginStep(std::string_view prefix, std::string_view subject, int t
 
 void Journal::endStep()
 {
-    if (m_depth == 0 || --m_depth > 0)
+    if (m_depth == 0 || --m_depth > 0) [[unlikely]]
         return;
+    m_recording = false;
     // Writes outside a step are not seen here, so what was read may not stay what the file holds.
     m_noted = 0;
     m_roomLength = 0;
-    if (m_openWriteCount > 0) {
+    if (m_openWriteCount > 0) [[likely]] {
+        // Once a step has written, what was undone before it can no longer be redone.
+        if (!m_redo.empty()) [[unlikely]]
+            dropRedo();
         const std::span<const JournalStep::Write> open(m_openWrites.get(), m_openWriteCount);
         // Only the rooms of the writes, in write order, none of the records read and not written.
-        std::size_t total = 0;
-        for (const JournalStep::Write& w : open)
-            total += 2 * w.length;
+        const std::size_t total = m_openKept;
         const std::size_t named = m_openNameLength;
         // The rooms never overlap, so where they add up to all the open bytes after the name they fill them without
         // a gap, in whatever order they were written: the step keeps the bytes as they stand, its table of writes
         // after them.
         const bool whole = named + total == m_openSize;
         const std::size_t size = JournalStep::storageSize(openName(), open.size(), total);
-        if (whole && m_openCapacity < size)
+        if (whole && m_openCapacity < size) [[unlikely]]
             enlarge(size - m_openSize);
         // A full journal drops its oldest step for this one; in the ring, that leaves room for the next.
         const bool full = m_undo.size() >= MaxSteps;
@@ -155,13 +159,13 @@ void Journal::endStep()
     m_openOwn.reset();
     m_openBytes = nullptr;
     m_openCapacity = 0;
-    if (m_openWriteRoom * sizeof(JournalStep::Write) > KeptRoom) {
+    if (m_openWriteRoom * sizeof(JournalStep::Write) > KeptRoom) [[unlikely]] {
         m_openWrites.reset();
         m_openWriteRoom = 0;
     }
-    if (m_keptBytes > MaxBytes)
+    if (m_keptBytes > MaxBytes) [[unlikely]]
         applyCaps();
-    if (m_ringSize > LargeRing)
+    if (m_ringSize > LargeRing) [[unlikely]]
         if (const std::size_t kept = keptInRing(); 4 * kept < m_ringSize)
             moveRing(std::max(FirstRing, 2 * kept));
 }
@@ -339,7 +343,8 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
     const std::size_t n = writes.size();
     // Position k of this pass: undo goes from the last write back, redo from the first on.
     auto at = [&](std::size_t k) -> const JournalStep::Write& { return writes[undoing ? n - 1 - k : k]; };
-    m_replaying = true;
+    // Undo and redo write through Workspace::writeRecord too, and are not recorded.
+    const bool recording = std::exchange(m_recording, false);
     std::size_t k = 0;
     for (; k < n; ++k) {
         const JournalStep::Write& w = at(k);
@@ -351,7 +356,7 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
     if (out.touched && out.wroteClubs)
         workspace.dirtyFlags().ClubsChanged = true;
     if (k == n) {
-        m_replaying = false;
+        m_recording = recording;
         step.mixed = false;
         out.done = true;
         return out;
@@ -364,7 +369,7 @@ Journal::Outcome Journal::replay(Workspace& workspace, JournalStep& step, bool u
         if (!workspace.writeRecord(w.component, w.index, undoing ? step.after(w) : step.before(w)))
             putRight = false;
     }
-    m_replaying = false;
+    m_recording = recording;
     if (!putRight) {
         step.mixed = true;
         out.partial = true;
@@ -432,6 +437,7 @@ void Journal::clear()
     m_roomLength = 0;
     m_noted = 0;
     m_depth = 0;
+    m_recording = false;
     m_keptBytes = 0;
 }
 

@@ -159,13 +159,13 @@ public:
     static constexpr std::size_t MaxBytes = std::size_t(64) << 20;
 
     // Opens a step for one action; nested calls belong to the outer step and its name. A step that wrote nothing is
-    // forgotten at its end; the first write of a new step drops the redo steps.
+    // forgotten at its end; a step that wrote something drops the redo steps.
     void beginStep(std::string name, int tag = 0);
     // The same, the name given in two parts, written straight into the bytes the step keeps: naming a step builds
     // no string.
     void beginStep(std::string_view prefix, std::string_view subject, int tag = 0);
     void endStep();
-    bool recording() const { return m_depth > 0 && !m_replaying; }
+    bool recording() const { return m_recording; }
     // Room for one write of an open step, 2 * length bytes: what the record holds before, then after. The room
     // lasts until the next call here; record() keeps it as a write of the step, discard() gives it back.
     std::span<std::uint8_t> room(std::size_t length);
@@ -175,7 +175,7 @@ public:
     std::span<std::uint8_t> room(Component c, std::int64_t index, std::size_t length, bool& known)
     {
         LastRead& last = m_lastRead[std::size_t(c)];
-        if (!(isNoted(c) && last.pending && last.index == index && last.length == length))
+        if (!(isNoted(c) && last.pending && last.index == index && last.length == length)) [[unlikely]]
             return roomFor(c, index, length, known);
         known = true;
         last.pending = false; // the write's now: a read before it is recorded takes a room of its own
@@ -186,13 +186,17 @@ public:
     std::span<std::uint8_t> heldRoom() { return {m_openBytes + m_roomAt, 2 * m_roomLength}; }
     void record(Component c, std::int64_t index)
     {
-        if (!recording() || m_roomLength == 0)
-            return;
-        if (m_openWriteCount == 0 && !m_redo.empty())
-            dropRedo();
-        if (m_openWriteCount == m_openWriteRoom)
+        if (recording() && m_roomLength > 0)
+            recordHeld(c, index);
+    }
+    // record() for a writer that holds a room while recording, as Workspace::writeRecord does: every recorded write
+    // passes here, right after its system call, so it branches as little as it can.
+    void recordHeld(Component c, std::int64_t index)
+    {
+        if (m_openWriteCount == m_openWriteRoom) [[unlikely]]
             enlargeWrites();
         m_openWrites[m_openWriteCount++] = {c, index, m_roomAt, m_roomLength};
+        m_openKept += 2 * m_roomLength;
         // What the record holds now is the write's after bytes.
         m_lastRead[std::size_t(c)] = {index, m_roomAt + m_roomLength, m_roomLength, false};
         m_noted |= 1u << unsigned(c);
@@ -275,7 +279,7 @@ private:
     std::size_t grow(std::size_t length)
     {
         const std::size_t at = m_openSize;
-        if (m_openCapacity - at < 2 * length)
+        if (m_openCapacity - at < 2 * length) [[unlikely]]
             enlarge(2 * length);
         m_openSize = at + 2 * length;
         return at;
@@ -308,7 +312,7 @@ private:
     // What every recorded read and write uses comes first, together, so that a commit's few writes, between which
     // its system calls push the journal out of the processor's caches, fetch as few cache lines as they can.
     int m_depth = 0;
-    bool m_replaying = false;
+    bool m_recording = false; // a step is open, and no undo or redo is writing
     std::uint32_t m_noted = 0;
     std::size_t m_roomAt = 0;     // of the room handed out and not yet recorded or given back
     std::size_t m_roomLength = 0; // of that room; 0 when there is none
@@ -324,8 +328,9 @@ private:
     std::size_t m_lastStepSize = 0; // what the last step kept needed: about what the next one will
     std::unique_ptr<JournalStep::Write[]> m_openWrites;
     std::size_t m_openWriteCount = 0;
+    std::size_t m_openKept = 0; // the bytes of the rooms of those writes
     std::size_t m_openWriteRoom = 0;
-    std::vector<JournalStep> m_redo; // here, as a step's first write asks whether there is any
+    std::vector<JournalStep> m_redo; // here, as the end of every step that wrote asks whether there is any
     std::size_t m_openNameLength = 0; // the name comes first in the open bytes
     int m_openTag = 0;
     // What opening and ending a step uses besides, next: the lists and the ring.

@@ -185,7 +185,7 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
     const std::size_t n = bytes.size();
     bool known = false;
     const std::span<std::uint8_t> kept = m_journal.room(c, index, n, known);
-    if (!known && readComponent(c, at, kept.first(n)) != n) {
+    if (!known && readComponent(c, at, kept.first(n)) != n) [[unlikely]] {
         m_journal.discard();
         return false;
     }
@@ -193,10 +193,10 @@ bool Workspace::writeRecord(Component c, std::int64_t index, std::span<const std
     // Storing may read a record (a renamed person's name as the save held it) into the step, moving its bytes.
     const std::span<std::uint8_t> held = m_journal.heldRoom();
     const std::span before = held.first(n), after = held.last(n);
-    if (stored) {
+    if (stored) [[likely]] {
         // memcpy, not a ranges copy: GCC makes the latter a loop of single bytes here.
         std::memcpy(after.data(), bytes.data(), n);
-        m_journal.record(c, index);
+        m_journal.recordHeld(c, index);
         return true;
     }
     // A write that failed may have left part of its bytes: the step keeps what the record holds now.
