@@ -13,6 +13,19 @@
 namespace velmora {
 
 namespace {
+
+// Compared a character at a time: the id of the person shown, a few digits, is compared before every commit's
+// undo step, where a call to memcmp costs more than that.
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
 // The names of the undo steps, each followed by whose they are.
 constexpr const char* PersonUpdateStep = "Update of ";
 constexpr const char* QuickSetStepJoin = " for ";
@@ -69,7 +82,7 @@ void MainForm::showPerson(int row)
 std::optional<std::int32_t> MainForm::shownStaff() const
 {
     const std::string& id = m_person.controls().lblID.text;
-    if (!m_namedIdRead || id != m_namedIdText) {
+    if (!m_namedIdRead || !sameText(id, m_namedIdText)) [[unlikely]] {
         m_namedStaff = m_person.shownStaff();
         m_namedIdText = id;
         m_namedIdRead = true;

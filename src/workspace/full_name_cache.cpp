@@ -41,7 +41,7 @@ FullNameCache FullNameCache::whenAsked(std::size_t people, Source source)
     return cache;
 }
 
-std::string_view FullNameCache::operator[](std::size_t i) const
+std::string_view FullNameCache::lookUp(std::size_t i) const
 {
     if (i >= stored())
         return {};

@@ -54,7 +54,13 @@ public:
 
     // MaxStaff while a save is open, 0 once it is closed.
     std::size_t size() const { return m_open ? std::size_t(MaxStaff) : 0; }
-    std::string_view operator[](std::size_t i) const;
+    // Inline where the names are made, as naming an undo step asks for one before every commit.
+    std::string_view operator[](std::size_t i) const
+    {
+        if (!m_source && i + 1 < m_starts.size()) [[likely]]
+            return {m_text.data() + m_starts[i], std::size_t(m_starts[i + 1] - m_starts[i])};
+        return lookUp(i);
+    }
     std::string_view back() const { return (*this)[size() - 1]; }
     // The names stored: staff indexes 0 to StaffCount - 1.
     std::size_t stored() const { return m_source ? m_people : m_starts.size() - 1; }
@@ -65,6 +71,7 @@ public:
 private:
     void append(std::string_view forename, std::string_view surname);
     void makeAll() const;
+    std::string_view lookUp(std::size_t i) const;
 
     // Mutable: names made when asked for are made by the const readers.
     mutable std::string m_text;
