@@ -34,7 +34,7 @@ run_alone() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/$name.display" 2>/dev/null &
   local xvfb=$!
   while [ ! -s "$logs/$name.display" ]; do
-    kill -0 "$xvfb" 2>/dev/null || { echo "no X server for $name"; return 1; }
+    kill -0 "$xvfb" 2>/dev/null || { echo "no X server for $name"; rm -rf "$prefix"; return 1; }
     sleep 0.1
   done
   display=:$(cat "$logs/$name.display")
