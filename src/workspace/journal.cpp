@@ -428,6 +428,7 @@ void Journal::clear()
     m_openNameLength = 0;
     m_openWrites.reset();
     m_openWriteCount = m_openWriteRoom = 0;
+    m_openKept = 0;
     m_openOwn.reset();
     m_openBytes = nullptr;
     m_openSize = m_openCapacity = m_openAt = 0;
