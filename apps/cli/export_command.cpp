@@ -130,33 +130,36 @@ private:
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 
 // Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits,
-// and those below 10 000 (years, indexes) made of two of its entries.
+// and those below 10 000 (years, indexes) made of two of its entries. An entry of the small ones holds its length
+// in its last byte, so that a cell is one load, one store of the whole entry and an add: the bytes past the digits
+// are written over by what follows.
 struct SmallNumbers {
-    std::array<std::array<char, 4>, 1000> digits{};
-    std::array<std::array<char, 2>, 100> pairs{};     // "00" to "99"
-    std::array<std::array<char, 4>, 256> withComma{}; // "0," to "255,"
+    std::array<std::uint32_t, 1000> digits{};       // "0" to "999", length in the top byte
+    std::array<std::array<char, 2>, 100> pairs{};   // "00" to "99"
+    std::array<std::uint64_t, 256> withComma{};     // "0," to "255,", length in the top byte
     constexpr SmallNumbers()
     {
         for (int n = 0; n < 100; ++n)
             pairs[std::size_t(n)] = {char('0' + n / 10), char('0' + n % 10)};
         for (int n = 0; n < 1000; ++n) {
             const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
+            std::uint64_t text = 0;
             for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
-                digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
-            if (n < 256) {
-                withComma[std::size_t(n)] = digits[std::size_t(n)];
-                withComma[std::size_t(n)][std::size_t(count)] = ',';
-            }
+                text |= std::uint64_t('0' + v % 10) << (8 * k);
+            digits[std::size_t(n)] = std::uint32_t(text | std::uint64_t(count) << 24);
+            if (n < 256)
+                withComma[std::size_t(n)] = text | std::uint64_t(',') << (8 * count) | std::uint64_t(count + 1) << 56;
         }
     }
 };
 constexpr SmallNumbers Small;
 
-// The digits of a number below 1000. Worked out rather than looked up: where the next cell goes waits on it, and two
-// comparisons take less time than a load.
-constexpr std::size_t smallLength(std::size_t value)
+// The digits of a number below 1000 at p, which has room for four bytes; where they end.
+inline char* writeSmall(char* p, std::size_t value)
 {
-    return 1 + std::size_t(value >= 10) + std::size_t(value >= 100);
+    const std::uint32_t entry = Small.digits[value];
+    std::memcpy(p, &entry, 4);
+    return p + (entry >> 24);
 }
 
 char* writeLargeNumber(char* p, std::int64_t value)
@@ -185,14 +188,11 @@ char* writeLargeNumber(char* p, std::int64_t value)
 // Inline, as most cells of a table are numbers: only those of five digits and more take a call.
 inline char* writeNumber(char* p, std::int64_t value)
 {
-    if (value >= 0 && value < 1000) {
-        std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
-        return p + smallLength(std::size_t(value));
-    }
+    if (value >= 0 && value < 1000)
+        return writeSmall(p, std::size_t(value));
     if (value < 0 && value > -1000) { // mostly -1, a link to no record
         *p = '-';
-        std::memcpy(p + 1, Small.digits[std::size_t(-value)].data(), 4);
-        return p + 1 + smallLength(std::size_t(-value));
+        return writeSmall(p + 1, std::size_t(-value));
     }
     if (value >= 1000 && value < 10000) {
         std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
@@ -377,8 +377,9 @@ public:
     {
         // A byte's digits and the comma after them are one copy of four bytes.
         for (std::size_t k = 0; k < n; ++k) {
-            std::memcpy(p, Small.withComma[from[k]].data(), 4);
-            p += smallLength(from[k]) + 1;
+            const std::uint64_t entry = Small.withComma[from[k]];
+            std::memcpy(p, &entry, 4);
+            p += entry >> 56;
         }
         return p;
     }
