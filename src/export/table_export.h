@@ -232,8 +232,10 @@ inline void TableExport::nameIds(const RowRecords& row, std::int32_t* ids) const
             const std::uint8_t* const p = record + n.offset;
             index = n.width == 4 ? loadNative<std::int32_t>(p) : n.width == 2 ? loadNative<std::int16_t>(p) : *p;
         }
-        // A negative index compares as a very large one.
-        *ids++ = std::uint64_t(index) < n.size ? n.from + std::int32_t(index) : -1;
+        // A negative index compares as a very large one. Without a branch, which the references of a row, to no
+        // record as often as to one, would mispredict.
+        const auto none = std::uint32_t(std::uint64_t(index) >= n.size);
+        *ids++ = std::int32_t(((std::uint32_t(n.from) + std::uint32_t(index)) & (none - 1)) | (0 - none));
     }
 }
 
@@ -257,7 +259,7 @@ bool TableExport::expectNames(Writer& out, std::int64_t r, std::int32_t* ids) co
     // Without a branch on whether it names anyone, which a row's references would mispredict: none fetches the
     // first text.
     for (std::size_t k = 0; k < m_nameReads.size(); ++k)
-        out.expect(std::max(ids[k], 0));
+        out.expect(ids[k] & ~(ids[k] >> 31));
     return true;
 }
 
