@@ -280,19 +280,23 @@ using TextWriter = char* (*)(char* p, std::string_view windows1252);
 // other records, and the rows name them in no order. Each converted text has a slot of its own, found from its id
 // alone, that holds a short text itself: a name cell then costs one cache line, whose address is known before the
 // line is read. Longer texts lie one after another in one buffer that the slot points into. A text of one row alone
-// goes straight into the output.
+// goes straight into the output. Id -1, a name of no record, has a slot too, that holds what an empty cell is in
+// the format: a cell of a name is then written the same way whether it names a record or not.
 class ConvertedTexts {
 public:
-    ConvertedTexts(TextWriter write, const TableExport& table) : m_slots(table.sharedTexts())
+    ConvertedTexts(TextWriter write, const TableExport& table, std::string_view none)
+        : m_slots(table.sharedTexts() + 1), m_first(m_slots.data() + 1)
     {
+        std::memcpy(m_slots[0].text, none.data(), none.size());
+        m_slots[0].length = std::uint8_t(none.size());
         // Grown, never shrunk: a string resized to each text's room would fill it with zeros first, every time.
         std::string converted;
-        for (std::size_t id = 0; id < m_slots.size(); ++id) {
+        for (std::size_t id = 0; id + 1 < m_slots.size(); ++id) {
             const std::string_view text = table.sharedText(std::int32_t(id));
             if (converted.size() < roomFor(text))
                 converted.resize(roomFor(text));
             const auto length = std::size_t(write(converted.data(), text) - converted.data());
-            Slot& slot = m_slots[id];
+            Slot& slot = m_slots[id + 1];
             if (length <= Inline) {
                 std::memcpy(slot.text, converted.data(), length);
                 slot.length = std::uint8_t(length);
@@ -312,12 +316,13 @@ public:
 
     // The shared text id is about to be written: its slot is fetched meanwhile. A fetch never faults, so id 0 of
     // no texts at all may be asked for.
-    void expect(std::int32_t id) const { __builtin_prefetch(m_slots.data() + id); }
+    void expect(std::int32_t id) const { __builtin_prefetch(m_first + id); }
 
-    // Writes the shared text id at p, which has room for its longest conversion and a chunk.
+    // Writes the shared text id, or the empty cell for -1, at p, which has room for its longest conversion and a
+    // chunk.
     char* write(char* p, std::int32_t id) const
     {
-        const Slot& slot = m_slots[std::size_t(id)];
+        const Slot& slot = m_first[id];
         // The whole slot in two copies rather than through memmove: the call cost more than the copy.
         if (slot.length <= Inline) {
             std::memcpy(p, slot.text, 16);
@@ -345,6 +350,7 @@ private:
     };
 
     std::vector<Slot> m_slots;
+    const Slot* m_first; // id 0's
     std::string m_long;
 };
 
@@ -360,7 +366,7 @@ std::size_t rowRoom(const TableExport& table, std::size_t perCell)
 class CsvRows {
 public:
     CsvRows(Output& out, const TableExport& table)
-        : m_out(out), m_fields(writeCsvField, table), m_room(rowRoom(table, 0))
+        : m_out(out), m_fields(writeCsvField, table, ""), m_room(rowRoom(table, 0))
     {
         m_out.append(csv::row(table.headers()));
     }
@@ -371,6 +377,7 @@ public:
     Cursor text(char* p, std::string_view windows1252) { return comma(writeCsvField(p, windows1252)); }
     Cursor plain(char* p, std::string_view ascii) { return comma(writeText(p, ascii)); }
     Cursor shared(char* p, std::int32_t id) { return comma(m_fields.write(p, id)); }
+    Cursor name(char* p, std::int32_t id) { return shared(p, id); }
     Cursor ownName(char* p, std::int32_t id) { return shared(p, id); }
     void expect(std::int32_t id) const { m_fields.expect(id); }
     Cursor bytes(char* p, const std::uint8_t* from, std::size_t n)
@@ -414,7 +421,7 @@ std::string jsonString(std::string_view windows1252)
 // would take several times the memory of its text.
 class JsonRows {
 public:
-    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table)
+    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table, "null")
     {
         std::size_t longestKey = 0;
         for (const std::string& h : table.headers()) {
@@ -447,6 +454,7 @@ public:
         return {p, at.key + 1};
     }
     Cursor shared(Cursor at, std::int32_t id) { return {m_strings.write(key(at), id), at.key + 1}; }
+    Cursor name(Cursor at, std::int32_t id) { return shared(at, id); }
     Cursor ownName(Cursor at, std::int32_t id) { return shared(at, id); }
     void expect(std::int32_t id) const { m_strings.expect(id); }
     Cursor empty(Cursor at, std::size_t n)

@@ -126,13 +126,14 @@ private:
 // One kind's table. A writer of cells has startRow(), which gives the Cursor of the row's first cell, and for each
 // cell a call that takes the cursor and gives the next one: number(at, value), text(at, windows1252) for a text of
 // one row, plain(at, ascii) for one of letters, digits and '-' alone, which no format quotes or escapes,
-// shared(at, id) for a text many rows share (sharedText(id), converted once; ids as Cell::shared), ownName(at, id)
-// for a person's own name in their row, which other rows share (a text of the row alone for a TableSink),
-// bytes(at, from, n) for n numbers of a byte each and empty(at, n) for n empty cells; then endRow(at). The texts are
-// valid until the row has ended. The cursor goes from call to call rather than living in the writer: there, every
-// byte written would make the compiler read it back from memory before the next cell. Before a row the writer is
-// told expect(id) of the shared texts the next row names, where that row is at hand, so that it can fetch them
-// into the cache meanwhile.
+// shared(at, id) for a text many rows share (sharedText(id), converted once; ids as Cell::shared), name(at, id) for
+// a referenced record's name, as shared(at, id) but an empty cell for id -1, ownName(at, id) for a person's own
+// name in their row, which other rows share (a text of the row alone for a TableSink), bytes(at, from, n) for n
+// numbers of a byte each and empty(at, n) for n empty cells; then endRow(at). The texts are valid until the row
+// has ended. The cursor goes from call to call rather than living in the writer: there, every byte written would
+// make the compiler read it back from memory before the next cell. Before a row the writer is told expect(id) of
+// the shared texts the next row names, where that row is at hand, so that it can fetch them into the cache
+// meanwhile.
 class TableExport {
 public:
     TableExport(ExportSource source, ExportKind kind);
@@ -312,11 +313,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
                         at = out.number(at, loadNative<std::int16_t>(p + 2 * k));
                     break;
                 case Cells::U8: at = out.bytes(at, p, s->count); break;
-                case Cells::Name: {
-                    const std::int32_t id = rowIds[s->name];
-                    at = id >= 0 ? out.shared(at, id) : out.empty(at, 1);
-                    break;
-                }
+                case Cells::Name: at = out.name(at, rowIds[s->name]); break;
                 }
             }
         }

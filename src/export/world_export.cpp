@@ -103,6 +103,7 @@ public:
     Cursor plain(Cursor k, std::string_view ascii) { return put(k, textCell(ascii)); }
     Cursor shared(Cursor k, std::int32_t id) { return put(k, textCell(m_table.sharedText(id), id)); }
     Cursor ownName(Cursor k, std::int32_t id) { return text(k, m_table.sharedText(id)); }
+    Cursor name(Cursor k, std::int32_t id) { return id >= 0 ? shared(k, id) : empty(k, 1); }
     void expect(std::int32_t) {}
     Cursor bytes(Cursor k, const std::uint8_t* from, std::size_t n)
     {
