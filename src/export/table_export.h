@@ -174,7 +174,7 @@ private:
     std::int32_t sharedId(Names names, std::int64_t index) const;
     void nameIds(const RowRecords& row, std::int32_t* ids) const;
     template <class Writer>
-    bool expectNames(Writer& out, std::int64_t r, std::int32_t* ids) const;
+    bool expectNames(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const;
     std::string_view birthDate(const std::uint8_t* staff);
     std::span<const std::uint8_t> bytes(Component c) const { return m_bytes[std::size_t(c)]; }
 
@@ -240,17 +240,18 @@ inline void TableExport::nameIds(const RowRecords& row, std::int32_t* ids) const
     }
 }
 
-// The ids of the names that row r names, into ids, where that row is at hand; false where it is not. Each is
+// The records of row r and the ids of the names it names, into row and ids, where that row is at hand; false where
+// it is not. Each name is
 // fetched into the cache meanwhile: the rows go by faster than the names they refer to come from memory, as a
 // person's favourites are anywhere among 47 001 names. Only a row already read is looked at, so that a part that
 // cannot be read still ends the table after the rows before it.
 template <class Writer>
-bool TableExport::expectNames(Writer& out, std::int64_t r, std::int32_t* ids) const
+bool TableExport::expectNames(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const
 {
     const std::uint8_t* const own = r < m_rowCount ? atHand(m_own, r) : nullptr;
     if (!own)
         return false;
-    RowRecords row{};
+    row.fill(nullptr);
     row[std::size_t(m_own)] = own;
     if (m_own == Component::Staff)
         for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences})
@@ -269,19 +270,22 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
 {
     using table_export::loadNative;
     plan();
-    // The name ids of this row and the next: worked out once, a row ahead where it is at hand, for the fetch of
-    // their texts and for the cells.
+    // The records and name ids of this row and the next: found once, a row ahead where that row is at hand, for
+    // the fetch of the names' texts and for the cells. Where it is not, the row reads what it lacks itself.
+    std::array<RowRecords, 2> rows;
     std::vector<std::int32_t> ids(2 * m_nameReads.size() + 1);
     bool known = false;
     const table_export::Step* const steps = m_steps.data();
     for (std::int64_t r = 0; r < m_rowCount; ++r) {
-        RowRecords row;
-        if (!loadRow(r, row))
-            return std::nullopt;
+        RowRecords& row = rows[std::size_t(r & 1)];
         std::int32_t* const rowIds = ids.data() + std::size_t(r & 1) * m_nameReads.size();
-        if (!known)
+        if (!known) {
+            if (!loadRow(r, row))
+                return std::nullopt;
             nameIds(row, rowIds);
-        known = expectNames(out, r + 1, ids.data() + std::size_t((r + 1) & 1) * m_nameReads.size());
+        }
+        known = expectNames(out, r + 1, rows[std::size_t((r + 1) & 1)],
+                            ids.data() + std::size_t((r + 1) & 1) * m_nameReads.size());
         auto at = out.startRow();
         for (const table_export::Segment& segment : m_segments) {
             const std::uint8_t* const record = row[std::size_t(segment.record)];
