@@ -71,14 +71,20 @@ struct Column {
 
 // The cells of a row as a plan made once from the columns, so that the row loop branches per run of cells rather
 // than per cell. A step is a run of cells of one kind: numbers of one width that lie one after another in their
-// record (such as the attributes of a player), or a single cell of another kind.
-enum class Cells : std::uint8_t { Index, FullName, BirthDate, Text, S32, S16, U8, Name };
+// record (such as the attributes of a player), a reference with the name of the record it names beside it, or a
+// single cell of another kind.
+enum class Cells : std::uint8_t { Index, FullName, BirthDate, Text, S32, S16, U8, Name, S32Name };
 struct Step {
     Cells cells = Cells::Index;
     std::uint16_t count = 1;  // of numbers; 1 for the other kinds
     std::uint16_t offset = 0; // in the record
     std::uint16_t width = 0;  // of a text
     std::uint16_t name = 0;   // of a name: its place among the row's name ids
+};
+// The name cells whose references one record holds, one after another among the row's name ids.
+struct NameGroup {
+    Component record = Component::Staff;
+    std::uint16_t first = 0, end = 0;
 };
 // The steps from one record, one after another: all empty at once where the row lacks the record.
 struct Segment {
@@ -172,7 +178,8 @@ private:
     const std::uint8_t* record(Component c, std::int64_t r);
     std::int64_t linkOf(const std::uint8_t* staff, Component c) const;
     std::int32_t sharedId(Names names, std::int64_t index) const;
-    void nameIds(const RowRecords& row, std::int32_t* ids) const;
+    template <class Writer>
+    void nameIds(Writer& out, const RowRecords& row, std::int32_t* ids) const;
     template <class Writer>
     bool expectNames(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const;
     std::string_view birthDate(const std::uint8_t* staff);
@@ -189,6 +196,7 @@ private:
     std::vector<table_export::Segment> m_segments;
     std::vector<table_export::Step> m_steps;
     std::vector<table_export::NameRead> m_nameReads; // of the name cells, in column order
+    std::vector<table_export::NameGroup> m_nameGroups;
     std::array<table_export::NameList, table_export::NamesCount> m_names;
     FullNameCache m_madePeople;
     const FullNameCache* m_people = &m_madePeople;
@@ -223,28 +231,38 @@ inline std::int32_t TableExport::sharedId(Names names, std::int64_t index) const
     return std::uint64_t(index) < size ? m_sharedFrom[std::size_t(names)] + std::int32_t(index) : -1;
 }
 
-// The id of each name cell of a row, in column order, -1 where it names no record or the row lacks its record.
-inline void TableExport::nameIds(const RowRecords& row, std::int32_t* ids) const
+// The id of each name cell of a row, in column order, -1 where it names no record or the row lacks its record. Each
+// is fetched into the cache meanwhile, where it is found a row ahead: the rows go by faster than the names they
+// refer to come from memory, as a person's favourites are anywhere among 47 001 names.
+template <class Writer>
+void TableExport::nameIds(Writer& out, const RowRecords& row, std::int32_t* ids) const
 {
     using table_export::loadNative;
-    for (const table_export::NameRead& n : m_nameReads) {
-        std::int64_t index = -1;
-        if (const std::uint8_t* const record = row[std::size_t(n.record)]) {
-            const std::uint8_t* const p = record + n.offset;
-            index = n.width == 4 ? loadNative<std::int32_t>(p) : n.width == 2 ? loadNative<std::int16_t>(p) : *p;
+    for (const table_export::NameGroup& group : m_nameGroups) {
+        const table_export::NameRead* n = m_nameReads.data() + group.first;
+        const table_export::NameRead* const end = m_nameReads.data() + group.end;
+        const std::uint8_t* const record = row[std::size_t(group.record)];
+        if (!record) {
+            ids = std::fill_n(ids, end - n, -1);
+            continue;
         }
-        // A negative index compares as a very large one. Without a branch, which the references of a row, to no
-        // record as often as to one, would mispredict.
-        const auto none = std::uint32_t(std::uint64_t(index) >= n.size);
-        *ids++ = std::int32_t(((std::uint32_t(n.from) + std::uint32_t(index)) & (none - 1)) | (0 - none));
+        for (; n != end; ++n) {
+            const std::uint8_t* const p = record + n->offset;
+            const std::int64_t index =
+                n->width == 4 ? loadNative<std::int32_t>(p) : n->width == 2 ? loadNative<std::int16_t>(p) : *p;
+            // A negative index compares as a very large one. Without a branch, which the references of a row, to
+            // no record as often as to one, would mispredict; the fetch of -1 is that of the empty cell.
+            const auto none = std::uint32_t(std::uint64_t(index) >= n->size);
+            const auto id = std::int32_t(((std::uint32_t(n->from) + std::uint32_t(index)) & (none - 1)) | (0 - none));
+            *ids++ = id;
+            out.expect(id);
+        }
     }
 }
 
 // The records of row r and the ids of the names it names, into row and ids, where that row is at hand; false where
-// it is not. Each name is
-// fetched into the cache meanwhile: the rows go by faster than the names they refer to come from memory, as a
-// person's favourites are anywhere among 47 001 names. Only a row already read is looked at, so that a part that
-// cannot be read still ends the table after the rows before it.
+// it is not. Only a row already read is looked at, so that a part that cannot be read still ends the table after
+// the rows before it.
 template <class Writer>
 bool TableExport::expectNames(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const
 {
@@ -257,11 +275,7 @@ bool TableExport::expectNames(Writer& out, std::int64_t r, RowRecords& row, std:
         for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences})
             if (const std::int64_t link = linkOf(own, c); link >= 0 && !(row[std::size_t(c)] = atHand(c, link)))
                 return false;
-    nameIds(row, ids);
-    // Without a branch on whether it names anyone, which a row's references would mispredict: none fetches the
-    // first text.
-    for (std::size_t k = 0; k < m_nameReads.size(); ++k)
-        out.expect(ids[k] & ~(ids[k] >> 31));
+    nameIds(out, row, ids);
     return true;
 }
 
@@ -282,7 +296,7 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
         if (!known) {
             if (!loadRow(r, row))
                 return std::nullopt;
-            nameIds(row, rowIds);
+            nameIds(out, row, rowIds);
         }
         known = expectNames(out, r + 1, rows[std::size_t((r + 1) & 1)],
                             ids.data() + std::size_t((r + 1) & 1) * m_nameReads.size());
@@ -318,6 +332,9 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
                     break;
                 case Cells::U8: at = out.bytes(at, p, s->count); break;
                 case Cells::Name: at = out.name(at, rowIds[s->name]); break;
+                case Cells::S32Name:
+                    at = out.name(out.number(at, loadNative<std::int32_t>(p)), rowIds[s->name]);
+                    break;
                 }
             }
         }

@@ -262,6 +262,7 @@ void TableExport::plan()
     m_segments.clear();
     m_steps.clear();
     m_nameReads.clear();
+    m_nameGroups.clear();
     for (const Column& c : m_columns) {
         // The index, the full name and the birth date belong to the row's own record, which every row has.
         const bool own = c.content == Content::Index || c.content == Content::FullName || c.content == Content::BirthDate;
@@ -276,6 +277,9 @@ void TableExport::plan()
         case Content::NameOf: {
             step.cells = Cells::Name;
             step.name = std::uint16_t(m_nameReads.size());
+            if (m_nameGroups.empty() || m_nameGroups.back().record != c.record)
+                m_nameGroups.push_back({c.record, std::uint16_t(m_nameReads.size()), std::uint16_t(m_nameReads.size())});
+            ++m_nameGroups.back().end;
             table_export::NameRead& read = m_nameReads.emplace_back();
             read.record = c.record;
             read.offset = c.field.offset;
@@ -304,12 +308,18 @@ void TableExport::plan()
             m_segments.push_back({record, std::uint16_t(m_steps.size()), std::uint16_t(m_steps.size()), 0});
         table_export::Segment& segment = m_segments.back();
         ++segment.cells;
-        // A number right after the one before it in the record, of the same width, joins its run.
+        // A number right after the one before it in the record, of the same width, joins its run; the name of the
+        // record a reference names goes with the reference, where it follows it alone.
         const bool number = step.cells == Cells::S32 || step.cells == Cells::S16 || step.cells == Cells::U8;
-        if (number && segment.endStep > segment.firstStep) {
+        if ((number || step.cells == Cells::Name) && segment.endStep > segment.firstStep) {
             Step& last = m_steps.back();
-            if (last.cells == step.cells && step.offset == last.offset + last.count * step.width) {
+            if (number && last.cells == step.cells && step.offset == last.offset + last.count * step.width) {
                 ++last.count;
+                continue;
+            }
+            if (step.cells == Cells::Name && last.cells == Cells::S32 && last.count == 1 && last.offset == step.offset) {
+                last.cells = Cells::S32Name;
+                last.name = step.name;
                 continue;
             }
         }
