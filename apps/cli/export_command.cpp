@@ -194,15 +194,19 @@ inline char* writeNumber(char* p, std::int64_t value)
         *p = '-';
         return writeSmall(p + 1, std::size_t(-value));
     }
+    // Unsigned 32-bit from here on: a division by a constant is then a multiplication and a shift alone.
     if (value >= 1000 && value < 10000) {
-        std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
-        std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
+        const auto v = std::uint32_t(value);
+        std::memcpy(p, Small.pairs[v / 100].data(), 2);
+        std::memcpy(p + 2, Small.pairs[v % 100].data(), 2);
         return p + 4;
     }
     if (value >= 10000 && value < 100000) { // the index of a person, in most of the rest
-        *p = char('0' + value / 10000);
-        std::memcpy(p + 1, Small.pairs[std::size_t(value / 100 % 100)].data(), 2);
-        std::memcpy(p + 3, Small.pairs[std::size_t(value % 100)].data(), 2);
+        const auto v = std::uint32_t(value);
+        const std::uint32_t hundreds = v / 100;
+        *p = char('0' + hundreds / 100);
+        std::memcpy(p + 1, Small.pairs[hundreds % 100].data(), 2);
+        std::memcpy(p + 3, Small.pairs[v % 100].data(), 2);
         return p + 5;
     }
     return writeLargeNumber(p, value);

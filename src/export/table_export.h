@@ -81,9 +81,10 @@ struct Step {
     std::uint16_t width = 0;  // of a text
     std::uint16_t name = 0;   // of a name: its place among the row's name ids
 };
-// The name cells whose references one record holds, one after another among the row's name ids.
+// The name cells whose references one record holds, of one width, one after another among the row's name ids.
 struct NameGroup {
     Component record = Component::Staff;
+    std::uint8_t width = 4;
     std::uint16_t first = 0, end = 0;
 };
 // The steps from one record, one after another: all empty at once where the row lacks the record.
@@ -95,9 +96,7 @@ struct Segment {
 // Where a name cell finds the index of the record it names, and that list's ids: from + index for an index below
 // size, none for the rest.
 struct NameRead {
-    Component record = Component::Staff;
     std::uint16_t offset = 0;
-    std::uint8_t width = 4;
     std::int32_t from = 0;
     std::uint64_t size = 0;
 };
@@ -246,17 +245,24 @@ void TableExport::nameIds(Writer& out, const RowRecords& row, std::int32_t* ids)
             ids = std::fill_n(ids, end - n, -1);
             continue;
         }
-        for (; n != end; ++n) {
-            const std::uint8_t* const p = record + n->offset;
-            const std::int64_t index =
-                n->width == 4 ? loadNative<std::int32_t>(p) : n->width == 2 ? loadNative<std::int16_t>(p) : *p;
-            // A negative index compares as a very large one. Without a branch, which the references of a row, to
-            // no record as often as to one, would mispredict; the fetch of -1 is that of the empty cell.
-            const auto none = std::uint32_t(std::uint64_t(index) >= n->size);
-            const auto id = std::int32_t(((std::uint32_t(n->from) + std::uint32_t(index)) & (none - 1)) | (0 - none));
-            *ids++ = id;
-            out.expect(id);
-        }
+        const auto each = [&]<class T>(T) {
+            for (; n != end; ++n) {
+                const std::int64_t index = loadNative<T>(record + n->offset);
+                // A negative index compares as a very large one. Without a branch, which the references of a row,
+                // to no record as often as to one, would mispredict; the fetch of -1 is that of the empty cell.
+                const auto none = std::uint32_t(std::uint64_t(index) >= n->size);
+                const auto id =
+                    std::int32_t(((std::uint32_t(n->from) + std::uint32_t(index)) & (none - 1)) | (0 - none));
+                *ids++ = id;
+                out.expect(id);
+            }
+        };
+        if (group.width == 4)
+            each(std::int32_t{});
+        else if (group.width == 2)
+            each(std::int16_t{});
+        else
+            each(std::uint8_t{});
     }
 }
 

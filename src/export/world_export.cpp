@@ -265,7 +265,8 @@ void TableExport::plan()
     m_nameGroups.clear();
     for (const Column& c : m_columns) {
         // The index, the full name and the birth date belong to the row's own record, which every row has.
-        const bool own = c.content == Content::Index || c.content == Content::FullName || c.content == Content::BirthDate;
+        const bool own =
+            c.content == Content::Index || c.content == Content::FullName || c.content == Content::BirthDate;
         const Component record = own ? m_own : c.record;
         Step step;
         step.offset = c.field.offset;
@@ -277,13 +278,13 @@ void TableExport::plan()
         case Content::NameOf: {
             step.cells = Cells::Name;
             step.name = std::uint16_t(m_nameReads.size());
-            if (m_nameGroups.empty() || m_nameGroups.back().record != c.record)
-                m_nameGroups.push_back({c.record, std::uint16_t(m_nameReads.size()), std::uint16_t(m_nameReads.size())});
+            const auto width = std::uint8_t(c.field.width);
+            const auto place = std::uint16_t(m_nameReads.size());
+            if (m_nameGroups.empty() || m_nameGroups.back().record != c.record || m_nameGroups.back().width != width)
+                m_nameGroups.push_back({c.record, width, place, place});
             ++m_nameGroups.back().end;
             table_export::NameRead& read = m_nameReads.emplace_back();
-            read.record = c.record;
             read.offset = c.field.offset;
-            read.width = std::uint8_t(c.field.width);
             // Past the clubs the national teams: the nations' ids follow the clubs' ones, so one range holds both.
             const Names names = c.names == Names::ClubSpace ? Names::Clubs : c.names;
             read.from = m_sharedFrom[std::size_t(names)];
@@ -317,7 +318,8 @@ void TableExport::plan()
                 ++last.count;
                 continue;
             }
-            if (step.cells == Cells::Name && last.cells == Cells::S32 && last.count == 1 && last.offset == step.offset) {
+            const bool reference = last.cells == Cells::S32 && last.count == 1 && last.offset == step.offset;
+            if (step.cells == Cells::Name && reference) {
                 last.cells = Cells::S32Name;
                 last.name = step.name;
                 continue;
