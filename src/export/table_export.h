@@ -155,6 +155,9 @@ public:
     std::size_t mostTextBytes() const { return m_mostTextBytes; }
     std::size_t sharedTexts() const { return std::size_t(m_sharedCount); }
     std::string_view sharedText(std::int32_t id) const;
+    // Every shared text to f(text), in the order of their ids, without a search for each id's list.
+    template <class F>
+    void forEachSharedText(F&& f) const;
 
     // Every row to out in index order; the number of rows, or nothing when a part of the rows' own table could not
     // be read (the rows before it have gone out).
@@ -228,6 +231,16 @@ inline std::int32_t TableExport::sharedId(Names names, std::int64_t index) const
     const std::size_t size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
     // A negative index compares as a very large one: one comparison, which need not be a branch.
     return std::uint64_t(index) < size ? m_sharedFrom[std::size_t(names)] + std::int32_t(index) : -1;
+}
+
+template <class F>
+void TableExport::forEachSharedText(F&& f) const
+{
+    for (std::size_t n = 0; n < table_export::NamesCount; ++n) {
+        const std::int32_t end = n + 1 < table_export::NamesCount ? m_sharedFrom[n + 1] : m_sharedCount;
+        for (std::size_t index = 0, count = std::size_t(end - m_sharedFrom[n]); index < count; ++index)
+            f(Names(n) == Names::People ? (*m_people)[index] : m_names[n][index]);
+    }
 }
 
 // The id of each name cell of a row, in column order, -1 where it names no record or the row lacks its record. Each
