@@ -137,8 +137,8 @@ private:
 // numbers of a byte each and empty(at, n) for n empty cells; then endRow(at). The texts are valid until the row
 // has ended. The cursor goes from call to call rather than living in the writer: there, every byte written would
 // make the compiler read it back from memory before the next cell. Before a row the writer is told expect(id) of
-// the shared texts the next row names, where that row is at hand, so that it can fetch them into the cache
-// meanwhile.
+// the names the next row names (ids as name(at, id)), where that row is at hand, so that it can fetch them into the
+// cache meanwhile.
 class TableExport {
 public:
     TableExport(ExportSource source, ExportKind kind);
@@ -183,7 +183,7 @@ private:
     template <class Writer>
     void nameIds(Writer& out, const RowRecords& row, std::int32_t* ids) const;
     template <class Writer>
-    bool expectNames(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const;
+    bool rowAhead(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const;
     std::string_view birthDate(const std::uint8_t* staff);
     std::span<const std::uint8_t> bytes(Component c) const { return m_bytes[std::size_t(c)]; }
 
@@ -283,7 +283,7 @@ void TableExport::nameIds(Writer& out, const RowRecords& row, std::int32_t* ids)
 // it is not. Only a row already read is looked at, so that a part that cannot be read still ends the table after
 // the rows before it.
 template <class Writer>
-bool TableExport::expectNames(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const
+bool TableExport::rowAhead(Writer& out, std::int64_t r, RowRecords& row, std::int32_t* ids) const
 {
     const std::uint8_t* const own = r < m_rowCount ? atHand(m_own, r) : nullptr;
     if (!own)
@@ -317,8 +317,8 @@ std::optional<std::int64_t> TableExport::write(Writer& out)
                 return std::nullopt;
             nameIds(out, row, rowIds);
         }
-        known = expectNames(out, r + 1, rows[std::size_t((r + 1) & 1)],
-                            ids.data() + std::size_t((r + 1) & 1) * m_nameReads.size());
+        known = rowAhead(out, r + 1, rows[std::size_t((r + 1) & 1)],
+                         ids.data() + std::size_t((r + 1) & 1) * m_nameReads.size());
         auto at = out.startRow();
         for (const table_export::Segment& segment : m_segments) {
             const std::uint8_t* const record = row[std::size_t(segment.record)];

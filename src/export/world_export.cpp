@@ -276,10 +276,10 @@ void TableExport::plan()
         case Content::FullName: step.cells = Cells::FullName; break;
         case Content::BirthDate: step.cells = Cells::BirthDate; break;
         case Content::NameOf: {
-            step.cells = Cells::Name;
-            step.name = std::uint16_t(m_nameReads.size());
             const auto width = std::uint8_t(c.field.width);
             const auto place = std::uint16_t(m_nameReads.size());
+            step.cells = Cells::Name;
+            step.name = place;
             if (m_nameGroups.empty() || m_nameGroups.back().record != c.record || m_nameGroups.back().width != width)
                 m_nameGroups.push_back({c.record, width, place, place});
             ++m_nameGroups.back().end;
