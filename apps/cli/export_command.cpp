@@ -130,33 +130,36 @@ private:
 constexpr std::size_t MaxDigits = 20; // of a 64-bit number, with its sign
 
 // Most numbers of a table are small (attributes, ratings, flags): those are copied from a table of their digits,
-// and those below 10 000 (years, indexes) made of two of its entries.
+// and those below 10 000 (years, indexes) made of two of its entries. An entry of the small ones holds its length
+// in its last byte, so that a cell is one load, one store of the whole entry and an add: the bytes past the digits
+// are written over by what follows.
 struct SmallNumbers {
-    std::array<std::array<char, 4>, 1000> digits{};
-    std::array<std::array<char, 2>, 100> pairs{};     // "00" to "99"
-    std::array<std::array<char, 4>, 256> withComma{}; // "0," to "255,"
+    std::array<std::uint32_t, 1000> digits{};       // "0" to "999", length in the top byte
+    std::array<std::array<char, 2>, 100> pairs{};   // "00" to "99"
+    std::array<std::uint64_t, 256> withComma{};     // "0," to "255,", length in the top byte
     constexpr SmallNumbers()
     {
         for (int n = 0; n < 100; ++n)
             pairs[std::size_t(n)] = {char('0' + n / 10), char('0' + n % 10)};
         for (int n = 0; n < 1000; ++n) {
             const int count = n < 10 ? 1 : n < 100 ? 2 : 3;
+            std::uint64_t text = 0;
             for (int k = count - 1, v = n; k >= 0; --k, v /= 10)
-                digits[std::size_t(n)][std::size_t(k)] = char('0' + v % 10);
-            if (n < 256) {
-                withComma[std::size_t(n)] = digits[std::size_t(n)];
-                withComma[std::size_t(n)][std::size_t(count)] = ',';
-            }
+                text |= std::uint64_t('0' + v % 10) << (8 * k);
+            digits[std::size_t(n)] = std::uint32_t(text | std::uint64_t(count) << 24);
+            if (n < 256)
+                withComma[std::size_t(n)] = text | std::uint64_t(',') << (8 * count) | std::uint64_t(count + 1) << 56;
         }
     }
 };
 constexpr SmallNumbers Small;
 
-// The digits of a number below 1000. Worked out rather than looked up: where the next cell goes waits on it, and two
-// comparisons take less time than a load.
-constexpr std::size_t smallLength(std::size_t value)
+// The digits of a number below 1000 at p, which has room for four bytes; where they end.
+inline char* writeSmall(char* p, std::size_t value)
 {
-    return 1 + std::size_t(value >= 10) + std::size_t(value >= 100);
+    const std::uint32_t entry = Small.digits[value];
+    std::memcpy(p, &entry, 4);
+    return p + (entry >> 24);
 }
 
 char* writeLargeNumber(char* p, std::int64_t value)
@@ -185,24 +188,25 @@ char* writeLargeNumber(char* p, std::int64_t value)
 // Inline, as most cells of a table are numbers: only those of five digits and more take a call.
 inline char* writeNumber(char* p, std::int64_t value)
 {
-    if (value >= 0 && value < 1000) {
-        std::memcpy(p, Small.digits[std::size_t(value)].data(), 4);
-        return p + smallLength(std::size_t(value));
-    }
+    if (value >= 0 && value < 1000)
+        return writeSmall(p, std::size_t(value));
     if (value < 0 && value > -1000) { // mostly -1, a link to no record
         *p = '-';
-        std::memcpy(p + 1, Small.digits[std::size_t(-value)].data(), 4);
-        return p + 1 + smallLength(std::size_t(-value));
+        return writeSmall(p + 1, std::size_t(-value));
     }
+    // Unsigned 32-bit from here on: a division by a constant is then a multiplication and a shift alone.
     if (value >= 1000 && value < 10000) {
-        std::memcpy(p, Small.pairs[std::size_t(value / 100)].data(), 2);
-        std::memcpy(p + 2, Small.pairs[std::size_t(value % 100)].data(), 2);
+        const auto v = std::uint32_t(value);
+        std::memcpy(p, Small.pairs[v / 100].data(), 2);
+        std::memcpy(p + 2, Small.pairs[v % 100].data(), 2);
         return p + 4;
     }
     if (value >= 10000 && value < 100000) { // the index of a person, in most of the rest
-        *p = char('0' + value / 10000);
-        std::memcpy(p + 1, Small.pairs[std::size_t(value / 100 % 100)].data(), 2);
-        std::memcpy(p + 3, Small.pairs[std::size_t(value % 100)].data(), 2);
+        const auto v = std::uint32_t(value);
+        const std::uint32_t hundreds = v / 100;
+        *p = char('0' + hundreds / 100);
+        std::memcpy(p + 1, Small.pairs[hundreds % 100].data(), 2);
+        std::memcpy(p + 3, Small.pairs[v % 100].data(), 2);
         return p + 5;
     }
     return writeLargeNumber(p, value);
@@ -218,6 +222,32 @@ constexpr std::size_t roomFor(std::string_view windows1252)
 char* writeText(char* p, std::string_view text)
 {
     return std::copy(text.begin(), text.end(), p);
+}
+
+// The UTF-8 of each Windows-1252 byte as one word, its length in the top byte: a byte is then one load, one store
+// of four bytes and an add, where cp1252::putUtf8 copies its bytes one by one (its table might be written through
+// the output's char pointer, as far as the compiler knows).
+struct Utf8Words {
+    std::array<std::uint32_t, 256> words{};
+    Utf8Words()
+    {
+        for (int c = 0; c < 256; ++c) {
+            char bytes[4] = {};
+            const auto length = std::uint32_t(cp1252::putUtf8(bytes, char(c)) - bytes);
+            std::uint32_t word = 0;
+            std::memcpy(&word, bytes, 3);
+            words[std::size_t(c)] = word | length << 24;
+        }
+    }
+};
+const Utf8Words Utf8;
+
+// The UTF-8 of byte at out, which needs room for four bytes; returns the end.
+inline char* putUtf8(char* out, char byte)
+{
+    const std::uint32_t word = Utf8.words[static_cast<unsigned char>(byte)];
+    std::memcpy(out, &word, 4);
+    return out + (word >> 24);
 }
 
 // A CSV field straight from Windows-1252: the characters that call for quotes are ASCII, the same in both, and no
@@ -236,7 +266,7 @@ char* writeCsvField(char* p, std::string_view windows1252)
     bool quote = false;
     for (const char c : windows1252) {
         quote |= Quoted[static_cast<unsigned char>(c)];
-        p = cp1252::putUtf8(p, c);
+        p = putUtf8(p, c);
     }
     if (!quote)
         return p;
@@ -245,7 +275,7 @@ char* writeCsvField(char* p, std::string_view windows1252)
     for (const char c : windows1252) {
         if (c == '"')
             *p++ = '"';
-        p = cp1252::putUtf8(p, c);
+        p = putUtf8(p, c);
     }
     *p++ = '"';
     return p;
@@ -267,7 +297,7 @@ char* writeJsonString(char* p, std::string_view windows1252)
             *p++ = Hex[c >> 4];
             *p++ = Hex[c & 15];
         } else {
-            p = cp1252::putUtf8(p, ch);
+            p = putUtf8(p, ch);
         }
     }
     *p++ = '"';
@@ -280,29 +310,33 @@ using TextWriter = char* (*)(char* p, std::string_view windows1252);
 // other records, and the rows name them in no order. Each converted text has a slot of its own, found from its id
 // alone, that holds a short text itself: a name cell then costs one cache line, whose address is known before the
 // line is read. Longer texts lie one after another in one buffer that the slot points into. A text of one row alone
-// goes straight into the output.
+// goes straight into the output. Id -1, a name of no record, has a slot too, that holds what an empty cell is in
+// the format: a cell of a name is then written the same way whether it names a record or not.
 class ConvertedTexts {
 public:
-    ConvertedTexts(TextWriter write, const TableExport& table) : m_slots(table.sharedTexts())
+    ConvertedTexts(TextWriter write, const TableExport& table, std::string_view none)
+        : m_slots(table.sharedTexts() + 1), m_first(m_slots.data() + 1)
     {
+        std::memcpy(m_slots[0].text, none.data(), none.size());
+        m_slots[0].length = std::uint8_t(none.size());
         // Grown, never shrunk: a string resized to each text's room would fill it with zeros first, every time.
         std::string converted;
-        for (std::size_t id = 0; id < m_slots.size(); ++id) {
-            const std::string_view text = table.sharedText(std::int32_t(id));
+        Slot* slot = m_slots.data() + 1;
+        table.forEachSharedText([&](std::string_view text) {
             if (converted.size() < roomFor(text))
                 converted.resize(roomFor(text));
             const auto length = std::size_t(write(converted.data(), text) - converted.data());
-            Slot& slot = m_slots[id];
             if (length <= Inline) {
-                std::memcpy(slot.text, converted.data(), length);
-                slot.length = std::uint8_t(length);
-                continue;
+                std::memcpy(slot->text, converted.data(), length);
+                slot->length = std::uint8_t(length);
+            } else {
+                const Long at{std::uint32_t(m_long.size()), std::uint32_t(length)};
+                std::memcpy(slot->text, &at, sizeof at);
+                slot->length = LongText;
+                m_long.append(converted.data(), length);
             }
-            const Long at{std::uint32_t(m_long.size()), std::uint32_t(length)};
-            std::memcpy(slot.text, &at, sizeof at);
-            slot.length = LongText;
-            m_long.append(converted.data(), length);
-        }
+            ++slot;
+        });
         // Every long text is followed by at least a chunk of the buffer, so that copies may read whole chunks.
         m_long.append(Chunk, '\0');
     }
@@ -312,12 +346,13 @@ public:
 
     // The shared text id is about to be written: its slot is fetched meanwhile. A fetch never faults, so id 0 of
     // no texts at all may be asked for.
-    void expect(std::int32_t id) const { __builtin_prefetch(m_slots.data() + id); }
+    void expect(std::int32_t id) const { __builtin_prefetch(m_first + id); }
 
-    // Writes the shared text id at p, which has room for its longest conversion and a chunk.
+    // Writes the shared text id, or the empty cell for -1, at p, which has room for its longest conversion and a
+    // chunk.
     char* write(char* p, std::int32_t id) const
     {
-        const Slot& slot = m_slots[std::size_t(id)];
+        const Slot& slot = m_first[id];
         // The whole slot in two copies rather than through memmove: the call cost more than the copy.
         if (slot.length <= Inline) {
             std::memcpy(p, slot.text, 16);
@@ -345,6 +380,7 @@ private:
     };
 
     std::vector<Slot> m_slots;
+    const Slot* m_first; // id 0's
     std::string m_long;
 };
 
@@ -360,7 +396,7 @@ std::size_t rowRoom(const TableExport& table, std::size_t perCell)
 class CsvRows {
 public:
     CsvRows(Output& out, const TableExport& table)
-        : m_out(out), m_fields(writeCsvField, table), m_room(rowRoom(table, 0))
+        : m_out(out), m_fields(writeCsvField, table, ""), m_room(rowRoom(table, 0))
     {
         m_out.append(csv::row(table.headers()));
     }
@@ -371,14 +407,16 @@ public:
     Cursor text(char* p, std::string_view windows1252) { return comma(writeCsvField(p, windows1252)); }
     Cursor plain(char* p, std::string_view ascii) { return comma(writeText(p, ascii)); }
     Cursor shared(char* p, std::int32_t id) { return comma(m_fields.write(p, id)); }
+    Cursor name(char* p, std::int32_t id) { return shared(p, id); }
     Cursor ownName(char* p, std::int32_t id) { return shared(p, id); }
     void expect(std::int32_t id) const { m_fields.expect(id); }
     Cursor bytes(char* p, const std::uint8_t* from, std::size_t n)
     {
         // A byte's digits and the comma after them are one copy of four bytes.
         for (std::size_t k = 0; k < n; ++k) {
-            std::memcpy(p, Small.withComma[from[k]].data(), 4);
-            p += smallLength(from[k]) + 1;
+            const std::uint64_t entry = Small.withComma[from[k]];
+            std::memcpy(p, &entry, 4);
+            p += entry >> 56;
         }
         return p;
     }
@@ -413,7 +451,7 @@ std::string jsonString(std::string_view windows1252)
 // would take several times the memory of its text.
 class JsonRows {
 public:
-    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table)
+    JsonRows(Output& out, const TableExport& table) : m_out(out), m_strings(writeJsonString, table, "null")
     {
         std::size_t longestKey = 0;
         for (const std::string& h : table.headers()) {
@@ -446,6 +484,7 @@ public:
         return {p, at.key + 1};
     }
     Cursor shared(Cursor at, std::int32_t id) { return {m_strings.write(key(at), id), at.key + 1}; }
+    Cursor name(Cursor at, std::int32_t id) { return shared(at, id); }
     Cursor ownName(Cursor at, std::int32_t id) { return shared(at, id); }
     void expect(std::int32_t id) const { m_strings.expect(id); }
     Cursor empty(Cursor at, std::size_t n)

@@ -4,6 +4,7 @@
 #include "person/birth_date.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -28,7 +29,6 @@ using table_export::Column;
 using table_export::Content;
 using table_export::Names;
 using table_export::NamesCount;
-using table_export::Read;
 
 constexpr Component listComponent(Names n)
 {
@@ -103,6 +103,7 @@ public:
     Cursor plain(Cursor k, std::string_view ascii) { return put(k, textCell(ascii)); }
     Cursor shared(Cursor k, std::int32_t id) { return put(k, textCell(m_table.sharedText(id), id)); }
     Cursor ownName(Cursor k, std::int32_t id) { return text(k, m_table.sharedText(id)); }
+    Cursor name(Cursor k, std::int32_t id) { return id >= 0 ? shared(k, id) : empty(k, 1); }
     void expect(std::int32_t) {}
     Cursor bytes(Cursor k, const std::uint8_t* from, std::size_t n)
     {
@@ -254,40 +255,79 @@ void TableExport::prepareNames()
     }
 }
 
-void TableExport::bind()
+void TableExport::plan()
 {
-    for (Column& c : m_columns) {
-        c.held = &m_row.held[std::size_t(c.record)];
-        c.at = m_row.visit(c.record, [](const auto& record) { return record.bytes.data(); }) + c.field.offset;
-        const bool name = c.content == Content::NameOf;
+    using table_export::Cells;
+    using table_export::Step;
+    m_segments.clear();
+    m_steps.clear();
+    m_nameReads.clear();
+    m_nameGroups.clear();
+    for (const Column& c : m_columns) {
+        // The index, the full name and the birth date belong to the row's own record, which every row has.
+        const bool own =
+            c.content == Content::Index || c.content == Content::FullName || c.content == Content::BirthDate;
+        const Component record = own ? m_own : c.record;
+        Step step;
+        step.offset = c.field.offset;
+        step.width = c.field.width;
         switch (c.content) {
-        case Content::Index: c.read = Read::Index; continue;
-        case Content::FullName: c.read = Read::FullName; continue;
-        case Content::BirthDate: c.read = Read::BirthDate; continue;
+        case Content::Index: step.cells = Cells::Index; break;
+        case Content::FullName: step.cells = Cells::FullName; break;
+        case Content::BirthDate: step.cells = Cells::BirthDate; break;
+        case Content::NameOf: {
+            const auto width = std::uint8_t(c.field.width);
+            const auto place = std::uint16_t(m_nameReads.size());
+            step.cells = Cells::Name;
+            step.name = place;
+            if (m_nameGroups.empty() || m_nameGroups.back().record != c.record || m_nameGroups.back().width != width)
+                m_nameGroups.push_back({c.record, width, place, place});
+            ++m_nameGroups.back().end;
+            table_export::NameRead& read = m_nameReads.emplace_back();
+            read.offset = c.field.offset;
+            // Past the clubs the national teams: the nations' ids follow the clubs' ones, so one range holds both.
+            const Names names = c.names == Names::ClubSpace ? Names::Clubs : c.names;
+            read.from = m_sharedFrom[std::size_t(names)];
+            read.size = names == Names::People ? m_people->stored() : m_names[std::size_t(names)].size();
+            if (c.names == Names::ClubSpace) {
+                assert(m_sharedFrom[std::size_t(Names::Nations)] == read.from + std::int32_t(read.size));
+                read.size += m_names[std::size_t(Names::Nations)].size();
+            }
+            break;
+        }
         case Content::Value:
-        case Content::NameOf: break;
+            switch (c.field.kind) {
+            case FieldKind::Text: step.cells = Cells::Text; break;
+            case FieldKind::S32: step.cells = Cells::S32; break;
+            case FieldKind::S16: step.cells = Cells::S16; break;
+            case FieldKind::U8:
+            case FieldKind::Reserved: step.cells = Cells::U8; break; // no reserved bytes are listed
+            }
+            break;
         }
-        switch (c.field.kind) {
-        case FieldKind::Text: c.read = Read::Text; break;
-        case FieldKind::S32: c.read = name ? Read::NameOfS32 : Read::S32; break;
-        case FieldKind::S16: c.read = name ? Read::NameOfS16 : Read::S16; break;
-        case FieldKind::U8:
-        case FieldKind::Reserved: c.read = name ? Read::NameOfU8 : Read::U8; break; // no reserved bytes are listed
+        if (m_segments.empty() || m_segments.back().record != record)
+            m_segments.push_back({record, std::uint16_t(m_steps.size()), std::uint16_t(m_steps.size()), 0});
+        table_export::Segment& segment = m_segments.back();
+        ++segment.cells;
+        // A number right after the one before it in the record, of the same width, joins its run; the name of the
+        // record a reference names goes with the reference, where it follows it alone.
+        const bool number = step.cells == Cells::S32 || step.cells == Cells::S16 || step.cells == Cells::U8;
+        if ((number || step.cells == Cells::Name) && segment.endStep > segment.firstStep) {
+            Step& last = m_steps.back();
+            if (number && last.cells == step.cells && step.offset == last.offset + last.count * step.width) {
+                ++last.count;
+                continue;
+            }
+            const bool reference = last.cells == Cells::S32 && last.count == 1 && last.offset == step.offset;
+            if (step.cells == Cells::Name && reference) {
+                last.cells = Cells::S32Name;
+                last.name = step.name;
+                continue;
+            }
         }
+        m_steps.push_back(step);
+        segment.endStep = std::uint16_t(m_steps.size());
     }
-    for (std::size_t k = m_columns.size(); k-- > 0;) {
-        Column& c = m_columns[k];
-        const bool next = k + 1 < m_columns.size() && m_columns[k + 1].read >= Read::Text
-            && m_columns[k + 1].record == c.record;
-        c.sameRecord = c.read >= Read::Text && next ? std::uint16_t(m_columns[k + 1].sameRecord + 1) : 1;
-        const bool number = c.read == Read::S32 || c.read == Read::S16 || c.read == Read::U8;
-        const bool follows = next && m_columns[k + 1].read == c.read && m_columns[k + 1].at == c.at + c.field.width;
-        c.sameNumbers = number && follows ? std::uint16_t(m_columns[k + 1].sameNumbers + 1) : 1;
-    }
-    m_nameColumns.clear();
-    for (const Column& c : m_columns)
-        if (c.content == Content::NameOf)
-            m_nameColumns.push_back(&c);
 }
 
 std::string_view TableExport::sharedText(std::int32_t id) const
@@ -365,43 +405,28 @@ std::int64_t TableExport::linkOf(const std::uint8_t* staff, Component c) const
     return index >= 0 && index < count ? index : -1;
 }
 
-bool TableExport::loadRow(std::int64_t r)
+// The records of row r where they lie, read where they are not at hand; false where one cannot be read.
+bool TableExport::loadRow(std::int64_t r, RowRecords& row)
 {
-    table_export::RowRecords& row = m_row;
-    row.held.fill(false);
-    const auto hold = [&row](Component c, bool held) { row.held[std::size_t(c)] = held; };
-    const std::uint8_t* own = record(m_own, r);
+    row.fill(nullptr);
+    const std::uint8_t* const own = record(m_own, r);
     if (!own)
         return false;
-    const auto copy = [own](auto& record) { std::memcpy(record.bytes.data(), own, record.bytes.size()); };
-    hold(m_own, true);
-    switch (m_kind) {
-    case ExportKind::People: {
-        copy(row.staff);
-        // False where a part of a linked table cannot be read.
-        const auto load = [&](Component c, auto& copyOf) {
-            const std::int64_t link = linkOf(own, c);
-            const std::uint8_t* linked = link < 0 ? nullptr : record(c, link);
-            if (linked)
-                std::memcpy(copyOf.bytes.data(), linked, copyOf.bytes.size());
-            hold(c, linked != nullptr);
-            return link < 0 || linked;
-        };
-        return load(Component::Player, row.player) && load(Component::NonPlayer, row.nonPlayer)
-            && load(Component::Preferences, row.preferences);
-    }
-    case ExportKind::Clubs: copy(row.club); return true;
-    case ExportKind::Stadiums: copy(row.stadium); return true;
-    case ExportKind::Nations: copy(row.nation); return true;
-    }
+    row[std::size_t(m_own)] = own;
+    if (m_kind != ExportKind::People)
+        return true;
+    // A part of a linked table read here leaves the other tables' parts where they are.
+    for (const Component c : {Component::Player, Component::NonPlayer, Component::Preferences})
+        if (const std::int64_t link = linkOf(own, c); link >= 0 && !(row[std::size_t(c)] = record(c, link)))
+            return false;
     return true;
 }
 
-std::string_view TableExport::birthDate()
+std::string_view TableExport::birthDate(const std::uint8_t* staff)
 {
-    const std::int32_t year = m_row.staff.get(staff_fields::BirthYear);
-    const auto date = DecodeBirthDate(static_cast<std::int16_t>(m_row.staff.get(staff_fields::BirthDay)),
-                                      static_cast<std::int16_t>(year));
+    using table_export::loadNative;
+    const std::int16_t year = loadNative<std::int16_t>(staff + staff_fields::BirthYear.offset);
+    const auto date = DecodeBirthDate(loadNative<std::int16_t>(staff + staff_fields::BirthDay.offset), year);
     if (!date)
         return {};
     // YYYY-MM-DD with the year the editor shows beside the day and month: the stored BirthYear. Not snprintf,

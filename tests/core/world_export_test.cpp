@@ -267,6 +267,28 @@ TEST_F(WorldExportTest, CellsHoldWhatTheRecordsHold)
     storeLE<std::int16_t>(at(Staff, nonPlayer, 16), 59);
     storeLE<std::int16_t>(at(Staff, nonPlayer, 18), 1980);
 
+    // References at the ends of what they name: the last record, the first index past it, the extremes. A national
+    // team past the clubs is a nation, up to the last one.
+    const std::int32_t clubs = std::int32_t(records(Clubs)), nations = std::int32_t(records(Nations));
+    const std::int32_t forenames = std::int32_t(records(Forenames)), people = std::int32_t(records(Staff));
+    std::vector<std::int32_t> edge; // three people whose references are not looked at otherwise
+    for (std::int32_t s = people - 1; edge.size() < 3; --s)
+        if (s != player && s != nonPlayer && s != withoutPreferences && s != preferring && s != national)
+            edge.push_back(s);
+    const std::int32_t lastForename = forenames - 1, lastClub = clubs - 1, lastPerson = people - 1;
+    const std::int32_t edgeNames[][2] = {
+        {lastForename, lastClub}, {forenames, clubs + nations - 1}, {INT32_MIN, clubs + nations}};
+    for (std::size_t k = 0; k < edge.size(); ++k) {
+        storeLE<std::int32_t>(at(Staff, edge[k], 4), edgeNames[k][0]);
+        storeLE<std::int32_t>(at(Staff, edge[k], 36), edgeNames[k][1]);
+    }
+    storeLE<std::int32_t>(at(Preferences, s32(Staff, preferring, 101), 32), INT32_MIN); // FavouriteStaff[1]
+    storeLE<std::int32_t>(at(Preferences, s32(Staff, preferring, 101), 40), people);    // DislikedStaff[0]
+    storeLE<std::int32_t>(at(Preferences, s32(Staff, preferring, 101), 44), lastPerson); // DislikedStaff[1]
+    storeLE<std::int32_t>(at(Clubs, 1, 155), INT32_MAX); // ClubFavouriteStaff[0]
+    storeLE<std::int32_t>(at(Clubs, 1, 179), clubs);     // RivalClubs[0]
+    storeLE<std::int32_t>(at(Clubs, 1, 183), lastClub);  // RivalClubs[1]
+
     struct Case {
         ExportKind kind;
         std::int64_t row;
@@ -303,6 +325,15 @@ TEST_F(WorldExportTest, CellsHoldWhatTheRecordsHold)
         {ExportKind::People, preferring, "Preferences FavouriteStaff[0] name",
          fullName(s32(Preferences, preferences, 28))},
         {ExportKind::People, withoutPreferences, "Preferences DislikedStaff[2]", None},
+        {ExportKind::People, edge[0], "FirstNameIndex name", nameIn(Forenames, lastForename, 0)},
+        {ExportKind::People, edge[1], "FirstNameIndex name", None},
+        {ExportKind::People, edge[2], "FirstNameIndex name", None},
+        {ExportKind::People, edge[0], "NationalTeam name", nameIn(Clubs, lastClub)},
+        {ExportKind::People, edge[1], "NationalTeam name", nameIn(Nations, nations - 1)},
+        {ExportKind::People, edge[2], "NationalTeam name", None},
+        {ExportKind::People, preferring, "Preferences FavouriteStaff[1] name", None},
+        {ExportKind::People, preferring, "Preferences DislikedStaff[0] name", None},
+        {ExportKind::People, preferring, "Preferences DislikedStaff[1] name", fullName(lastPerson)},
         {ExportKind::Clubs, club, "LongName", txt(text(Clubs, club, 4, 51))},
         {ExportKind::Clubs, club, "ShortName", txt(text(Clubs, club, 56, 26))},
         {ExportKind::Clubs, club, "ClubNation name", nameIn(Nations, s32(Clubs, club, 83))},
@@ -311,6 +342,9 @@ TEST_F(WorldExportTest, CellsHoldWhatTheRecordsHold)
         {ExportKind::Clubs, club, "Manager name", fullName(s32(Clubs, club, 207))},
         {ExportKind::Clubs, club, "Squad[3] name", fullName(s32(Clubs, club, 215 + 3 * 4))},
         {ExportKind::Clubs, club, "Squad[49] name", None},
+        {ExportKind::Clubs, club, "ClubFavouriteStaff[0] name", None},
+        {ExportKind::Clubs, club, "RivalClubs[0] name", None},
+        {ExportKind::Clubs, club, "RivalClubs[1] name", nameIn(Clubs, lastClub)},
         {ExportKind::Clubs, club, "EuroSeeding", num(u8(Clubs, club, 479))},
         {ExportKind::Stadiums, nearby, "NearbyStadium name", nameIn(Stadiums, s32(Stadiums, nearby, 72))},
         {ExportKind::Stadiums, notNearby, "NearbyStadium name", None},
