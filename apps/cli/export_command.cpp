@@ -224,32 +224,6 @@ char* writeText(char* p, std::string_view text)
     return std::copy(text.begin(), text.end(), p);
 }
 
-// The UTF-8 of each Windows-1252 byte as one word, its length in the top byte: a byte is then one load, one store
-// of four bytes and an add, where cp1252::putUtf8 copies its bytes one by one (its table might be written through
-// the output's char pointer, as far as the compiler knows).
-struct Utf8Words {
-    std::array<std::uint32_t, 256> words{};
-    Utf8Words()
-    {
-        for (int c = 0; c < 256; ++c) {
-            char bytes[4] = {};
-            const auto length = std::uint32_t(cp1252::putUtf8(bytes, char(c)) - bytes);
-            std::uint32_t word = 0;
-            std::memcpy(&word, bytes, 3);
-            words[std::size_t(c)] = word | length << 24;
-        }
-    }
-};
-const Utf8Words Utf8;
-
-// The UTF-8 of byte at out, which needs room for four bytes; returns the end.
-inline char* putUtf8(char* out, char byte)
-{
-    const std::uint32_t word = Utf8.words[static_cast<unsigned char>(byte)];
-    std::memcpy(out, &word, 4);
-    return out + (word >> 24);
-}
-
 // A CSV field straight from Windows-1252: the characters that call for quotes are ASCII, the same in both, and no
 // byte of a longer UTF-8 sequence is one of them. Needs roomFor(windows1252).
 char* writeCsvField(char* p, std::string_view windows1252)
@@ -266,7 +240,7 @@ char* writeCsvField(char* p, std::string_view windows1252)
     bool quote = false;
     for (const char c : windows1252) {
         quote |= Quoted[static_cast<unsigned char>(c)];
-        p = putUtf8(p, c);
+        p = cp1252::putUtf8(p, c);
     }
     if (!quote)
         return p;
@@ -275,7 +249,7 @@ char* writeCsvField(char* p, std::string_view windows1252)
     for (const char c : windows1252) {
         if (c == '"')
             *p++ = '"';
-        p = putUtf8(p, c);
+        p = cp1252::putUtf8(p, c);
     }
     *p++ = '"';
     return p;
@@ -297,7 +271,7 @@ char* writeJsonString(char* p, std::string_view windows1252)
             *p++ = Hex[c >> 4];
             *p++ = Hex[c & 15];
         } else {
-            p = putUtf8(p, ch);
+            p = cp1252::putUtf8(p, ch);
         }
     }
     *p++ = '"';

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,28 +23,24 @@ inline constexpr std::array<char32_t, 32> HighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Each byte's UTF-8, padded to four bytes, and its length.
+// Each byte's UTF-8 as one word, its bytes in the order they lie in memory and its length in the top byte: a byte
+// is then written as one store of four bytes and an add, which a writer converting straight into its output can
+// afford for every byte of a large table.
+static_assert(std::endian::native == std::endian::little, "the words are stored as they lie");
 struct Utf8Table {
-    std::array<std::array<char, 4>, 256> bytes{};
-    std::array<std::uint8_t, 256> length{};
+    std::array<std::uint32_t, 256> words{};
     constexpr Utf8Table()
     {
         for (int b = 0; b < 256; ++b) {
             const char32_t cp = (b >= 0x80 && b <= 0x9F) ? HighControls[std::size_t(b - 0x80)] : char32_t(b);
-            std::array<char, 4>& out = bytes[std::size_t(b)];
-            if (cp < 0x80) {
-                out[0] = static_cast<char>(cp);
-                length[std::size_t(b)] = 1;
-            } else if (cp < 0x800) {
-                out[0] = static_cast<char>(0xC0 | (cp >> 6));
-                out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-                length[std::size_t(b)] = 2;
-            } else {
-                out[0] = static_cast<char>(0xE0 | (cp >> 12));
-                out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-                length[std::size_t(b)] = 3;
-            }
+            std::uint32_t word = 0;
+            if (cp < 0x80)
+                word = std::uint32_t(cp) | 1u << 24;
+            else if (cp < 0x800)
+                word = (0xC0 | (cp >> 6)) | (0x80 | (cp & 0x3F)) << 8 | 2u << 24;
+            else
+                word = (0xE0 | (cp >> 12)) | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16 | 3u << 24;
+            words[std::size_t(b)] = word;
         }
     }
 };
@@ -53,13 +51,9 @@ inline constexpr Utf8Table Utf8 = Utf8Table();
 // Inline, for writers that convert straight into their output, as the export does for every text.
 inline char* putUtf8(char* out, char byte)
 {
-    const auto b = static_cast<std::uint8_t>(byte);
-    const std::array<char, 4>& bytes = detail::Utf8.bytes[b];
-    out[0] = bytes[0];
-    out[1] = bytes[1];
-    out[2] = bytes[2];
-    out[3] = bytes[3];
-    return out + detail::Utf8.length[b];
+    const std::uint32_t word = detail::Utf8.words[static_cast<std::uint8_t>(byte)];
+    std::memcpy(out, &word, 4);
+    return out + (word >> 24);
 }
 
 // A character that Windows-1252 lacks, or malformed UTF-8, becomes SUB: no name holds it, whereas '?' would be taken
