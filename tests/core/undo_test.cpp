@@ -384,6 +384,56 @@ TEST(UndoInMemory, AStepThatRenamesAPersonKeepsWhatItWrote)
     EXPECT_TRUE(moved) << "the rename found the ring full at some room left";
 }
 
+// What was undone can be redone until a step writes: a step that only reads, or gives back the room of its one
+// write, is forgotten and leaves the redo step where it was; the first step that writes drops it.
+TEST(UndoInMemory, OnlyAStepThatWritesDropsWhatCanBeRedone)
+{
+    TempDir dir;
+    const auto path = writeSave(dir, MakeSampleSave(smallWorld()));
+    Workspace ws;
+    ASSERT_TRUE(ws.UnpackSaveGame(path, Workspace::OpenFor::EditingInMemory).opened());
+    Journal& journal = ws.journal();
+    const auto edit = [&](std::int32_t staff) {
+        StaffRecord record = *ws.read<StaffRecord>(staff);
+        record.set(staff_fields::Caps, record.get(staff_fields::Caps) + 1);
+        return ws.write(staff, record);
+    };
+    {
+        JournalScope step(journal, "an edit");
+        ASSERT_TRUE(edit(1));
+    }
+    ASSERT_TRUE(journal.undo(ws).done);
+    ASSERT_TRUE(journal.canRedo());
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } nothingWritten[] = {
+        {"a step that only reads", [&] { EXPECT_TRUE(ws.read<StaffRecord>(2)); }},
+        {"a step whose write is given back",
+         [&] {
+             std::ranges::fill(journal.room(info(Component::Staff).recordLength), 0);
+             journal.discard();
+         }},
+    };
+    for (const auto& c : nothingWritten) {
+        SCOPED_TRACE(c.what);
+        {
+            JournalScope step(journal, c.what);
+            c.run();
+        }
+        EXPECT_TRUE(journal.canRedo());
+        EXPECT_EQ(journal.redoName(), "an edit");
+        EXPECT_EQ(journal.undoCount(), 0u);
+    }
+    {
+        JournalScope step(journal, "another edit");
+        ASSERT_TRUE(edit(3));
+    }
+    EXPECT_FALSE(journal.canRedo());
+    EXPECT_EQ(journal.redoCount(), 0u);
+    EXPECT_EQ(journal.undoName(), "another edit");
+}
+
 TEST(JournalCaps, KeptBytesStayWithinTheirBoundOldestDroppedFirst)
 {
     Journal journal;
